@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// One entry of a song list or setlist: a song, a section divider or an instruction.
+// Song objects are shared: the same object stands in all songs, its books, saved setlists
+// and the rows of both lists on screen.
+struct SetlistItem
+{
+    QString artist;
+    QString title;
+    QString fileName;
+    QString details;
+    QString color;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    bool isDivider = false;
+    bool isInstruction = false;
+
+    static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
+                                             const QString &artist, const QString &color,
+                                             qint64 duration, qint64 tempo, qint64 energy);
+    static std::shared_ptr<SetlistItem> divider(const QString &title, const QString &details = {});
+    static std::shared_ptr<SetlistItem> instruction(const QString &title,
+                                                    const QString &details = {});
+
+    bool isSong() const { return !isDivider && !isInstruction; }
+};
+using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// A named, ordered list of entries: all songs, one book or one setlist.
+struct Setlist
+{
+    QString name;
+    QList<SetlistItemPtr> items;
+};
+using SetlistPtr = std::shared_ptr<Setlist>;
+
+// The loaded content of one song folder.
+class Source
+{
+public:
+    Source();
+
+    SetlistPtr allSongs;        // sorted by title
+    QList<SetlistPtr> setlists; // in the order the files were read
+    QList<SetlistPtr> books;    // in the order the names were first met, each sorted by title
+
+    void addSong(const SetlistItemPtr &item);
+    void addToBook(const QString &name, const SetlistItemPtr &item);
+    void addToSetlist(const QString &name, const SetlistItemPtr &item);
+    // Puts every list in title order; the loader appends first and sorts once at the end.
+    void sortByTitle();
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+    void updateSetlist(const SetlistPtr &setlist);
+    bool setlistExists(const QString &name) const;
+    SetlistPtr findSetlist(const QString &name) const; // nullptr when missing
+    SetlistPtr findBook(const QString &name) const;    // nullptr when missing
+};
+
+// What reading a folder gave: the new library, the result code (0, or -1 when the folder does
+// not exist) and the files that could not be read and were skipped.
+struct SourceLoad
+{
+    std::shared_ptr<Source> source = std::make_shared<Source>();
+    int code = 0;
+    QStringList skippedFiles;
+};
+
+// Owns the library of the active source.
+class DataLayer
+{
+public:
+    DataLayer();
+
+    std::shared_ptr<Source> source;
+
+    // Reads a folder into a new library without touching any shared state: safe on a worker thread.
+    static SourceLoad readSource(const QString &path);
+    // Replaces the library by a finished load.
+    void installSource(const std::shared_ptr<Source> &loaded);
+    // Reads the folder and installs it; gives 0, or -1 when the folder does not exist.
+    int loadSource(const QString &path);
+
+    SetlistPtr getSetlist(const QString &name) const; // empty Setlist named "" when missing
+    SetlistPtr getBook(const QString &name) const;    // likewise
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+    void saveSetlist(const SetlistPtr &setlist);
+    bool setlistExists(const QString &name) const;
+};
+
+// The lines of a file: UTF-8, a leading byte-order mark dropped, malformed bytes as U+FFFD,
+// split at LF, CR LF and lone CR. Lines are not trimmed. ok is false when the file cannot be read.
+QStringList _readFile(const QString &path, bool *ok = nullptr);
+QStringList splitLines(QStringView text);
+QString decodeUtf8(const QByteArray &bytes);
+
+// Trims the white space that song files may hold, U+FEFF included.
+QString trimmed(QStringView text);
+bool isSpaceChar(char16_t c);
+
+// Integer by the number rule: optional sign, decimal or 0x hex, 0 for anything else or overflow.
+qint64 toInt(QStringView text);
+// Seconds by the duration rule: m:s, h:m:s, or plain seconds.
+qint64 toDuration(QStringView text);
+
+// Builds one song from its file name and lines.
+SetlistItemPtr buildSong(const QString &fileName, const QStringList &lines, QStringList *books);
+
+// True when the name (without folder) has one of the song file extensions.
+bool isSongFileName(const QString &fileName);
+
+// Reads one setlist file's lines into entries resolved against the songs of a library.
+QList<SetlistItemPtr> readSetlistLines(const QStringList &lines, const Source &library);
