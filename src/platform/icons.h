@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+// Registers the fonts compiled into the program: Roboto, Roboto Condensed and Material Icons.
+// Safe to call more than once; call after the QGuiApplication exists.
+void loadBundledFonts();
+
+// The families as the font database names them.
+QString robotoFamily();          // "Roboto"
+QString robotoCondensedFamily(); // "Roboto Condensed"
+
+// An icon drawn from the Material Icons font by its ligature name ("settings", "delete",
+// "menu_book"...). The glyph is drawn in the given colour.
+QIcon materialIcon(const QString &name, const QColor &color = QColor(0x42, 0x42, 0x42));
