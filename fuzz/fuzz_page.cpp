@@ -1,0 +1,105 @@
+// Renders the printed page from random rows and checks that no entry text can add markup:
+// every < > " ' / in the page belongs to the page itself, and every & starts an entity.
+#include "pages/home_page/home_page_logic.h"
+#include "services/create_html.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class Input
+{
+public:
+    Input(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+
+    uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    qint64 number()
+    {
+        qint64 value = 0;
+        for (int i = 0; i < 3; ++i)
+            value = value * 256 + byte();
+        return (byte() & 1) ? -value : value;
+    }
+    QString text()
+    {
+        const int length = byte() % 24;
+        QByteArray bytes;
+        for (int i = 0; i < length; ++i)
+            bytes.append(char(byte()));
+        return QString::fromUtf8(bytes);
+    }
+    bool done() const { return m_pos >= m_size; }
+
+private:
+    const uint8_t *m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+QList<ListViewItem> withBlankTexts(const QList<ListViewItem> &rows)
+{
+    QList<ListViewItem> blank;
+    for (const ListViewItem &row : rows) {
+        auto item = std::make_shared<SetlistItem>(*row.item);
+        item->title.clear();
+        item->artist.clear();
+        ListViewItem copy = row;
+        copy.item = item;
+        blank.append(copy);
+    }
+    return blank;
+}
+
+void checkEntities(const QString &page)
+{
+    static const QStringList entities = {QStringLiteral("&amp;"), QStringLiteral("&quot;"),
+                                         QStringLiteral("&#39;"), QStringLiteral("&lt;"),
+                                         QStringLiteral("&gt;"), QStringLiteral("&#47;")};
+    for (qsizetype i = page.indexOf(QChar('&')); i >= 0; i = page.indexOf(QChar('&'), i + 1)) {
+        bool known = false;
+        for (const QString &entity : entities)
+            known = known || QStringView(page).mid(i).startsWith(entity);
+        if (!known)
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Input in(data, size);
+    const QString title = in.text();
+    const bool showColors = in.byte() & 1;
+    const qint64 timeBetween = in.byte();
+    QList<ListViewItem> rows;
+    while (!in.done() && rows.size() < 64) {
+        const uint8_t kind = in.byte() % 3;
+        SetlistItemPtr item;
+        if (kind == 0) {
+            item = SetlistItem::song(in.text(), in.text(), in.text(), in.text(), in.number(),
+                                     in.number(), in.number());
+        } else if (kind == 1) {
+            item = SetlistItem::divider(in.text(), in.text());
+        } else {
+            item = SetlistItem::instruction(in.text(), in.text());
+        }
+        ListViewItem row(item);
+        if (kind == 0)
+            row.number = in.number();
+        row.sectionSongCount = in.number();
+        row.sectionDuration = in.number();
+        row.sectionEnergy = double(in.number()) / 7.0;
+        rows.append(row);
+    }
+
+    const QString page = createHTML(title, rows, showColors, timeBetween);
+    const QString bare = createHTML(QString(), withBlankTexts(rows), showColors, timeBetween);
+    for (QChar special : {QChar('<'), QChar('>'), QChar('"'), QChar('\''), QChar('/')}) {
+        if (page.count(special) != bare.count(special))
+            std::abort();
+    }
+    checkEntities(page);
+    return 0;
+}
