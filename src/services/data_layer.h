@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 
@@ -111,11 +113,47 @@ qint64 toInt(QStringView text);
 // Seconds by the duration rule: m:s, h:m:s, or plain seconds.
 qint64 toDuration(QStringView text);
 
+// The directives a song file may hold; at most one can match a line.
+enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book };
+// Tells which directive the trimmed line is, and its value, exactly as the patterns
+// "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
+Directive matchDirective(QStringView line, QStringView *value);
+
 // Builds one song from its file name and lines.
 SetlistItemPtr buildSong(const QString &fileName, const QStringList &lines, QStringList *books);
+SetlistItemPtr buildSongFromText(const QString &fileName, QStringView text, QStringList *books);
 
 // True when the name (without folder) has one of the song file extensions.
 bool isSongFileName(const QString &fileName);
 
+// Finds the song that a line of a setlist file names. Built once per load from the songs in
+// title order: the song whose file name without its last extension equals the line wins, else the
+// first song in title order whose file name begins with the line.
+class SongLookup
+{
+public:
+    explicit SongLookup(const Source &library);
+    SetlistItemPtr find(const QString &line) const;
+
+private:
+    QHash<QString, SetlistItemPtr> m_byBaseName;
+    struct Entry
+    {
+        QString fileName;
+        qsizetype titleRank;
+        SetlistItemPtr song;
+    };
+    QList<Entry> m_byFileName; // sorted by file name, for the prefix search
+};
+
 // Reads one setlist file's lines into entries resolved against the songs of a library.
 QList<SetlistItemPtr> readSetlistLines(const QStringList &lines, const Source &library);
+QList<SetlistItemPtr> readSetlistLines(const QStringList &lines, const SongLookup &songs);
+
+// The file name without its last extension ("Song A.cho" gives "Song A").
+QString withoutExtension(const QString &fileName);
+// The extension from the last dot on, "" when there is none (a lone leading dot is no extension).
+QStringView fileExtension(QStringView fileName);
+
+// Whether two setlist names name the same file: without case on Windows and macOS, exactly elsewhere.
+bool sameSetlistName(const QString &a, const QString &b);
