@@ -1,0 +1,157 @@
+#include "services/file_operations.h"
+
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason.isEmpty() ? QStringLiteral("Not all of the file could be written.") : reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+namespace {
+
+bool isReservedDeviceName(const QString &name)
+{
+    // Windows opens these as devices whatever extension follows, so "NUL.txt" would swallow
+    // the setlist and still report success.
+    QString base = name.section(u'.', 0, 0);
+    while (base.endsWith(u' '))
+        base.chop(1);
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"),
+                                        QStringLiteral("AUX"), QStringLiteral("NUL")};
+    if (devices.contains(base, Qt::CaseInsensitive))
+        return true;
+    if (base.size() == 4 && base[3] >= u'1' && base[3] <= u'9') {
+        const QStringView stem = QStringView(base).first(3);
+        return stem.compare(QLatin1StringView("COM"), Qt::CaseInsensitive) == 0
+            || stem.compare(QLatin1StringView("LPT"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+QString invalidSetlistNameReason(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("The setlist has no name.");
+    if (name == u"." || name == u"..")
+        return QStringLiteral("\"%1\" cannot be a setlist name.").arg(name);
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\')
+            return QStringLiteral("A setlist name cannot contain / or \\.");
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("A setlist name cannot contain control characters.");
+        if (QStringView(u"<>:\"|?*").contains(c))
+            return QStringLiteral("A setlist name cannot contain any of < > : \" | ? *.");
+    }
+    if (isReservedDeviceName(name))
+        return QStringLiteral("\"%1\" is a name that Windows keeps for a device.").arg(name);
+    return {};
+}
+
+QByteArray setlistFileContent(const Setlist &setlist)
+{
+    QString text;
+    for (const SetlistItemPtr &item : setlist.items) {
+        if (item->isDivider) {
+            text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
+        } else if (item->isInstruction) {
+            text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
+        } else {
+            text += withoutExtension(item->fileName) + u'\n';
+            continue;
+        }
+        for (const QString &line : splitLines(item->details))
+            text += u'/' + line + u'\n';
+    }
+    return text.toUtf8();
+}
+
+bool writeSetlist(QIODevice &device, const Setlist &setlist)
+{
+    const QByteArray data = setlistFileContent(setlist);
+    return device.write(data) == data.size();
+}
+
+namespace {
+
+// The Setlists folder of a source, made when missing (only that last level).
+WriteResult setlistFolder(const QString &sourceFolder, QString *folder)
+{
+    if (sourceFolder.isEmpty())
+        return {WriteResult::NoFolder, QStringLiteral("No song folder is active.")};
+    *folder = QDir(sourceFolder).filePath(QStringLiteral("Setlists"));
+    if (QFileInfo(*folder).isDir())
+        return {};
+    if (!QFileInfo(sourceFolder).isDir())
+        return {WriteResult::WriteFailed,
+                QStringLiteral("The song folder %1 does not exist.").arg(sourceFolder)};
+    if (!QDir(sourceFolder).mkdir(QStringLiteral("Setlists")))
+        return {WriteResult::WriteFailed,
+                QStringLiteral("The folder %1 could not be created.").arg(*folder)};
+    return {};
+}
+
+WriteResult writeInto(const QString &folder, const QString &fileName, const QByteArray &data)
+{
+    const QString error = writeFileAtomically(QDir(folder).filePath(fileName), data);
+    if (!error.isEmpty())
+        return {WriteResult::WriteFailed, error};
+    return {};
+}
+
+QString activeSourceFolder()
+{
+    return getService<GlobalDataManager>().currentSourcePath;
+}
+
+} // namespace
+
+WriteResult saveSetlist(const QString &sourceFolder, const Setlist &setlist)
+{
+    if (sourceFolder.isEmpty())
+        return {WriteResult::NoFolder, QStringLiteral("No song folder is active.")};
+    // Checked before anything is created: the name becomes a file name in the Setlists folder.
+    const QString reason = invalidSetlistNameReason(setlist.name);
+    if (!reason.isEmpty())
+        return {WriteResult::InvalidName, reason};
+    QString folder;
+    const WriteResult made = setlistFolder(sourceFolder, &folder);
+    if (!made.ok())
+        return made;
+    return writeInto(folder, setlist.name + QStringLiteral(".txt"), setlistFileContent(setlist));
+}
+
+WriteResult saveSetlist(const Setlist &setlist)
+{
+    return saveSetlist(activeSourceFolder(), setlist);
+}
+
+WriteResult saveHTMLFile(const QString &sourceFolder, const QString &page)
+{
+    QString folder;
+    const WriteResult made = setlistFolder(sourceFolder, &folder);
+    if (!made.ok())
+        return made;
+    return writeInto(folder, QStringLiteral("output.html"), page.toUtf8());
+}
+
+WriteResult saveHTMLFile(const QString &page)
+{
+    return saveHTMLFile(activeSourceFolder(), page);
+}
