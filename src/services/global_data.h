@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class WindowManager;
 
 // The process-wide facade over the library and the settings.
@@ -35,6 +37,11 @@ public:
     // Files that the newest finished load could not read.
     QStringList lastSkippedFiles() const { return m_lastSkippedFiles; }
     bool isLoading() const { return m_pendingLoads > 0; }
+
+    // For tests only: replaces the folder reader that loadSource runs on its worker thread, so a
+    // test can decide which load finishes first. An empty function restores DataLayer::readSource.
+    using SourceReader = std::function<SourceLoad(const QString &path)>;
+    static void setSourceReaderForTests(SourceReader reader);
 
     SetlistPtr getAllSongs() const;
     SetlistPtr getSetlist(const QString &name) const;

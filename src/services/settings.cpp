@@ -105,11 +105,16 @@ std::optional<double> readDouble(const QVariant &v)
 }
 
 // Writes a JSON string: only the quotation mark, the backslash and control characters are
-// escaped, every other character stays as it is.
+// escaped, every other character stays as it is. An unpaired surrogate (possible in a Windows
+// file name) has no UTF-8 form, so it is escaped too, or the path would not survive the store.
 void appendJsonString(QString &out, const QString &text)
 {
+    const auto escaped = [&out](char16_t c) {
+        out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    };
     out += QLatin1Char('"');
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         switch (c.unicode()) {
         case u'"': out += QLatin1String("\\\""); break;
         case u'\\': out += QLatin1String("\\\\"); break;
@@ -119,10 +124,16 @@ void appendJsonString(QString &out, const QString &text)
         case u'\r': out += QLatin1String("\\r"); break;
         case u'\t': out += QLatin1String("\\t"); break;
         default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
+            if (c.unicode() < 0x20) {
+                escaped(c.unicode());
+            } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
                 out += c;
+                out += text.at(++i);
+            } else if (c.isSurrogate()) {
+                escaped(c.unicode());
+            } else {
+                out += c;
+            }
         }
     }
     out += QLatin1Char('"');

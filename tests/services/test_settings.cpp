@@ -120,6 +120,8 @@ private Q_SLOTS:
         QTest::newRow("quotes and non-ascii")
             << L{{"\"Quoted\" 'name'", "/tmp/Müller/Ça"}, {"日本語", ""}};
         QTest::newRow("control characters") << L{{"Tab\there", "line\nbreak\r\x01"}};
+        QTest::newRow("unpaired surrogate in a windows file name")
+            << L{{"Odd", QStringLiteral("C:\\Songs\\x") + QChar(0xDC00) + QChar(0xD83D)}};
         QTest::newRow("duplicates keep order")
             << L{{"Same", "/one"}, {"Other", ""}, {"Same", "/two"}};
     }
@@ -145,6 +147,9 @@ private Q_SLOTS:
             << "Müller – Ça" << "/a/b" << R"({"name":"Müller – Ça","path":"/a/b"})";
         QTest::newRow("control characters")
             << "a\tb" << "\n\x01\x1f" << R"({"name":"a\tb","path":"\n\u0001\u001f"})";
+        QTest::newRow("paired surrogates stay, unpaired are escaped")
+            << QStringLiteral("\U0001F3B8") << QString(QStringLiteral("x") + QChar(0xD800))
+            << QStringLiteral("{\"name\":\"\U0001F3B8\",\"path\":\"x\\ud800\"}");
     }
 
     void storedTextIsCompactJsonNameFirst()
