@@ -1,12 +1,33 @@
+#include "pages/home_page/home_page.h"
+#include "platform/my_app.h"
+#include "platform/theme.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillory"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    setupServiceRegistry();
+    GlobalDataManager &globalData = getService<GlobalDataManager>();
+    globalData.initGlobals(QStringLiteral(QUILLORY_VERSION), QStringLiteral(QUILLORY_BUILD_NUMBER));
+
+    theme::applyTheme(application);
+    MyApp app;
+    globalData.setWindowManager(&app.windowManager());
+    getService<HomePageManager>().setUrlLauncher(&app.urlLauncher());
+    app.placeWindow(globalData.settings);
+    app.windowManager().whenReadyToShow([&app] {
+        app.windowManager().show();
+        app.windowManager().focus();
+    });
+    app.start();
+    return application.exec();
 }

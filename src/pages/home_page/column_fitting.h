@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <utility>
+
+// Clock time of a whole number of seconds: 225 gives 3:45, 3725 gives 1:02:05.
+QString int2Duration(qint64 seconds);
+
+// Width of a Title or Artist column: the widest text plus 25, at least 100.
+qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics);
+
+// The fixed columns beside Title and Artist.
+inline constexpr qreal kNumberWidth = 35;
+inline constexpr qreal kDurationWidth = 65;
+inline constexpr qreal kTempoWidth = 55;
+inline constexpr qreal kEnergyWidth = 55;
+inline constexpr qreal kRowHeight = 22;
+
+// What a header line and a row take off their width beyond the fixed columns.
+enum class LineKind { Header, Row };
+
+// The Title and Artist widths that a line of width `width` uses: the measured widths, or both
+// shrunk by the same factor when the room left by the fixed columns is smaller than their sum.
+std::pair<qreal, qreal> fitColumns(qreal width, qreal fixedColumns, LineKind kind,
+                                   qreal titleWidth, qreal artistWidth);

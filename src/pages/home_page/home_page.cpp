@@ -1,0 +1,262 @@
+#include "pages/home_page/home_page.h"
+
+#include "pages/home_page/list_models.h"
+#include "pages/home_page/row_list_view.h"
+#include "pages/home_page/setlist_panel.h"
+#include "pages/home_page/source_panel.h"
+#include "platform/icons.h"
+#include "platform/qt_window_manager.h"
+#include "platform/theme.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent)
+    : QWidget(parent),
+      m_hpm(getService<HomePageManager>()),
+      m_gdm(getService<GlobalDataManager>()),
+      m_windowManager(windowManager)
+{
+    // The shell's title is the window's; the title bar shows the setlist's.
+    Q_UNUSED(title);
+    setObjectName(QStringLiteral("homePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_sourcePanel = new SourcePanel(m_hpm, m_gdm, this);
+    m_setlistPanel = new SetlistPanel(m_hpm, m_gdm, this);
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("panelDivider"));
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_sourcePanel, 1);
+    body->addWidget(divider);
+    body->addWidget(m_setlistPanel, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTitleBar());
+    layout->addLayout(body, 1);
+
+    connectPanels();
+    connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
+    m_sourcePanel->setLoading(m_gdm.isLoading());
+
+    if (m_windowManager) {
+        connect(m_windowManager, &QtWindowManager::closeRequested, this, &MyHomePage::onWindowClose);
+        m_windowManager->setPreventClose(true);
+    }
+    build(SourceRows | SetlistRows);
+}
+
+MyHomePage::~MyHomePage()
+{
+    if (m_windowManager)
+        m_windowManager->setPreventClose(false);
+}
+
+QWidget *MyHomePage::buildTitleBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(56);
+
+    m_menuButton = new QToolButton(bar);
+    m_menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_menuButton->setIcon(materialIcon(QStringLiteral("menu"), theme::scheme().onSurfaceVariant));
+    m_menuButton->setIconSize(QSize(24, 24));
+    m_menuButton->setFixedSize(40, 40);
+    m_menuButton->setFocusPolicy(Qt::NoFocus);
+    m_menuButton->setToolTip(QStringLiteral("Menu"));
+    connect(m_menuButton, &QToolButton::clicked, this, &MyHomePage::menuRequested);
+
+    m_titleLabel = new QLabel(bar);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setFont(theme::titleFont(22));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+    auto *menuSlot = new QHBoxLayout;
+    menuSlot->setContentsMargins(4, 0, 4, 0);
+    menuSlot->addWidget(m_menuButton);
+    layout->addLayout(menuSlot);
+    layout->addWidget(m_titleLabel, 1);
+    // As wide as the menu button, so that the title stands in the middle of the window.
+    layout->addSpacing(48);
+    return bar;
+}
+
+void MyHomePage::connectPanels()
+{
+    RowListView *sourceList = m_sourcePanel->list();
+    connect(sourceList, &RowListView::rowPressed, this,
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::RightButton)
+                    onSourceRightClick(row, modifiers, pos);
+                else
+                    onSourceClick(row, modifiers);
+            });
+    connect(sourceList, &RowListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
+    connect(m_sourcePanel->header(), &RowHeader::columnClicked, this, [this](int column) {
+        switch (column) {
+        case SourcePanel::TitleColumn:
+            return onColumnClicked(Sort::title);
+        case SourcePanel::ArtistColumn:
+            return onColumnClicked(Sort::artist);
+        case SourcePanel::TempoColumn:
+            return onColumnClicked(Sort::tempo);
+        case SourcePanel::EnergyColumn:
+            return onColumnClicked(Sort::energy);
+        default:
+            return;
+        }
+    });
+    connect(m_sourcePanel, &SourcePanel::selectorClicked, this, &MyHomePage::openSourceSelector);
+    connect(m_sourcePanel, &SourcePanel::hintClicked, this, [this] {
+        m_hpm.sourceUnselectAll();
+        m_sourceAnchor = -1;
+        build();
+    });
+
+    RowListView *setlist = m_setlistPanel->list();
+    connect(setlist, &RowListView::rowPressed, this,
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::RightButton)
+                    onSetlistRightClick(row, modifiers, pos);
+                else
+                    onSetlistClick(row, modifiers);
+            });
+    connect(setlist, &RowListView::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
+    connect(setlist, &RowListView::rowMoved, this, &MyHomePage::onDragAndDrop);
+    connect(m_setlistPanel, &SetlistPanel::hintClicked, this, [this] {
+        m_hpm.songUnselectAll();
+        m_setlistAnchor = -1;
+        build();
+    });
+    connect(m_setlistPanel, &SetlistPanel::clearClicked, this, &MyHomePage::onClearButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::loadClicked, this, &MyHomePage::onLoadButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::saveClicked, this, &MyHomePage::onSaveButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
+}
+
+void MyHomePage::build(Changes changes)
+{
+    m_titleLabel->setText(m_hpm.getSetlistTitle());
+    m_sourcePanel->updateSelector();
+    if (changes & SourceRows)
+        m_sourcePanel->model()->reset();
+    else
+        m_sourcePanel->model()->marksChanged();
+    if (changes & SetlistRows)
+        m_setlistPanel->model()->reset();
+    else
+        m_setlistPanel->model()->marksChanged();
+    m_setlistPanel->updateTotals();
+    setFocus();
+}
+
+void MyHomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus();
+    if (!m_postInitScheduled) {
+        m_postInitScheduled = true;
+        // The first frame shows the empty screen; the library is read after it.
+        QTimer::singleShot(0, this, &MyHomePage::doPostInit);
+    }
+}
+
+void MyHomePage::doPostInit()
+{
+    loadActiveSource();
+}
+
+QFuture<void> MyHomePage::loadActiveSource()
+{
+    const quint64 generation = ++m_loadGeneration;
+    return m_gdm.loadSource(m_gdm.settings.currentSource).then(this, [this, generation] {
+        if (generation != m_loadGeneration)
+            return;
+        m_hpm.loadSourceAll();
+        m_sourceAnchor = -1;
+        calcSourceWidths();
+        m_sourcePanel->setSkippedFiles(m_gdm.lastSkippedFiles());
+        build(SourceRows);
+        Q_EMIT sourceLoaded();
+    });
+}
+
+void MyHomePage::calcSourceWidths()
+{
+    const QFontMetricsF metrics(cellFont());
+    m_sourceTitleWidth = measureColumn(m_hpm.getSourceTitles(), metrics);
+    m_sourceArtistWidth = measureColumn(m_hpm.getSourceArtists(), metrics);
+    m_sourcePanel->setMeasuredWidths(m_sourceTitleWidth, m_sourceArtistWidth);
+}
+
+void MyHomePage::calcSetlistWidths()
+{
+    const QFontMetricsF metrics(cellFont());
+    m_setlistTitleWidth = measureColumn(m_hpm.getSetlistTitles(), metrics);
+    m_setlistArtistWidth = measureColumn(m_hpm.getSetlistArtists(), metrics);
+    m_setlistPanel->setMeasuredWidths(m_setlistTitleWidth, m_setlistArtistWidth);
+}
+
+void MyHomePage::keyPressEvent(QKeyEvent *event)
+{
+    onKeyPressed(event);
+}
+
+void MyHomePage::onKeyPressed(QKeyEvent *event)
+{
+    if (event->isAutoRepeat())
+        return;
+    switch (event->key()) {
+    case Qt::Key_Return:
+        addSelectedToList();
+        break;
+    case Qt::Key_Escape:
+        unselectAll();
+        break;
+    case Qt::Key_Delete:
+        removeSelected();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MyHomePage::unselectAll()
+{
+    m_hpm.sourceUnselectAll();
+    m_hpm.songUnselectAll();
+    m_sourceAnchor = -1;
+    m_setlistAnchor = -1;
+    build();
+}
+
+void MyHomePage::onWindowClose()
+{
+    if (!m_windowManager)
+        return;
+    m_gdm.storeScreenToSettings();
+    m_gdm.settings.save();
+    m_windowManager->setPreventClose(false);
+    m_windowManager->close();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/non_song_dialog.h"
+
+#include <QFlags>
+#include <QFuture>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class GlobalDataManager;
+class QLabel;
+class QToolButton;
+class QtWindowManager;
+class SetlistPanel;
+class SourcePanel;
+
+// One entry of a pop-up menu: an icon by its Material name, the text, and the value handed back
+// when it is chosen (the text itself when none is given). An entry with no text is a separator.
+struct PopupItem
+{
+    QString icon;
+    QString text;
+    QString value;
+};
+
+// The home screen: the setlist's title, the source list on the left and the setlist on the
+// right. It holds no song data; it draws the view model and hands every action to it.
+class MyHomePage : public QWidget
+{
+    Q_OBJECT
+public:
+    // What changed since the screen was last drawn.
+    enum Change { MarksOnly = 0, SourceRows = 1, SetlistRows = 2 };
+    Q_DECLARE_FLAGS(Changes, Change)
+
+    MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent = nullptr);
+    ~MyHomePage() override;
+
+    // Draws the screen again from the view model and takes the keyboard back.
+    void build(Changes changes = MarksOnly);
+
+    // Reads the active source on a worker thread; the source list shows all its songs when it is
+    // done. A newer load makes an older one's end do nothing.
+    QFuture<void> loadActiveSource();
+
+    void calcSourceWidths();
+    void calcSetlistWidths();
+    qreal sourceTitleWidth() const { return m_sourceTitleWidth; }
+    qreal sourceArtistWidth() const { return m_sourceArtistWidth; }
+    qreal setlistTitleWidth() const { return m_setlistTitleWidth; }
+    qreal setlistArtistWidth() const { return m_setlistArtistWidth; }
+    int sourceAnchor() const { return m_sourceAnchor; }
+    int setlistAnchor() const { return m_setlistAnchor; }
+
+    SourcePanel *sourcePanel() const { return m_sourcePanel; }
+    SetlistPanel *setlistPanel() const { return m_setlistPanel; }
+
+    // Selection, keys and the lists' actions.
+    void onSourceClick(int index, Qt::KeyboardModifiers modifiers);
+    void onSetlistClick(int index, Qt::KeyboardModifiers modifiers);
+    void onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers);
+    void onSourceRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint &globalPos);
+    void onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers, const QPoint &globalPos);
+    void onKeyPressed(QKeyEvent *event);
+    void onDragAndDrop(int oldIndex, int newPosition);
+    void onColumnClicked(Sort sort);
+    void onListSelected(const QString &value);
+    void addSelectedToList();
+    void removeSelected();
+    void addNonSong(int index, bool isDivider);
+    void editNonSong(int index);
+    std::optional<NonSongContent> getNonSongContent(const QString &dialogTitle,
+                                                    const QString &title, const QString &details);
+
+    // The buttons above the setlist. Clear, Load, Save and Save as get their flows with the
+    // setlist files; until then pressing them does nothing.
+    void onClearButtonClick();
+    void onLoadButtonClick();
+    void onSaveButtonClick();
+    void onSaveAsButtonClick();
+    void onPrintButtonClick();
+
+    // A close request of the window: the window's place and the settings are kept, then it closes.
+    void onWindowClose();
+
+    // For tests only: the next pop-up menu is not shown; `value` is taken as the choice ("" for
+    // none), and the entries it would have shown are kept for lastMenuTexts().
+    void setNextMenuChoice(const QString &value) { m_nextMenuChoice = value; }
+    QStringList lastMenuTexts() const { return m_lastMenuTexts; }
+    // For tests only: answers the divider and instruction dialog instead of a person; it gets the
+    // dialog title and both texts the dialog would open with.
+    using NonSongAnswer = std::function<std::optional<NonSongContent>(
+        const QString &dialogTitle, const QString &title, const QString &details)>;
+    void setNonSongAnswerForTests(NonSongAnswer answer) { m_nonSongAnswer = std::move(answer); }
+
+Q_SIGNALS:
+    // The menu button was pressed: the drawer opens.
+    void menuRequested();
+    // A load of the active source has ended and the source list shows it.
+    void sourceLoaded();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildTitleBar();
+    void doPostInit();
+    void connectPanels();
+    void pressRule(bool sourceList, int index, Qt::KeyboardModifiers modifiers);
+    void unselectAll();
+    void openSourceSelector();
+    // Shows the menu at a point on the screen; the chosen entry's value, or nothing.
+    std::optional<QString> showPopupMenu(const QList<PopupItem> &items, const QPoint &globalPos);
+    QList<PopupItem> buildSourceSelector() const;
+
+    HomePageManager &m_hpm;
+    GlobalDataManager &m_gdm;
+    QPointer<QtWindowManager> m_windowManager;
+    qreal m_sourceTitleWidth = 100;
+    qreal m_sourceArtistWidth = 100;
+    qreal m_setlistTitleWidth = 100;
+    qreal m_setlistArtistWidth = 100;
+    int m_sourceAnchor = -1;
+    int m_setlistAnchor = -1;
+
+    QLabel *m_titleLabel = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    SourcePanel *m_sourcePanel = nullptr;
+    SetlistPanel *m_setlistPanel = nullptr;
+
+    bool m_postInitScheduled = false;
+    quint64 m_loadGeneration = 0;
+    std::optional<QString> m_nextMenuChoice;
+    QStringList m_lastMenuTexts;
+    NonSongAnswer m_nonSongAnswer;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(MyHomePage::Changes)

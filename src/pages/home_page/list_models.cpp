@@ -1,0 +1,80 @@
+#include "pages/home_page/list_models.h"
+
+#include "services/global_data.h"
+
+RowListModel::RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent)
+    : QAbstractListModel(parent), m_hpm(hpm), m_gdm(gdm)
+{
+}
+
+int RowListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+QVariant RowListModel::data(const QModelIndex &index, int role) const
+{
+    const QList<ListViewItem> &list = rows();
+    if (!index.isValid() || index.row() >= list.size())
+        return {};
+    const ListViewItem &row = list.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.item->title;
+    case CellsRole:
+        return cells(row);
+    case RowColorsRole: {
+        const RowColors c = colors(row, m_gdm.showColors);
+        return QVariantList{c.background, c.text};
+    }
+    default:
+        return {};
+    }
+}
+
+void RowListModel::reset()
+{
+    beginResetModel();
+    m_rowCount = int(rows().size());
+    endResetModel();
+}
+
+void RowListModel::marksChanged()
+{
+    if (m_rowCount != rows().size()) {
+        reset();
+        return;
+    }
+    if (m_rowCount > 0)
+        Q_EMIT dataChanged(index(0), index(m_rowCount - 1), {RowColorsRole, CellsRole});
+}
+
+const QList<ListViewItem> &SourceListModel::rows() const
+{
+    return m_hpm.sourceItems;
+}
+
+QStringList SourceListModel::cells(const ListViewItem &row) const
+{
+    return sourceRowCells(row);
+}
+
+RowColors SourceListModel::colors(const ListViewItem &row, bool showColors) const
+{
+    return sourceRowColors(row, showColors);
+}
+
+const QList<ListViewItem> &SetlistModel::rows() const
+{
+    return m_hpm.setlistItems;
+}
+
+QStringList SetlistModel::cells(const ListViewItem &row) const
+{
+    return setlistRowCells(row);
+}
+
+RowColors SetlistModel::colors(const ListViewItem &row, bool showColors) const
+{
+    return setlistRowColors(row, showColors);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "pages/home_page/row_style.h"
+
+#include <QAbstractListModel>
+
+class GlobalDataManager;
+class HomePageManager;
+
+// One list of the home screen, drawn from the view model's rows. The model holds no rows of its
+// own: it is reset when the rows change and told to repaint when only their marks change.
+class RowListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        CellsRole = Qt::UserRole + 1, // QStringList, one text per column
+        RowColorsRole,                // background and text of the row, as two QColors
+    };
+
+    RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // The rows were rebuilt, reordered, added or removed.
+    void reset();
+    // Only the selected and used marks or the colours changed.
+    void marksChanged();
+
+protected:
+    virtual const QList<ListViewItem> &rows() const = 0;
+    virtual QStringList cells(const ListViewItem &row) const = 0;
+    virtual RowColors colors(const ListViewItem &row, bool showColors) const = 0;
+
+    HomePageManager &m_hpm;
+
+private:
+    GlobalDataManager &m_gdm;
+    int m_rowCount = 0; // the count the view was last told, so a view never reads past the rows
+};
+
+class SourceListModel : public RowListModel
+{
+    Q_OBJECT
+public:
+    using RowListModel::RowListModel;
+
+protected:
+    const QList<ListViewItem> &rows() const override;
+    QStringList cells(const ListViewItem &row) const override;
+    RowColors colors(const ListViewItem &row, bool showColors) const override;
+};
+
+class SetlistModel : public RowListModel
+{
+    Q_OBJECT
+public:
+    using RowListModel::RowListModel;
+
+protected:
+    const QList<ListViewItem> &rows() const override;
+    QStringList cells(const ListViewItem &row) const override;
+    RowColors colors(const ListViewItem &row, bool showColors) const override;
+};

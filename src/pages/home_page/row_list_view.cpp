@@ -1,0 +1,327 @@
+#include "pages/home_page/row_list_view.h"
+
+#include "pages/home_page/list_models.h"
+#include "pages/home_page/row_style.h"
+#include "platform/icons.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kHeaderFrame = 1; // the grey line above and beside the header cells
+constexpr int kAutoScrollStep = 11;
+
+} // namespace
+
+void ColumnLayout::setMeasuredWidths(qreal title, qreal artist)
+{
+    bool first = true;
+    for (ColumnSpec &column : columns) {
+        if (!column.fitted)
+            continue;
+        column.width = first ? title : artist;
+        first = false;
+    }
+}
+
+QList<qreal> ColumnLayout::widths(qreal lineWidth, LineKind kind) const
+{
+    qreal fixed = 0;
+    QList<qreal> measured;
+    for (const ColumnSpec &column : columns) {
+        if (column.fitted)
+            measured.append(column.width);
+        else
+            fixed += column.width;
+    }
+    QList<qreal> result;
+    result.reserve(columns.size());
+    if (measured.size() != 2) {
+        for (const ColumnSpec &column : columns)
+            result.append(column.width);
+        return result;
+    }
+    const auto [title, artist] = fitColumns(lineWidth, fixed, kind, measured[0], measured[1]);
+    bool first = true;
+    for (const ColumnSpec &column : columns) {
+        if (!column.fitted) {
+            result.append(column.width);
+            continue;
+        }
+        result.append(first ? title : artist);
+        first = false;
+    }
+    return result;
+}
+
+QFont cellFont(bool bold)
+{
+    QFont font(robotoCondensedFamily());
+    font.setPixelSize(14);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+               const QColor &background, const QColor &textColor, Qt::Alignment align,
+               bool bottomBorder)
+{
+    painter.fillRect(rect, background);
+    painter.fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()), rowcolors::cellLine);
+    if (bottomBorder)
+        painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), rowcolors::cellLine);
+    const QRectF textRect = rect.adjusted(5, 0, -5, 0);
+    if (textRect.width() <= 0 || text.isEmpty())
+        return;
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.drawText(textRect, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+}
+
+RowHeader::RowHeader(const ColumnLayout *layout, QWidget *parent)
+    : QWidget(parent), m_layout(layout)
+{
+    setFixedHeight(int(kRowHeight) + kHeaderFrame);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QRectF RowHeader::cellRect(int column) const
+{
+    const QList<qreal> widths = m_layout->widths(width(), LineKind::Header);
+    qreal x = kHeaderFrame;
+    for (int i = 0; i < widths.size(); ++i) {
+        if (i == column)
+            return QRectF(x, kHeaderFrame, widths[i], kRowHeight);
+        x += widths[i];
+    }
+    return {};
+}
+
+int RowHeader::columnAt(const QPoint &pos) const
+{
+    for (int i = 0; i < m_layout->columns.size(); ++i) {
+        if (cellRect(i).contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+void RowHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), rowcolors::white);
+    painter.fillRect(QRect(0, 0, width(), kHeaderFrame), rowcolors::listFrame);
+    painter.fillRect(QRect(0, 0, kHeaderFrame, height()), rowcolors::listFrame);
+    painter.fillRect(QRect(width() - kHeaderFrame, 0, kHeaderFrame, height()), rowcolors::listFrame);
+    const QFont font = cellFont(true);
+    for (int i = 0; i < m_layout->columns.size(); ++i) {
+        const ColumnSpec &column = m_layout->columns[i];
+        paintCell(painter, cellRect(i), column.header, font, rowcolors::white, rowcolors::black,
+                  column.align, false);
+    }
+}
+
+void RowHeader::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedColumn = event->button() == Qt::LeftButton ? columnAt(event->position().toPoint()) : -1;
+}
+
+void RowHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int column = columnAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && column >= 0 && column == m_pressedColumn)
+        Q_EMIT columnClicked(column);
+    m_pressedColumn = -1;
+}
+
+RowListView::RowListView(QWidget *parent) : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setUniformItemSizes(true);
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(int(kRowHeight));
+    setItemDelegate(new RowDelegate(this));
+    m_scrollTimer.setInterval(40);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &RowListView::autoScroll);
+}
+
+qreal RowListView::rowLineWidth() const
+{
+    return viewport()->width() + 2 * frameWidth();
+}
+
+void RowListView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedSinceRelease = true;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return;
+    if (event->button() == Qt::LeftButton && m_rowsMovable) {
+        m_dragRow = index.row();
+        m_pressPos = pos;
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        Q_EMIT rowPressed(index.row(), event->button(), event->modifiers(),
+                          event->globalPosition().toPoint());
+    }
+}
+
+void RowListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragRow < 0)
+        return;
+    m_lastPos = event->position().toPoint();
+    if (!m_dragging
+        && (m_lastPos - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    m_dragging = true;
+    m_dropGap = gapAt(m_lastPos);
+    const bool outside = m_lastPos.y() < 0 || m_lastPos.y() >= viewport()->height();
+    if (outside && !m_scrollTimer.isActive())
+        m_scrollTimer.start();
+    else if (!outside)
+        m_scrollTimer.stop();
+    viewport()->update();
+}
+
+void RowListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressedSinceRelease = false;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = m_dragRow;
+    const int gap = m_dropGap;
+    const bool dropped = m_dragging && row >= 0 && gap >= 0;
+    endDrag();
+    if (dropped)
+        Q_EMIT rowMoved(row, gap);
+}
+
+void RowListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    // Where the platform sends the double click in place of the second press, that press still
+    // has to select.
+    if (!m_pressedSinceRelease)
+        mousePressEvent(event);
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        Q_EMIT rowDoubleClicked(index.row(), event->modifiers());
+}
+
+void RowListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!isDragging() || m_dropGap < 0)
+        return;
+    QPainter painter(viewport());
+    const QRect dragged = visualRect(model()->index(m_dragRow, 0));
+    painter.fillRect(dragged, QColor(0x21, 0x96, 0xF3, 40));
+    const int y = gapTop(m_dropGap);
+    const QColor line(0x21, 0x96, 0xF3);
+    painter.fillRect(QRect(0, y - 1, viewport()->width(), 3), line);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(line);
+    painter.drawEllipse(QPointF(4, y + 0.5), 4, 4);
+    painter.drawEllipse(QPointF(viewport()->width() - 4, y + 0.5), 4, 4);
+}
+
+void RowListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    viewport()->update();
+}
+
+int RowListView::gapAt(const QPoint &pos) const
+{
+    const int count = model() ? model()->rowCount() : 0;
+    if (count == 0)
+        return 0;
+    const int y = std::clamp(pos.y(), 0, std::max(0, viewport()->height() - 1));
+    const QModelIndex index = indexAt(QPoint(1, y));
+    if (!index.isValid())
+        return count;
+    const QRect rect = visualRect(index);
+    return index.row() + (y >= rect.center().y() ? 1 : 0);
+}
+
+int RowListView::gapTop(int gap) const
+{
+    const int count = model()->rowCount();
+    if (count == 0)
+        return 0;
+    if (gap < count)
+        return visualRect(model()->index(gap, 0)).top();
+    return visualRect(model()->index(count - 1, 0)).bottom() + 1;
+}
+
+void RowListView::autoScroll()
+{
+    if (!isDragging()) {
+        m_scrollTimer.stop();
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + (m_lastPos.y() < 0 ? -kAutoScrollStep : kAutoScrollStep));
+    m_dropGap = gapAt(m_lastPos);
+    viewport()->update();
+}
+
+void RowListView::endDrag()
+{
+    const bool wasDragging = m_dragging;
+    m_dragRow = -1;
+    m_dragging = false;
+    m_dropGap = -1;
+    m_scrollTimer.stop();
+    if (wasDragging)
+        viewport()->update();
+}
+
+RowDelegate::RowDelegate(RowListView *view)
+    : QStyledItemDelegate(view), m_view(view), m_font(cellFont())
+{
+}
+
+void RowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const
+{
+    const QStringList cells = index.data(RowListModel::CellsRole).toStringList();
+    const QVariantList colors = index.data(RowListModel::RowColorsRole).toList();
+    if (colors.size() != 2)
+        return;
+    const QColor background = colors[0].value<QColor>();
+    const QColor text = colors[1].value<QColor>();
+    const ColumnLayout &layout = m_view->columnLayout();
+    const QList<qreal> widths = layout.widths(m_view->rowLineWidth(), LineKind::Row);
+    qreal x = option.rect.left();
+    for (int i = 0; i < widths.size() && i < cells.size(); ++i) {
+        const ColumnSpec &column = layout.columns[i];
+        const QRectF rect(x, option.rect.top(), widths[i], kRowHeight);
+        if (column.plainColors)
+            paintCell(*painter, rect, cells[i], m_font, rowcolors::white, rowcolors::black, column.align, true);
+        else
+            paintCell(*painter, rect, cells[i], m_font, background, text, column.align, true);
+        x += widths[i];
+    }
+}
+
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return QSize(m_view->viewport()->width(), int(kRowHeight));
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "pages/home_page/column_fitting.h"
+
+#include <QFont>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QWidget>
+
+// The columns of one list: the Title and Artist columns are measured and fitted to the line,
+// the others keep their width.
+struct ColumnSpec
+{
+    QString header;
+    qreal width = 100;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool fitted = false;      // Title or Artist
+    bool plainColors = false; // always white with black text, whatever the row's colours
+};
+
+class ColumnLayout
+{
+public:
+    QList<ColumnSpec> columns;
+
+    void setMeasuredWidths(qreal title, qreal artist);
+    // The width of every column in a line that is `lineWidth` wide.
+    QList<qreal> widths(qreal lineWidth, LineKind kind) const;
+};
+
+// The font of every cell, also used to measure the Title and Artist columns.
+QFont cellFont(bool bold = false);
+
+// One cell: filled box, text with margins of 5 cut off with an ellipsis, a line on its right
+// side and, when asked, on its bottom side.
+void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+               const QColor &background, const QColor &textColor, Qt::Alignment align,
+               bool bottomBorder);
+
+// The header line above a list. A click on a cell reports its column.
+class RowHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RowHeader(const ColumnLayout *layout, QWidget *parent = nullptr);
+    // The column under a point, -1 for none.
+    int columnAt(const QPoint &pos) const;
+    // Where a column's cell is drawn, for tests and tool tips.
+    QRectF cellRect(int column) const;
+
+Q_SIGNALS:
+    void columnClicked(int column);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    const ColumnLayout *m_layout;
+    int m_pressedColumn = -1;
+};
+
+// A list of rows drawn cell by cell, only the rows in view. Selection is not the view's
+// business: presses are reported with their button and modifiers, and the screen decides.
+class RowListView : public QListView
+{
+    Q_OBJECT
+public:
+    explicit RowListView(QWidget *parent = nullptr);
+
+    ColumnLayout &columnLayout() { return m_layout; }
+    const ColumnLayout &columnLayout() const { return m_layout; }
+    // The width a row is fitted into: the list's own width when no scroll bar takes a part of it.
+    qreal rowLineWidth() const;
+    // Rows can be dragged to another place in the list.
+    void setRowsMovable(bool movable) { m_rowsMovable = movable; }
+    bool isDragging() const { return m_dragRow >= 0 && m_dragging; }
+    // The gap between rows where a dragged row would land: 0 above the first row, the row count
+    // below the last.
+    int dropGap() const { return m_dropGap; }
+
+Q_SIGNALS:
+    void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                    const QPoint &globalPos);
+    void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
+    void rowMoved(int oldIndex, int newPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int gapAt(const QPoint &pos) const;
+    int gapTop(int gap) const;
+    void autoScroll();
+    void endDrag();
+
+    ColumnLayout m_layout;
+    bool m_rowsMovable = false;
+    bool m_pressedSinceRelease = false;
+    int m_dragRow = -1; // the row under a held primary button
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    int m_dropGap = -1;
+    QTimer m_scrollTimer;
+};
+
+// Paints a row of a RowListView from the model's cell texts and row colours.
+class RowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit RowDelegate(RowListView *view);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    RowListView *m_view;
+    QFont m_font;
+};

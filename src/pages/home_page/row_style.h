@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pages/home_page/home_page_logic.h"
+
+#include <QColor>
+#include <QStringList>
+
+// Colours of one row; every cell of the row shares them, except the setlist's "#" cell.
+struct RowColors
+{
+    QColor background;
+    QColor text;
+    bool operator==(const RowColors &) const = default;
+};
+
+namespace rowcolors {
+inline const QColor white{0xFF, 0xFF, 0xFF};
+inline const QColor black{0x00, 0x00, 0x00};
+inline const QColor grey{0x9E, 0x9E, 0x9E};
+inline const QColor selected{0x21, 0x96, 0xF3};
+inline const QColor divider{0x61, 0x61, 0x61};
+inline const QColor cellLine{0xBD, 0xBD, 0xBD};
+inline const QColor listFrame{0xE0, 0xE0, 0xE0};
+} // namespace rowcolors
+
+// The tint of a song's colour code (r g b y c p, any case), white for anything else.
+QColor colorTint(const QString &code);
+
+RowColors sourceRowColors(const ListViewItem &row, bool showColors);
+RowColors setlistRowColors(const ListViewItem &row, bool showColors);
+
+// The texts of the cells, in column order: Title, Artist, Duration, Tempo, Energy for a source
+// row, and "#" in front of those for a setlist row.
+QStringList sourceRowCells(const ListViewItem &row);
+QStringList setlistRowCells(const ListViewItem &row);

@@ -1,0 +1,144 @@
+#include "pages/home_page/setlist_panel.h"
+
+#include "pages/home_page/clickable_label.h"
+#include "pages/home_page/column_fitting.h"
+#include "pages/home_page/list_models.h"
+#include "pages/home_page/row_list_view.h"
+#include "platform/icons.h"
+#include "platform/theme.h"
+#include "services/global_data.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The buttons' colours: grey clears, green loads, red saves, blue prints.
+const char *const kButtonStyle = R"(
+QToolButton { color: white; border: none; border-radius: 10px; padding: 4px 20px; }
+QToolButton#saveAsButton { padding: 4px 10px; }
+QToolButton#clearButton { background: #757575; }
+QToolButton#clearButton:hover { background: #616161; }
+QToolButton#loadButton { background: #43A047; }
+QToolButton#loadButton:hover { background: #388E3C; }
+QToolButton#saveButton, QToolButton#saveAsButton { background: #E53935; }
+QToolButton#saveButton:hover, QToolButton#saveAsButton:hover { background: #C62828; }
+QToolButton#printButton { background: #1E88E5; }
+QToolButton#printButton:hover { background: #1565C0; }
+QToolButton:pressed { padding-top: 5px; }
+)";
+
+} // namespace
+
+SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent)
+    : QWidget(parent), m_hpm(hpm), m_gdm(gdm)
+{
+    setObjectName(QStringLiteral("setlistPanel"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    const struct
+    {
+        const char *name, *label, *icon;
+        int labelSize;
+        void (SetlistPanel::*signal)();
+    } specs[] = {
+        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked},
+        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked},
+        {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked},
+        {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked},
+        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked},
+    };
+    for (const auto &spec : specs) {
+        QToolButton *button = makeButton(QString::fromLatin1(spec.name), QString::fromLatin1(spec.label),
+                                         QString::fromLatin1(spec.icon), spec.labelSize);
+        connect(button, &QToolButton::clicked, this, spec.signal);
+        buttons->addWidget(button, 1);
+        if (button->objectName() == u"loadButton")
+            m_loadButton = button;
+    }
+
+    m_list = new RowListView(this);
+    m_list->setObjectName(QStringLiteral("setlistList"));
+    m_list->setRowsMovable(true);
+    m_list->columnLayout().columns = {
+        {QStringLiteral("#"), kNumberWidth, Qt::AlignHCenter, false, true},
+        {QStringLiteral("Title"), 100, Qt::AlignLeft, true, false},
+        {QStringLiteral("Artist"), 100, Qt::AlignLeft, true, false},
+        {QStringLiteral("Duration"), kDurationWidth, Qt::AlignHCenter, false, false},
+        {QStringLiteral("Tempo"), kTempoWidth, Qt::AlignHCenter, false, false},
+        {QStringLiteral("Energy"), kEnergyWidth, Qt::AlignHCenter, false, false},
+    };
+    m_model = new SetlistModel(hpm, gdm, this);
+    m_list->setModel(m_model);
+
+    // The setlist keeps the order the user gives it, so its header is not clickable.
+    m_header = new RowHeader(&m_list->columnLayout(), this);
+    m_header->setObjectName(QStringLiteral("setlistHeader"));
+
+    m_hint = hintLine(QStringLiteral("--- move songs by dragging, remove with DEL ---"), this);
+    m_hint->setObjectName(QStringLiteral("setlistHint"));
+    connect(m_hint, &ClickableLabel::clicked, this, &SetlistPanel::hintClicked);
+
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(QStringLiteral("totalsLine"));
+    m_totals->setFont(theme::bodyFont(14));
+    m_totals->setContentsMargins(0, 8, 0, 8);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(0);
+    layout->addLayout(buttons);
+    layout->addSpacing(15);
+    layout->addWidget(m_header);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_hint);
+    layout->addWidget(m_totals);
+
+    updateTotals();
+}
+
+QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &label,
+                                      const QString &icon, int labelSize)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setText(label);
+    button->setIcon(materialIcon(icon, Qt::white));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = theme::bodyFont(labelSize);
+    button->setFont(font);
+    // 120 × 50 is what a button asks for; in a narrow window the five share what there is.
+    button->setMinimumHeight(50);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    return button;
+}
+
+void SetlistPanel::setMeasuredWidths(qreal title, qreal artist)
+{
+    m_list->columnLayout().setMeasuredWidths(title, artist);
+    m_header->update();
+    m_list->viewport()->update();
+}
+
+QString SetlistPanel::totalsText(qint64 songCount, qint64 runningTime, qint64 netTime,
+                                 qint64 timeBetween)
+{
+    QString text = QString::number(songCount) + QStringLiteral(" songs; running time: ")
+                   + int2Duration(runningTime);
+    if (timeBetween > 0)
+        text += u'(' + int2Duration(netTime) + u')';
+    return text;
+}
+
+void SetlistPanel::updateTotals()
+{
+    m_totals->setText(totalsText(m_hpm.songCount, m_hpm.runningTime, m_hpm.netTime,
+                                 m_gdm.settings.timeBetween));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pages/home_page/home_page_logic.h"
+
+#include <QWidget>
+
+class ClickableLabel;
+class GlobalDataManager;
+class QLabel;
+class QToolButton;
+class RowHeader;
+class RowListView;
+class SetlistModel;
+
+// The right half of the home screen: the five buttons, the setlist and its totals.
+class SetlistPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent = nullptr);
+
+    RowListView *list() const { return m_list; }
+    RowHeader *header() const { return m_header; }
+    SetlistModel *model() const { return m_model; }
+    QToolButton *loadButton() const { return m_loadButton; }
+
+    void setMeasuredWidths(qreal title, qreal artist);
+    void updateTotals();
+
+    // "12 songs; running time: 51:00(45:00)"; the bracket only with a time between songs.
+    static QString totalsText(qint64 songCount, qint64 runningTime, qint64 netTime,
+                              qint64 timeBetween);
+
+Q_SIGNALS:
+    void clearClicked();
+    void loadClicked();
+    void saveClicked();
+    void saveAsClicked();
+    void printClicked();
+    void hintClicked();
+
+private:
+    QToolButton *makeButton(const QString &objectName, const QString &label, const QString &icon,
+                            int labelSize);
+
+    HomePageManager &m_hpm;
+    GlobalDataManager &m_gdm;
+    QToolButton *m_loadButton = nullptr;
+    RowHeader *m_header;
+    RowListView *m_list;
+    SetlistModel *m_model;
+    ClickableLabel *m_hint;
+    QLabel *m_totals;
+};

@@ -1,0 +1,137 @@
+#include "pages/home_page/source_panel.h"
+
+#include "pages/home_page/clickable_label.h"
+#include "pages/home_page/list_models.h"
+#include "pages/home_page/row_list_view.h"
+#include "platform/icons.h"
+#include "platform/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent)
+    : QWidget(parent), m_hpm(hpm)
+{
+    setObjectName(QStringLiteral("sourcePanel"));
+
+    m_selector = new QPushButton(this);
+    m_selector->setObjectName(QStringLiteral("sourceSelector"));
+    m_selector->setFocusPolicy(Qt::NoFocus);
+    m_selector->setFlat(true);
+    m_selector->setMinimumHeight(40);
+    m_selectorIcon = new QLabel(m_selector);
+    m_selectorText = new QLabel(m_selector);
+    m_selectorText->setObjectName(QStringLiteral("sourceSelectorText"));
+    m_selectorText->setFont(theme::titleFont(16));
+    m_selectorText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::scheme().onSurface.name()));
+    auto *arrow = new QLabel(m_selector);
+    arrow->setPixmap(materialIcon(QStringLiteral("arrow_drop_down")).pixmap(24, 24));
+    auto *face = new QHBoxLayout(m_selector);
+    face->setContentsMargins(8, 0, 8, 0);
+    face->setSpacing(10);
+    face->addWidget(m_selectorIcon);
+    face->addWidget(m_selectorText);
+    face->addWidget(arrow);
+    face->addStretch(1);
+    for (QLabel *label : {m_selectorIcon, m_selectorText, arrow})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_selector, &QPushButton::clicked, this, &SourcePanel::selectorClicked);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("sourceStatus"));
+    m_status->setFont(theme::bodyFont(13));
+    m_status->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_status->hide();
+
+    m_list = new RowListView(this);
+    m_list->setObjectName(QStringLiteral("sourceList"));
+    ColumnLayout &columns = m_list->columnLayout();
+    columns.columns = {
+        {QStringLiteral("Title"), 100, Qt::AlignLeft, true, false},
+        {QStringLiteral("Artist"), 100, Qt::AlignLeft, true, false},
+        {QStringLiteral("Duration"), kDurationWidth, Qt::AlignHCenter, false, false},
+        {QStringLiteral("Tempo"), kTempoWidth, Qt::AlignHCenter, false, false},
+        {QStringLiteral("Energy"), kEnergyWidth, Qt::AlignHCenter, false, false},
+    };
+    m_model = new SourceListModel(hpm, gdm, this);
+    m_list->setModel(m_model);
+
+    m_header = new RowHeader(&m_list->columnLayout(), this);
+    m_header->setObjectName(QStringLiteral("sourceHeader"));
+    m_header->setCursor(Qt::PointingHandCursor);
+
+    m_hint = hintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"), this);
+    m_hint->setObjectName(QStringLiteral("sourceHint"));
+    connect(m_hint, &ClickableLabel::clicked, this, &SourcePanel::hintClicked);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(m_selector, 1);
+    top->addWidget(m_status);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addWidget(m_header);
+    layout->addWidget(m_list, 1);
+    layout->addSpacing(5);
+    layout->addWidget(m_hint);
+
+    updateSelector();
+}
+
+QString SourcePanel::kindIcon(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("menu_book");
+    case 2:
+        return QStringLiteral("list");
+    default:
+        return QStringLiteral("inventory_2");
+    }
+}
+
+void SourcePanel::updateSelector()
+{
+    m_selectorIcon->setPixmap(materialIcon(kindIcon(m_hpm.sourceListKind)).pixmap(24, 24));
+    m_selectorText->setText(m_hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
+                                                           : m_hpm.sourceListName);
+}
+
+void SourcePanel::setMeasuredWidths(qreal title, qreal artist)
+{
+    m_list->columnLayout().setMeasuredWidths(title, artist);
+    m_header->update();
+    m_list->viewport()->update();
+}
+
+void SourcePanel::setLoading(bool loading)
+{
+    m_loading = loading;
+    updateStatus();
+}
+
+void SourcePanel::setSkippedFiles(const QStringList &files)
+{
+    m_skippedFiles = files;
+    updateStatus();
+}
+
+void SourcePanel::updateStatus()
+{
+    if (m_loading) {
+        m_status->setText(QStringLiteral("Loading songs…"));
+        m_status->setToolTip(QString());
+    } else if (!m_skippedFiles.isEmpty()) {
+        m_status->setText(m_skippedFiles.size() == 1
+                              ? QStringLiteral("1 file could not be read")
+                              : QStringLiteral("%1 files could not be read").arg(m_skippedFiles.size()));
+        m_status->setToolTip(m_skippedFiles.join(u'\n'));
+    }
+    m_status->setVisible(m_loading || !m_skippedFiles.isEmpty());
+}

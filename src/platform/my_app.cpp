@@ -1,0 +1,28 @@
+#include "platform/my_app.h"
+
+#include "pages/home_page/home_page.h"
+#include "services/settings.h"
+
+#include <QStackedWidget>
+
+MyApp::MyApp() : m_windowManager(this), m_pages(new QStackedWidget(this))
+{
+    setWindowTitle(QStringLiteral("Quillory"));
+    setCentralWidget(m_pages);
+}
+
+void MyApp::placeWindow(const Settings &settings)
+{
+    const QSizeF size(settings.winWidth, settings.winHeight);
+    m_windowManager.setPosition(
+        visibleWindowPosition(QRectF(QPointF(settings.winX, settings.winY), size)));
+    m_windowManager.setSize(size);
+    m_windowManager.setMinimumSize(QSizeF(800, 600));
+}
+
+void MyApp::start()
+{
+    m_homePage = new MyHomePage(QStringLiteral("New Setlist"), &m_windowManager, m_pages);
+    m_pages->addWidget(m_homePage);
+    m_pages->setCurrentWidget(m_homePage);
+}

@@ -1,0 +1,13 @@
+#include "platform/qt_url_launcher.h"
+
+#include <QDesktopServices>
+
+bool QtUrlLauncher::canLaunch(const QUrl &url) const
+{
+    return url.isValid() && !url.scheme().isEmpty();
+}
+
+bool QtUrlLauncher::launch(const QUrl &url)
+{
+    return canLaunch(url) && QDesktopServices::openUrl(url);
+}
