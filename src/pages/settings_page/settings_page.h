@@ -1,0 +1,103 @@
+#pragma once
+
+#include "services/settings.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class FolderPicker;
+class GlobalDataManager;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QVBoxLayout;
+class QtFolderPicker;
+class SwitchWidget;
+class UrlLauncher;
+
+// The settings screen: the three display and numbering options, the list of sources, and the
+// panel with the program's name, version and links. It edits the one Settings of the
+// GlobalDataManager in place, at once, and stores nothing itself: the home screen saves the
+// settings and reads the active source again when this screen emits closed().
+class SettingsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsPage(QWidget *parent = nullptr); // takes the GlobalDataManager of the registry
+    explicit SettingsPage(GlobalDataManager &gdm, QWidget *parent = nullptr);
+    ~SettingsPage() override;
+
+    // Opens the links of the information panel. Without one, links open nothing.
+    void setUrlLauncher(UrlLauncher *launcher);
+    // The folder picker of the source dialog; nullptr gives back the platform's dialog.
+    void setFolderPicker(FolderPicker *picker);
+    // The maker's web site and donation page. They are the build's QUILLORY_WEBSITE and
+    // QUILLORY_DONATION_URL unless set here. Without a web site the help link opens the help
+    // page that ships with the program, and the web site link and the coffee button are hidden.
+    void setLinks(const QString &website, const QString &donationUrl);
+
+    // For tests only: the next source dialog gives this answer instead of being shown.
+    void setNextAnswer(std::optional<SourceEntry> answer);
+    // For tests only: how long the alert stays, in milliseconds (3 seconds otherwise).
+    void setAlertDuration(int milliseconds);
+
+    // Shows the settings as they are now. The screen does this itself after each change and
+    // whenever it is shown.
+    void rebuild();
+
+    // "Add new...": asks for a new source and adds it, or gives an existing one its new path.
+    void _createSource();
+    // The pencil of a source row.
+    void _editSource(const QString &name, const QString &path);
+    // The bin of a source row. The active source is never deleted.
+    void _deleteSource(const QString &name);
+    // The source dialog: the pair as typed, or nothing when cancelled.
+    std::optional<SourceEntry> _getSourceInfo(const QString &title, const QString &name,
+                                              const QString &path);
+    void _showSnackAlert();
+
+Q_SIGNALS:
+    // The back arrow was pressed.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *_buildTitleBar();
+    QWidget *_buildLeftSide();
+    QWidget *_buildRightSide();
+    QWidget *_buildSourceRow(const SourceEntry &source, bool active);
+    void _buildSourceRows();
+    void _updateLinks();
+    void _onTimeBetweenChanged(int value);
+    void _openWebsite();
+    void _openHelp();
+    void _openDonation();
+    void _launch(const QUrl &url);
+
+    GlobalDataManager &m_gdm;
+    UrlLauncher *m_launcher = nullptr;
+    std::unique_ptr<QtFolderPicker> m_platformPicker;
+    FolderPicker *m_picker = nullptr;
+    QString m_website;
+    QString m_donationUrl;
+    bool m_hasNextAnswer = false;
+    std::optional<SourceEntry> m_nextAnswer;
+    int m_alertDuration = 3000;
+
+    QSlider *m_timeSlider = nullptr;
+    QLabel *m_timeValue = nullptr;
+    SwitchWidget *m_colorsSwitch = nullptr;
+    SwitchWidget *m_resetSwitch = nullptr;
+    QWidget *m_sourcesList = nullptr;
+    QVBoxLayout *m_sourcesLayout = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QPushButton *m_websiteLink = nullptr;
+    QPushButton *m_helpLink = nullptr;
+    QPushButton *m_coffeeButton = nullptr;
+};
