@@ -2,6 +2,7 @@
 
 #include "services/window_manager.h"
 
+#include <QPromise>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,23 +51,41 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
     if (!reader)
         reader = &DataLayer::readSource;
 
-    return QtConcurrent::run(std::move(reader), path)
-        .then(this, [this, generation, name, path](QFuture<SourceLoad> read) {
-            const auto finish = qScopeGuard([this] {
-                if (--m_pendingLoads == 0)
-                    Q_EMIT loadingChanged(false);
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    const QFuture<void> finished = done->future();
+    QFuture<SourceLoad> read = QtConcurrent::run(std::move(reader), path);
+
+    // The continuation is attached from the event loop, so the library never changes inside
+    // loadSource itself, however fast the read is. With this object as the context it runs on the
+    // UI thread and is dropped if this object is gone; the promise then finishes as cancelled.
+    QMetaObject::invokeMethod(
+        this,
+        [this, read, generation, name, path, done]() mutable {
+            read.then(this, [this, generation, name, path, done](QFuture<SourceLoad> result) {
+                const auto finish = qScopeGuard([this, &done] {
+                    if (--m_pendingLoads == 0)
+                        Q_EMIT loadingChanged(false);
+                    done->finish();
+                });
+                // Only the newest load may install its library: an older one that finishes late
+                // would otherwise mix in another folder or undo a source switch.
+                if (generation != m_loadGeneration)
+                    return;
+                try {
+                    const SourceLoad loaded = result.result();
+                    dataLayer.installSource(loaded.source);
+                    settings.currentSource = name;
+                    currentSourcePath = path;
+                    m_lastSkippedFiles = loaded.skippedFiles;
+                    settings.save();
+                } catch (...) {
+                    done->setException(std::current_exception());
+                }
             });
-            // Only the newest load may install its library: an older one that finishes late
-            // would otherwise mix in another folder or undo a source switch.
-            if (generation != m_loadGeneration)
-                return;
-            const SourceLoad loaded = read.result();
-            dataLayer.installSource(loaded.source);
-            settings.currentSource = name;
-            currentSourcePath = path;
-            m_lastSkippedFiles = loaded.skippedFiles;
-            settings.save();
-        });
+        },
+        Qt::QueuedConnection);
+    return finished;
 }
 
 SetlistPtr GlobalDataManager::getAllSongs() const

@@ -188,7 +188,10 @@ private Q_SLOTS:
         globals.settings.sources = {{"Band", first.path()}, {"Other", ""}, {"Band", second.path()}};
         QSignalSpy loading(&globals, &GlobalDataManager::loadingChanged);
         QFuture<void> done = globals.loadSource(QStringLiteral("Band"));
+        // However fast the read, the library changes only later, from the event loop.
         QVERIFY(globals.isLoading());
+        QCOMPARE(loading.size(), 1);
+        QCOMPARE(globals.settings.currentSource, QStringLiteral("Default"));
         QTRY_VERIFY(done.isFinished());
 
         QCOMPARE(titles(globals.getAllSongs()), QStringList{"Second folder"});
@@ -278,6 +281,38 @@ private Q_SLOTS:
         QCOMPARE(loading.size(), 2);
         QCOMPARE(loading.at(0).at(0).toBool(), true);
         QCOMPARE(loading.at(1).at(0).toBool(), false);
+    }
+
+    void loadOutlivingItsManagerIsCancelled_data()
+    {
+        QTest::addColumn<bool>("eventLoopRanFirst");
+        QTest::newRow("gone before the event loop ran") << false;
+        QTest::newRow("gone while the read runs") << true;
+    }
+
+    void loadOutlivingItsManagerIsCancelled()
+    {
+        QFETCH(bool, eventLoopRanFirst);
+        QSemaphore gate;
+        const auto unblock = qScopeGuard([&] {
+            gate.release();
+            QThreadPool::globalInstance()->waitForDone();
+        });
+        GlobalDataManager::setSourceReaderForTests([&](const QString &path) {
+            gate.acquire();
+            return fakeLoad(path);
+        });
+
+        QFuture<void> pending;
+        {
+            GlobalDataManager globals;
+            pending = globals.loadSource(QStringLiteral("Default"));
+            if (eventLoopRanFirst)
+                QTest::qWait(10);
+        }
+        gate.release();
+        QTRY_VERIFY(pending.isFinished());
+        QVERIFY(pending.isCanceled());
     }
 
     void storeScreenToSettings_data()
