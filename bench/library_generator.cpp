@@ -1,0 +1,137 @@
+#include "library_generator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+const char *const kWords[] = {
+    "love",  "night", "river", "fire",   "road",  "heart", "blue",   "summer", "rain",  "home",
+    "light", "dance", "gold",  "shadow", "train", "stone", "window", "morning", "wild", "song",
+    "city",  "ocean", "dream", "winter", "bird",  "wheel", "silver", "thunder", "sky",  "angel"};
+const char *const kChords[] = {"G", "D", "Em", "C", "Am", "F", "Bm", "A7", "E", "Dsus4"};
+const char *const kExtensions[] = {".cho", ".txt", ".pro", ".chopro"};
+const char *const kColors[] = {"r", "g", "b", "y", "c", "p"};
+const char *const kSections[] = {"{start_of_verse}", "{end_of_verse}", "{start_of_chorus}",
+                                 "{end_of_chorus}", "{comment: Bridge}"};
+
+class Generator
+{
+public:
+    explicit Generator(unsigned seed) : m_random(seed) {}
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    QString word() { return QString::fromLatin1(kWords[below(std::size(kWords))]); }
+
+    QString words(int count)
+    {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts.append(word());
+        parts[0][0] = parts[0][0].toUpper();
+        return parts.join(u' ');
+    }
+
+    QString chordLine()
+    {
+        QString line;
+        for (int i = 0; i < 4; ++i) {
+            line += u'[' + QString::fromLatin1(kChords[below(std::size(kChords))]) + u']';
+            line += word() + u' ' + word() + u' ';
+        }
+        return line.trimmed();
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+QString songText(Generator &g, int index)
+{
+    QString text;
+    text += QStringLiteral("{title: %1}\n").arg(g.words(1 + g.below(3)));
+    text += QStringLiteral("{artist: The %1 Band}\n").arg(g.words(1));
+    text += QStringLiteral("{tempo: %1}\n").arg(60 + g.below(120));
+    text += QStringLiteral("{energy: %1}\n").arg(1 + g.below(5));
+    text += QStringLiteral("{duration: %1:%2}\n").arg(2 + g.below(4)).arg(g.below(60), 2, 10, QChar(u'0'));
+    text += QStringLiteral("{color: %1}\n").arg(QString::fromLatin1(kColors[index % std::size(kColors)]));
+    text += QStringLiteral("{book: Book %1}\n").arg(index % 20);
+    if (index % 3 == 0)
+        text += QStringLiteral("{book: %1 songs}\n").arg(g.words(1));
+    text += u'\n';
+    // Body lines up to 55 in all: sections, chords over lyrics and blank lines between verses.
+    for (int line = 0, total = index % 3 == 0 ? 9 : 8; total < 55; ++line, ++total) {
+        if (line % 12 == 0)
+            text += QString::fromLatin1(kSections[g.below(std::size(kSections))]) + u'\n';
+        else if (line % 12 == 11)
+            text += u'\n';
+        else
+            text += g.chordLine() + u'\n';
+    }
+    return text;
+}
+
+QString songFileName(Generator &g, int index)
+{
+    return QStringLiteral("%1 %2%3")
+        .arg(index, 5, 10, QChar(u'0'))
+        .arg(g.words(2))
+        .arg(QString::fromLatin1(kExtensions[index % std::size(kExtensions)]));
+}
+
+QString setlistText(Generator &g, const QStringList &songNames)
+{
+    QString text;
+    for (int set = 1; set <= 2; ++set) {
+        text += QStringLiteral("--- Set %1 ---\n/Tune down half a step\n").arg(set);
+        for (int i = 0; i < 10; ++i)
+            text += songNames[g.below(songNames.size())] + u'\n';
+        text += QStringLiteral("- Thank you, %1! -\n").arg(g.word());
+    }
+    return text;
+}
+
+} // namespace
+
+QString generateLibrary(const QString &folder, int songCount, int setlistCount)
+{
+    if (!QDir().mkpath(folder) || !QDir(folder).mkpath(QStringLiteral("Setlists")))
+        return {};
+    const QDir dir(folder);
+    Generator g(20240601u);
+    QStringList baseNames;
+    baseNames.reserve(songCount);
+    for (int i = 0; i < songCount; ++i) {
+        const QString fileName = songFileName(g, i);
+        if (!writeFile(dir.filePath(fileName), songText(g, i)))
+            return {};
+        baseNames.append(fileName.first(fileName.lastIndexOf(u'.')));
+    }
+    if (baseNames.isEmpty())
+        baseNames.append(QStringLiteral("Missing song"));
+    const QDir setlists(dir.filePath(QStringLiteral("Setlists")));
+    for (int i = 0; i < setlistCount; ++i) {
+        const QString name = QStringLiteral("Gig %1.txt").arg(i + 1, 3, 10, QChar(u'0'));
+        if (!writeFile(setlists.filePath(name), setlistText(g, baseNames)))
+            return {};
+    }
+    return folder;
+}
+
+QString sharedBenchLibrary()
+{
+    static QTemporaryDir dir;
+    static const QString folder =
+        dir.isValid() ? generateLibrary(dir.filePath(QStringLiteral("library")), 10000, 50) : QString();
+    return folder;
+}
