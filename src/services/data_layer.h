@@ -67,7 +67,7 @@ public:
 };
 
 // What reading a folder gave: the new library, the result code (0, or -1 when the folder does
-// not exist) and the files that could not be read and were skipped.
+// not exist) and the full paths of the files that could not be read and were skipped.
 struct SourceLoad
 {
     std::shared_ptr<Source> source = std::make_shared<Source>();
@@ -110,7 +110,7 @@ bool isSpaceChar(char16_t c);
 
 // Integer by the number rule: optional sign, decimal or 0x hex, 0 for anything else or overflow.
 qint64 toInt(QStringView text);
-// Seconds by the duration rule: m:s, h:m:s, or plain seconds.
+// Seconds by the duration rule: m:s, h:m:s, or plain seconds; 0 when it does not fit in 64 bits.
 qint64 toDuration(QStringView text);
 
 // The directives a song file may hold; at most one can match a line.
@@ -119,8 +119,9 @@ enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book
 // "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
 Directive matchDirective(QStringView line, QStringView *value);
 
-// Builds one song from its file name and lines.
+// Builds one song from its file name and lines; the book names it gives go to books.
 SetlistItemPtr buildSong(const QString &fileName, const QStringList &lines, QStringList *books);
+// The same over the decoded text, without making a list of lines (what the loader uses).
 SetlistItemPtr buildSongFromText(const QString &fileName, QStringView text, QStringList *books);
 
 // True when the name (without folder) has one of the song file extensions.
