@@ -87,9 +87,10 @@ public:
     // A close request of the window: the window's place and the settings are kept, then it closes.
     void onWindowClose();
 
-    // For tests only: the next pop-up menu is not shown; `value` is taken as the choice ("" for
-    // none), and the entries it would have shown are kept for lastMenuTexts().
-    void setNextMenuChoice(const QString &value) { m_nextMenuChoice = value; }
+    // For tests only: the next pop-up menu is not shown; the entry with this text is taken as
+    // chosen ("" or an unknown text: the menu was closed without a choice). The texts the menu
+    // would have shown are kept for lastMenuTexts(), a separator as "".
+    void setNextMenuChoice(const QString &text) { m_nextMenuChoice = text; }
     QStringList lastMenuTexts() const { return m_lastMenuTexts; }
     // For tests only: answers the divider and instruction dialog instead of a person; it gets the
     // dialog title and both texts the dialog would open with.

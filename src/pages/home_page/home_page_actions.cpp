@@ -164,10 +164,12 @@ std::optional<QString> MyHomePage::showPopupMenu(const QList<PopupItem> &items,
     for (const PopupItem &item : items)
         m_lastMenuTexts.append(item.text);
     if (m_nextMenuChoice) {
-        const QString choice = *std::exchange(m_nextMenuChoice, std::nullopt);
-        if (choice.isEmpty())
-            return std::nullopt;
-        return choice;
+        const QString text = *std::exchange(m_nextMenuChoice, std::nullopt);
+        for (const PopupItem &item : items) {
+            if (!text.isEmpty() && item.text == text)
+                return item.value.isNull() ? item.text : item.value;
+        }
+        return std::nullopt;
     }
 
     QMenu menu(this);

@@ -1,0 +1,220 @@
+// The home screen's arithmetic and rules without a window: durations, the fitting of the Title
+// and Artist columns, measuring, row colours, the texts of the cells and the totals line.
+#include "pages/home_page/column_fitting.h"
+#include "pages/home_page/row_list_view.h"
+#include "pages/home_page/row_style.h"
+#include "pages/home_page/setlist_panel.h"
+#include "platform/icons.h"
+
+#include <QTest>
+
+namespace {
+
+ListViewItem songRow(const QString &color, bool used = false, bool selected = false)
+{
+    ListViewItem row(SetlistItem::song(QStringLiteral("a.cho"), QStringLiteral("A"), QStringLiteral("B"),
+                                       color, 225, 120, 5));
+    row.used = used;
+    row.selected = selected;
+    return row;
+}
+
+} // namespace
+
+class TestHomePageHelpers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { loadBundledFonts(); }
+
+    void durationText_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << "0:00";
+        QTest::newRow("59") << qint64(59) << "0:59";
+        QTest::newRow("60") << qint64(60) << "1:00";
+        QTest::newRow("225") << qint64(225) << "3:45";
+        QTest::newRow("3600") << qint64(3600) << "1:00:00";
+        QTest::newRow("3725") << qint64(3725) << "1:02:05";
+        QTest::newRow("36000") << qint64(36000) << "10:00:00";
+    }
+
+    void durationText()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(int2Duration(seconds), text);
+    }
+
+    void fitting_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("fixed");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<qreal>("title");
+        QTest::addColumn<qreal>("artist");
+        QTest::addColumn<qreal>("fittedTitle");
+        QTest::addColumn<qreal>("fittedArtist");
+        // Source panel: fixed 65 + 55 + 55 = 175; setlist: 35 more.
+        QTest::newRow("room to spare: measured widths") << 600.0 << 175.0 << false << 150.0 << 120.0 << 150.0 << 120.0;
+        QTest::newRow("exactly enough room") << 447.0 << 175.0 << false << 150.0 << 120.0 << 150.0 << 120.0;
+        QTest::newRow("row: shrunk by A/S") << 312.0 << 175.0 << false << 100.0 << 100.0 << 67.5 << 67.5;
+        QTest::newRow("header takes 2 more") << 312.0 << 175.0 << true << 100.0 << 100.0 << 66.5 << 66.5;
+        QTest::newRow("setlist row, uneven columns") << 510.0 << 210.0 << false << 300.0 << 100.0 << 223.5 << 74.5;
+        QTest::newRow("no room at all") << 100.0 << 175.0 << false << 300.0 << 100.0 << 0.0 << 0.0;
+    }
+
+    void fitting()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, fixed);
+        QFETCH(bool, header);
+        QFETCH(qreal, title);
+        QFETCH(qreal, artist);
+        QFETCH(qreal, fittedTitle);
+        QFETCH(qreal, fittedArtist);
+        const auto [t, a] = fitColumns(width, fixed, header ? LineKind::Header : LineKind::Row, title, artist);
+        QCOMPARE(t, fittedTitle);
+        QCOMPARE(a, fittedArtist);
+    }
+
+    void measuring()
+    {
+        const QFontMetricsF metrics(cellFont());
+        QCOMPARE(measureColumn({}, metrics), 100.0);
+        QCOMPARE(measureColumn({QStringLiteral("Short"), QStringLiteral("Tiny")}, metrics), 100.0);
+        const QString wide = QStringLiteral("A title that is certainly wider than seventy-five pixels");
+        QCOMPARE(measureColumn({QStringLiteral("Short"), wide, QStringLiteral("x")}, metrics),
+                 metrics.horizontalAdvance(wide) + 25);
+        // The bold header is not what is measured: rows use the regular weight.
+        QVERIFY(QFontMetricsF(cellFont(true)).horizontalAdvance(wide) > metrics.horizontalAdvance(wide));
+    }
+
+    void sourceColours_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("showColors");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        const QColor white(Qt::white), black(Qt::black), grey(0x9E9E9E), blue(0x2196F3);
+        QTest::newRow("r") << "r" << true << false << false << QColor(0xFFCDD2) << black;
+        QTest::newRow("g") << "g" << true << false << false << QColor(0xC8E6C9) << black;
+        QTest::newRow("b") << "b" << true << false << false << QColor(0xBBDEFB) << black;
+        QTest::newRow("y") << "y" << true << false << false << QColor(0xFFF9C4) << black;
+        QTest::newRow("c") << "c" << true << false << false << QColor(0xB2EBF2) << black;
+        QTest::newRow("p") << "p" << true << false << false << QColor(0xE1BEE7) << black;
+        QTest::newRow("capital R") << "R" << true << false << false << QColor(0xFFCDD2) << black;
+        QTest::newRow("the word red") << "Red" << true << false << false << white << black;
+        QTest::newRow("empty") << "" << true << false << false << white << black;
+        QTest::newRow("colours off") << "r" << false << false << false << white << black;
+        QTest::newRow("used") << "r" << true << true << false << white << grey;
+        QTest::newRow("selected") << "r" << true << false << true << blue << white;
+        QTest::newRow("used and selected") << "g" << true << true << true << blue << white;
+    }
+
+    void sourceColours()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, showColors);
+        QFETCH(bool, used);
+        QFETCH(bool, selected);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        QCOMPARE(sourceRowColors(songRow(code, used, selected), showColors), (RowColors{background, text}));
+    }
+
+    void setlistColours_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 song, 1 divider, 2 instruction
+        QTest::addColumn<bool>("showColors");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        const QColor white(Qt::white), black(Qt::black), grey(0x9E9E9E), blue(0x2196F3);
+        QTest::newRow("song tinted") << 0 << true << false << QColor(0xBBDEFB) << black;
+        QTest::newRow("song, colours off") << 0 << false << false << white << black;
+        QTest::newRow("divider") << 1 << true << false << QColor(0x616161) << white;
+        QTest::newRow("divider, colours off") << 1 << false << false << QColor(0x616161) << white;
+        QTest::newRow("instruction") << 2 << true << false << white << grey;
+        QTest::newRow("selected divider") << 1 << true << true << blue << white;
+        QTest::newRow("selected instruction") << 2 << true << true << blue << white;
+    }
+
+    void setlistColours()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, showColors);
+        QFETCH(bool, selected);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        ListViewItem row = kind == 0 ? songRow(QStringLiteral("b"))
+                           : ListViewItem(kind == 1 ? SetlistItem::divider(QStringLiteral("D"))
+                                                    : SetlistItem::instruction(QStringLiteral("I")));
+        row.selected = selected;
+        QCOMPARE(setlistRowColors(row, showColors), (RowColors{background, text}));
+    }
+
+    void setlistCells_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<double>("energy");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("empty section") << 0 << qint64(0) << 0.0 << QStringList{" ", "Set", "0 songs", "0:00", "", ""};
+        QTest::newRow("4, 4 and 5") << 3 << qint64(700) << 13.0 / 3 << QStringList{" ", "Set", "3 songs", "11:40", "", "4.3"};
+        QTest::newRow("5 alone") << 1 << qint64(200) << 5.0 << QStringList{" ", "Set", "1 songs", "3:20", "", "5.0"};
+    }
+
+    void setlistCells()
+    {
+        QFETCH(int, count);
+        QFETCH(qint64, duration);
+        QFETCH(double, energy);
+        QFETCH(QStringList, cells);
+        ListViewItem divider(SetlistItem::divider(QStringLiteral("Set")));
+        divider.sectionSongCount = count;
+        divider.sectionDuration = duration;
+        divider.sectionEnergy = energy;
+        QCOMPARE(setlistRowCells(divider), cells);
+    }
+
+    void songCells()
+    {
+        ListViewItem song(SetlistItem::song(QStringLiteral("x.cho"), QStringLiteral("X"), QStringLiteral("Y"),
+                                            QString(), 0, -3, 0));
+        QCOMPARE(sourceRowCells(song), (QStringList{"X", "Y", "", "", ""}));
+        song.number = 7;
+        QCOMPARE(setlistRowCells(song), (QStringList{"7", "X", "Y", "", "", ""}));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("running");
+        QTest::addColumn<qint64>("net");
+        QTest::addColumn<qint64>("between");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << qint64(0) << qint64(0) << qint64(0) << qint64(0) << "0 songs; running time: 0:00";
+        QTest::newRow("with time between")
+            << qint64(12) << qint64(3060) << qint64(2700) << qint64(30) << "12 songs; running time: 51:00(45:00)";
+        QTest::newRow("past an hour")
+            << qint64(20) << qint64(3725) << qint64(3725) << qint64(0) << "20 songs; running time: 1:02:05";
+    }
+
+    void totals()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, running);
+        QFETCH(qint64, net);
+        QFETCH(qint64, between);
+        QFETCH(QString, text);
+        QCOMPARE(SetlistPanel::totalsText(count, running, net, between), text);
+    }
+};
+
+QTEST_MAIN(TestHomePageHelpers)
+#include "test_home_page_helpers.moc"

@@ -1,0 +1,247 @@
+// What the two panels show: the title, the totals line, the cells and colours of the rows as
+// painted, the fitted columns, the loading line, the buttons and printing.
+#include "pages/home_page_fixture.h"
+
+#include "pages/home_page/list_models.h"
+#include "platform/alert_bar.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <atomic>
+
+class TestHomePagePanels : public QObject
+{
+    Q_OBJECT
+
+private:
+    HomePageFixture f;
+
+    QString text(const char *objectName) const
+    {
+        return f.page->findChild<QLabel *>(QString::fromLatin1(objectName))->text();
+    }
+
+    QStringList cells(RowListView *list, int row) const
+    {
+        return list->model()->index(row, 0).data(RowListModel::CellsRole).toStringList();
+    }
+
+    // The colour painted in the middle of a row's cell.
+    static QColor paintedAt(RowListView *list, int row, int column)
+    {
+        const QList<qreal> widths = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
+        qreal x = 0;
+        for (int i = 0; i < column; ++i)
+            x += widths[i];
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        // Near the cell's left edge, where no text is drawn.
+        const QPoint at(int(x) + 2, rect.top() + 3);
+        return list->viewport()->grab().toImage().pixelColor(at * list->viewport()->devicePixelRatioF());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(f.setUp()); }
+    void init() { f.reset(); }
+
+    void firstFrameIsEmptyThenTheSourceIsListed()
+    {
+        // After the start the selector names all songs and the title bar the new setlist.
+        QCOMPARE(text("sourceSelectorText"), QStringLiteral("All Songs"));
+        QCOMPARE(text("titleLabel"), QStringLiteral("<New Setlist>"));
+        QCOMPARE(f.sourceList()->model()->rowCount(), 8);
+        QCOMPARE(text("totalsLine"), QStringLiteral("0 songs; running time: 0:00"));
+    }
+
+    void titleFollowsTheSetlist()
+    {
+        f.addToSetlist({0});
+        QCOMPARE(text("titleLabel"), QStringLiteral("<New Setlist>")); // never a bullet unnamed
+        f.hpm->loadSetlist(QStringLiteral("Gig"));
+        f.page->build(MyHomePage::SetlistRows);
+        QCOMPARE(text("titleLabel"), QStringLiteral("Gig"));
+        f.addToSetlist({3});
+        QCOMPARE(text("titleLabel"), QStringLiteral("Gig •"));
+    }
+
+    void totalsLine_data()
+    {
+        QTest::addColumn<int>("timeBetween");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("no time between songs") << 0 << "3 songs; running time: 10:20";
+        QTest::newRow("30 s between songs: net time in brackets") << 30 << "3 songs; running time: 11:50(10:20)";
+    }
+
+    void totalsLine()
+    {
+        QFETCH(int, timeBetween);
+        QFETCH(QString, totals);
+        f.gdm->settings.timeBetween = timeBetween;
+        f.addToSetlist({0, 1, 2}); // 180 + 200 + 240 seconds
+        QCOMPARE(text("totalsLine"), totals);
+    }
+
+    void setlistCells()
+    {
+        f.hpm->loadSetlist(QStringLiteral("Gig"));
+        f.page->build(MyHomePage::SetlistRows);
+        RowListView *list = f.setlistList();
+        QCOMPARE(cells(list, 0), (QStringList{" ", "Set 1", "2 songs", "6:20", "", "4.0"}));
+        QCOMPARE(cells(list, 1), (QStringList{"1", "Alpha Song", "Zed Band", "3:00", "120", "5"}));
+        QCOMPARE(cells(list, 3), (QStringList{" ", "Thank you", "", "", "", ""}));
+        // A source row without an energy shows an empty cell, not a zero.
+        QCOMPARE(cells(f.sourceList(), 2), (QStringList{"Charlie", "Mo", "4:00", "100", ""}));
+    }
+
+    void paintedColours_data()
+    {
+        QTest::addColumn<bool>("setlist");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("showColors");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("source: tint of r") << false << 0 << 0 << true << QColor(0xFFCDD2);
+        QTest::newRow("source: tint of a capital G") << false << 1 << 1 << true << QColor(0xC8E6C9);
+        QTest::newRow("source: the word red is no code") << false << 7 << 0 << true << QColor(Qt::white);
+        QTest::newRow("source: colours off") << false << 0 << 0 << false << QColor(Qt::white);
+        QTest::newRow("source: used is white") << false << 4 << 0 << true << QColor(Qt::white);
+        QTest::newRow("source: selected is blue") << false << 3 << 4 << true << QColor(0x2196F3);
+        QTest::newRow("setlist: divider dark grey") << true << 0 << 1 << true << QColor(0x616161);
+        QTest::newRow("setlist: divider's # cell white") << true << 0 << 0 << true << QColor(Qt::white);
+        QTest::newRow("setlist: song tint") << true << 1 << 2 << true << QColor(0xFFCDD2);
+        QTest::newRow("setlist: instruction white") << true << 3 << 1 << true << QColor(Qt::white);
+        QTest::newRow("setlist: selected divider blue") << true << 4 << 3 << true << QColor(0x2196F3);
+        QTest::newRow("setlist: selected divider's # cell white") << true << 4 << 0 << true << QColor(Qt::white);
+    }
+
+    void paintedColours()
+    {
+        QFETCH(bool, setlist);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, showColors);
+        QFETCH(QColor, colour);
+        f.gdm->showColors = showColors;
+        // Gig holds Alpha Song and Bravo; the source rows are checked without it.
+        if (setlist)
+            f.hpm->loadSetlist(QStringLiteral("Gig"));
+        f.hpm->addNonSong(int(f.hpm->setlistItems.size()), QStringLiteral("Set 2"), QString(), true);
+        f.hpm->sourceSelect(4);
+        f.hpm->addSelectedToList(); // Echo: used in the source list
+        f.page->calcSetlistWidths();
+        f.page->build(MyHomePage::SourceRows | MyHomePage::SetlistRows);
+        if (setlist)
+            f.hpm->songSelect(4);
+        else
+            f.hpm->sourceSelect(3);
+        f.page->build();
+        QCOMPARE(paintedAt(setlist ? f.setlistList() : f.sourceList(), row, column), colour);
+    }
+
+    void columnsAreMeasuredAndFitted()
+    {
+        const QString longTitle = QStringLiteral("A divider with a title far too long to fit into half of a small window");
+        f.hpm->addNonSong(0, longTitle, QString(), true);
+        f.addToSetlist({0});
+        const qreal measured = QFontMetricsF(cellFont()).horizontalAdvance(longTitle) + 25;
+        QCOMPARE(f.page->setlistTitleWidth(), measured);
+        QCOMPARE(f.page->setlistArtistWidth(), 100.0); // "Zed Band" is short; " songs" is not measured
+        QCOMPARE(f.page->sourceTitleWidth(), 100.0);
+
+        f.app->resize(800, 600);
+        QTest::qWait(50);
+        RowListView *list = f.setlistList();
+        RowHeader *header = f.page->setlistPanel()->header();
+        const QList<qreal> rowWidths = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
+        const QList<qreal> headerWidths = list->columnLayout().widths(header->width(), LineKind::Header);
+        auto sum = [](const QList<qreal> &widths) { return std::accumulate(widths.begin(), widths.end(), 0.0); };
+        // Squeezed rows fill the list exactly; the header leaves 2 more.
+        QCOMPARE(sum(rowWidths), list->rowLineWidth() - 2);
+        QCOMPARE(sum(headerWidths), header->width() - 4.0);
+        QVERIFY(rowWidths[1] < measured);
+        QCOMPARE(rowWidths[1] / rowWidths[2], measured / 100.0); // both shrink by one factor
+        QCOMPARE(rowWidths[0], 35.0);
+        f.app->resize(1200, 700);
+    }
+
+    void loadingShowsAndKeepsTheScreenUsable()
+    {
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        GlobalDataManager::setSourceReaderForTests([release](const QString &path) {
+            while (!release->load())
+                QThread::msleep(2);
+            return DataLayer::readSource(path);
+        });
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        f.page->loadActiveSource();
+        auto *status = f.page->findChild<QLabel *>(QStringLiteral("sourceStatus"));
+        QTRY_VERIFY(status->isVisible());
+        QCOMPARE(status->text(), QStringLiteral("Loading songs…"));
+        f.press(f.sourceList(), 2);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{2});
+
+        release->store(true);
+        QVERIFY(loaded.wait(5000));
+        GlobalDataManager::setSourceReaderForTests({});
+        QVERIFY(!status->isVisible());
+        QCOMPARE(f.page->sourceAnchor(), -1);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{});
+    }
+
+    void onlyTheNewestLoadFillsTheList()
+    {
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        f.page->loadActiveSource();
+        f.page->loadActiveSource();
+        QVERIFY(loaded.wait(5000));
+        QTest::qWait(100);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(f.hpm->sourceItems.size(), 8);
+    }
+
+    void buttonsStandInOrder()
+    {
+        const QStringList names{"clearButton", "loadButton", "saveButton", "saveAsButton", "printButton"};
+        const QStringList labels{"Clear", "Load", "Save", "Save as", "Print"};
+        int x = -1;
+        for (int i = 0; i < names.size(); ++i) {
+            auto *button = f.page->findChild<QToolButton *>(names[i]);
+            QVERIFY2(button, qPrintable(names[i]));
+            QCOMPARE(button->text(), labels[i]);
+            QVERIFY(button->height() >= 50);
+            QVERIFY(!button->icon().isNull());
+            QVERIFY(button->x() > x);
+            x = button->x();
+        }
+    }
+
+    void printWritesAndOpensThePage()
+    {
+        f.addToSetlist({0, 1});
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+        const QString page = QDir(f.folder.path()).filePath(QStringLiteral("Setlists/output.html"));
+        QCOMPARE(f.launcher.launched, QList<QUrl>{QUrl::fromLocalFile(page)});
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Alpha Song"));
+    }
+
+    void aPageThatCannotBeWrittenIsNotOpened()
+    {
+        QTemporaryDir broken;
+        QFile blocker(QDir(broken.path()).filePath(QStringLiteral("Setlists")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        const QString folder = f.gdm->currentSourcePath;
+        f.gdm->currentSourcePath = broken.path();
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+        f.gdm->currentSourcePath = folder;
+        QVERIFY(f.launcher.launched.isEmpty());
+        auto *alert = f.app->findChild<AlertBar *>();
+        QVERIFY(alert);
+        QVERIFY2(alert->text().startsWith(QStringLiteral("The page could not be written")), qPrintable(alert->text()));
+    }
+};
+
+QTEST_MAIN(TestHomePagePanels)
+#include "test_home_page_panels.moc"
