@@ -89,7 +89,8 @@ public:
     QStringList getSetlistTitles() const;
     QStringList getSetlistArtists() const;
 
-    // Printing: renders and writes "output.html", then asks the launcher to open it.
+    // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
+    // opened only when the last createHTML wrote it for the current source.
     WriteResult createHTML();
     void openHTMLFile();
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
@@ -97,4 +98,5 @@ public:
 private:
     GlobalDataManager &m_globalData;
     UrlLauncher *m_urlLauncher = nullptr;
+    QString m_writtenPage; // the page the last createHTML wrote, "" when that write failed
 };
