@@ -83,7 +83,7 @@ AlertBar::AlertBar(QWidget *window, const QString &text, const QColor &color, in
 void AlertBar::place()
 {
     const QWidget *window = parentWidget();
-    const int width = qMin(window->width() - 2 * kSideMargin, kMaxWidth);
+    const int width = qBound(120, window->width() - 2 * kSideMargin, kMaxWidth);
     const int height = std::max({48, layout()->heightForWidth(width), sizeHint().height()});
     setGeometry((window->width() - width) / 2, window->height() - kFootMargin - height, width,
                 height);

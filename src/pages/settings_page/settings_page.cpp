@@ -333,7 +333,9 @@ QWidget *SettingsPage::_buildLeftSide()
     auto *box = new QScrollArea(column);
     box->setObjectName(QStringLiteral("sourcesBox"));
     box->setFixedHeight(kSourcesHeight);
-    box->setFrameShape(QFrame::Box);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setStyleSheet(QStringLiteral("QScrollArea#sourcesBox { border: 1px solid #BDBDBD; "
+                                      "border-radius: 4px; }"));
     box->setWidgetResizable(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sourcesList = new QWidget(box);
