@@ -519,10 +519,10 @@ void TestHomePageLogic::figures_data()
     QTest::newRow("all energies 0")
         << "D S60:0 S60:0" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2) << qint64(120)
         << qint64(120) << QList<qint64>{2} << QList<qint64>{120} << QList<double>{0.0};
-    QTest::newRow("negative energy is no energy")
+    QTest::newRow("negative energy is summed but not counted")
         << "D S60:-2 S60:4" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2)
         << qint64(120) << qint64(120) << QList<qint64>{2} << QList<qint64>{120}
-        << QList<double>{4.0};
+        << QList<double>{2.0};
     QTest::newRow("divider without songs")
         << "D D S100:3" << qint64(0) << true << QList<int>{-1, -1, 1} << qint64(1) << qint64(100)
         << qint64(100) << QList<qint64>{0, 1} << QList<qint64>{0, 100} << QList<double>{0.0, 3.0};

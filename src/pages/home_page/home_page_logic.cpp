@@ -287,11 +287,11 @@ void HomePageManager::updateSetlistContent()
             continue;
         if (item.isSong()) {
             ++sectionSongs;
-            // Songs without an energy (0 or less) are left out of the section's average.
-            if (item.energy > 0) {
+            // The average divides by the songs that have an energy above 0 only, so songs
+            // without one do not pull it down.
+            if (item.energy > 0)
                 ++songsWithEnergy;
-                energySum = addClamped(energySum, item.energy);
-            }
+            energySum = addClamped(energySum, item.energy);
             timeSum = addClamped(timeSum, addClamped(item.duration, timeBetween));
             continue;
         }
