@@ -92,6 +92,48 @@ private Q_SLOTS:
         QVERIFY(QFontMetricsF(cellFont(true)).horizontalAdvance(wide) > metrics.horizontalAdvance(wide));
     }
 
+    void measuringGivesTheWidthOfLayingOutEveryText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QStringList latin;
+        quint32 seed = 7;
+        const QString letters = QStringLiteral("AVTWYLfijlmwy.,'\"-–—…•ÄÖÜßéèñçøåŁłŒœ ƒǄ 0123456789");
+        for (int i = 0; i < 3000; ++i) {
+            QString text;
+            for (int n = 0; n < 3 + int(i % 37); ++n) {
+                seed = seed * 1664525u + 1013904223u;
+                text += letters[int((seed >> 8) % quint32(letters.size()))];
+            }
+            latin.append(text);
+        }
+        QTest::newRow("random Latin texts") << latin;
+        QTest::newRow("the widest has other scripts")
+            << (latin + QStringList{QStringLiteral("مرحبا بالعالم، هذه أغنية طويلة جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا")});
+        QTest::newRow("combining marks and surrogates")
+            << QStringList{QStringLiteral("Cafe\u0301 Cafe\u0301 Cafe\u0301"), QStringLiteral("🎸🎸🎸 Rock"), QStringLiteral("東京の夜")};
+        QTest::newRow("ligatures and kerning")
+            << QStringList{QStringLiteral("ffi ffl AVAVAVAV To Ty Wa"), QStringLiteral("AVAVAVAVAVAVAVAVAVAVAV"),
+                           QStringLiteral("fffffffffffffffffffff")};
+    }
+
+    void measuringGivesTheWidthOfLayingOutEveryText()
+    {
+        QFETCH(QStringList, texts);
+        const QFontMetricsF metrics(cellFont());
+        QCOMPARE(measureColumn(texts, metrics), measureColumnOneByOne(texts, metrics));
+    }
+
+    void manyTextsTiedForTheWidest()
+    {
+        // Texts that differ only in their digits all have the same estimate; the column is then as
+        // wide as laying them all out gives, give or take a pixel.
+        QStringList texts;
+        for (int i = 10000; i < 30000; ++i)
+            texts.append(QStringLiteral("Song title number %1 of many").arg(i));
+        const QFontMetricsF metrics(cellFont());
+        QVERIFY(qAbs(measureColumn(texts, metrics) - measureColumnOneByOne(texts, metrics)) < 1);
+    }
+
     void sourceColours_data()
     {
         QTest::addColumn<QString>("code");

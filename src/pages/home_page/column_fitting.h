@@ -10,6 +10,8 @@ QString int2Duration(qint64 seconds);
 
 // Width of a Title or Artist column: the widest text plus 25, at least 100.
 qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics);
+// The same, laying out every text; measureColumn gives the same width, only faster.
+qreal measureColumnOneByOne(const QStringList &texts, const QFontMetricsF &metrics);
 
 // The fixed columns beside Title and Artist.
 inline constexpr qreal kNumberWidth = 35;

@@ -98,7 +98,10 @@ QString SourcePanel::kindIcon(int kind)
 
 void SourcePanel::updateSelector()
 {
-    m_selectorIcon->setPixmap(materialIcon(kindIcon(m_hpm.sourceListKind)).pixmap(24, 24));
+    if (m_shownKind != m_hpm.sourceListKind) {
+        m_shownKind = m_hpm.sourceListKind;
+        m_selectorIcon->setPixmap(materialIcon(kindIcon(m_shownKind)).pixmap(24, 24));
+    }
     m_selectorText->setText(m_hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
                                                            : m_hpm.sourceListName);
 }

@@ -54,6 +54,7 @@ private:
     RowListView *m_list;
     SourceListModel *m_model;
     ClickableLabel *m_hint;
+    int m_shownKind = -1; // the kind whose icon the selector shows
     bool m_loading = false;
     QStringList m_skippedFiles;
 };
