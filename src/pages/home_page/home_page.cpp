@@ -87,6 +87,8 @@ QWidget *MyHomePage::buildTitleBar()
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(theme::titleFont(22));
     m_titleLabel->setAlignment(Qt::AlignCenter);
+    // A long setlist name must not make the window wider than the screen.
+    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 4, 0);

@@ -247,6 +247,12 @@ void RowListView::resizeEvent(QResizeEvent *event)
     viewport()->update();
 }
 
+void RowListView::reset()
+{
+    endDrag();
+    QListView::reset();
+}
+
 int RowListView::gapAt(const QPoint &pos) const
 {
     const int count = model() ? model()->rowCount() : 0;

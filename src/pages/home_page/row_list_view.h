@@ -81,6 +81,9 @@ public:
     // below the last.
     int dropGap() const { return m_dropGap; }
 
+    // A drag does not outlive the rows it started on.
+    void reset() override;
+
 Q_SIGNALS:
     void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                     const QPoint &globalPos);

@@ -25,13 +25,13 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_selectorText = new QLabel(m_selector);
     m_selectorText->setObjectName(QStringLiteral("sourceSelectorText"));
     m_selectorText->setFont(theme::titleFont(16));
+    m_selectorText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_selectorText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::scheme().onSurface.name()));
     auto *face = new QHBoxLayout(m_selector);
     face->setContentsMargins(8, 0, 8, 0);
     face->setSpacing(10);
     face->addWidget(m_selectorIcon);
-    face->addWidget(m_selectorText);
-    face->addStretch(1);
+    face->addWidget(m_selectorText, 1);
     for (QLabel *label : {m_selectorIcon, m_selectorText})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_selector, &QPushButton::clicked, this, &SourcePanel::selectorClicked);
