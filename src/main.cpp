@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -29,5 +30,17 @@ int main(int argc, char *argv[])
         app.windowManager().focus();
     });
     app.start();
+
+    // For scripted checks of a build: once the active source is read, print how many songs it
+    // holds and end.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--self-test-exit"))) {
+        QObject::connect(
+            app.homePage(), &MyHomePage::sourceLoaded, &application,
+            [&globalData] {
+                QTextStream(stdout) << globalData.getAllSongs()->items.size() << Qt::endl;
+                QCoreApplication::exit(0);
+            },
+            Qt::SingleShotConnection);
+    }
     return application.exec();
 }

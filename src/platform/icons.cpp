@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 namespace {
@@ -66,6 +67,32 @@ QIcon materialIcon(const QString &name, const QColor &color)
             painter.setPen(color);
             // The font maps each icon's name to its glyph through a ligature.
             painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+            painter.end();
+            icon.addPixmap(pixmap);
+        }
+    }
+    return icon;
+}
+
+QIcon materialIconOutline(const QString &name, const QColor &color)
+{
+    loadBundledFonts();
+    QIcon icon;
+    QFont font(g_materialIcons);
+    for (int size : {16, 20, 24, 32, 48}) {
+        for (qreal ratio : {1.0, 2.0}) {
+            QPixmap pixmap(QSize(size, size) * ratio);
+            pixmap.setDevicePixelRatio(ratio);
+            pixmap.fill(Qt::transparent);
+            font.setPixelSize(size - 2);
+            QPainterPath glyph;
+            glyph.addText(0, 0, font, name);
+            glyph.translate(QRectF(0, 0, size, size).center() - glyph.boundingRect().center());
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(color, size / 15.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(glyph);
             painter.end();
             icon.addPixmap(pixmap);
         }

@@ -16,3 +16,7 @@ QString robotoCondensedFamily(); // "Roboto Condensed"
 // An icon drawn from the Material Icons font by its ligature name ("settings", "delete",
 // "menu_book"...). The glyph is drawn in the given colour.
 QIcon materialIcon(const QString &name, const QColor &color = QColor(0x42, 0x42, 0x42));
+
+// The same glyph drawn in outline: the font has only the filled forms, so this strokes the
+// glyph's contour. Used where a filled and an outlined icon tell two states apart.
+QIcon materialIconOutline(const QString &name, const QColor &color = QColor(0x42, 0x42, 0x42));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/folder_picker.h"
 #include "platform/qt_url_launcher.h"
 #include "platform/qt_window_manager.h"
 
@@ -19,18 +20,20 @@ public:
 
     QtWindowManager &windowManager() { return m_windowManager; }
     UrlLauncher &urlLauncher() { return m_urlLauncher; }
+    QtFolderPicker &folderPicker() { return m_folderPicker; }
     QStackedWidget *pages() const { return m_pages; }
     MyHomePage *homePage() const { return m_homePage; }
 
     // Places and sizes the window from the settings, never smaller than 800 × 600 and never
     // wholly outside the screens.
     void placeWindow(const Settings &settings);
-    // Builds the home screen.
+    // Builds the home screen, which pushes the settings screen onto the pages.
     void start();
 
 private:
     QtWindowManager m_windowManager;
     QtUrlLauncher m_urlLauncher;
+    QtFolderPicker m_folderPicker;
     QStackedWidget *m_pages;
     MyHomePage *m_homePage = nullptr;
 };

@@ -89,6 +89,7 @@ public:
 
     void reset()
     {
+        page->closeDrawer();
         gdm->showColors = true;
         gdm->settings.timeBetween = 0;
         gdm->settings.resetNumbersPerSection = true;

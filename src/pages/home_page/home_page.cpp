@@ -1,15 +1,20 @@
 #include "pages/home_page/home_page.h"
 
+#include "pages/home_page/drawer.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
+#include "platform/alert_bar.h"
+#include "platform/folder_picker.h"
 #include "platform/icons.h"
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,7 +27,9 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     : QWidget(parent),
       m_hpm(getService<HomePageManager>()),
       m_gdm(getService<GlobalDataManager>()),
-      m_windowManager(windowManager)
+      m_windowManager(windowManager),
+      m_platformPicker(std::make_unique<QtFolderPicker>()),
+      m_folderPicker(m_platformPicker.get())
 {
     // The shell's title is the window's; the title bar shows the setlist's.
     Q_UNUSED(title);
@@ -51,6 +58,8 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     layout->addLayout(body, 1);
 
     connectPanels();
+    setUpShortcuts();
+    connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
     connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
     m_sourcePanel->setLoading(m_gdm.isLoading());
 
@@ -65,6 +74,11 @@ MyHomePage::~MyHomePage()
 {
     if (m_windowManager)
         m_windowManager->setPreventClose(false);
+}
+
+void MyHomePage::setFolderPicker(FolderPicker *picker)
+{
+    m_folderPicker = picker ? picker : m_platformPicker.get();
 }
 
 QWidget *MyHomePage::buildTitleBar()
@@ -129,6 +143,7 @@ void MyHomePage::connectPanels()
         }
     });
     connect(m_sourcePanel, &SourcePanel::selectorClicked, this, &MyHomePage::openSourceSelector);
+    connect(m_sourcePanel, &SourcePanel::chooseFolderClicked, this, &MyHomePage::chooseSongFolder);
     connect(m_sourcePanel, &SourcePanel::hintClicked, this, [this] {
         m_hpm.sourceUnselectAll();
         m_sourceAnchor = -1;
@@ -191,17 +206,75 @@ void MyHomePage::doPostInit()
 
 QFuture<void> MyHomePage::loadActiveSource()
 {
+    return loadSourceThen(m_gdm.settings.currentSource, {});
+}
+
+QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void()> andThen)
+{
     const quint64 generation = ++m_loadGeneration;
-    return m_gdm.loadSource(m_gdm.settings.currentSource).then(this, [this, generation] {
+    return m_gdm.loadSource(name).then(this, [this, generation, andThen = std::move(andThen)] {
+        // The library drops a superseded load's result but still ends its future. Its follow-up
+        // must not act either: it would list the library of the newer load under the older
+        // one's steps, such as emptying a setlist that the newer load keeps.
         if (generation != m_loadGeneration)
             return;
         m_hpm.loadSourceAll();
         m_sourceAnchor = -1;
         calcSourceWidths();
-        m_sourcePanel->setSkippedFiles(m_gdm.lastSkippedFiles());
+        if (andThen)
+            andThen();
+        updateFolderNote();
         build(SourceRows);
+        announceSkippedFiles();
         Q_EMIT sourceLoaded();
     });
+}
+
+void MyHomePage::updateFolderNote()
+{
+    QString note;
+    const QString path = m_gdm.currentSourcePath;
+    if (m_hpm.sourceItems.isEmpty()) {
+        if (path.isEmpty())
+            note = QStringLiteral("No song folder chosen yet.");
+        else if (!QFileInfo(path).isDir())
+            note = QStringLiteral("The song folder %1 does not exist.").arg(path);
+    }
+    m_sourcePanel->setFolderNote(note);
+}
+
+void MyHomePage::announceSkippedFiles()
+{
+    const QStringList skipped = m_gdm.lastSkippedFiles();
+    if (skipped.isEmpty())
+        return;
+    const QString text = skipped.size() == 1
+                             ? QStringLiteral("1 file could not be read and was skipped")
+                             : QStringLiteral("%1 files could not be read and were skipped")
+                                   .arg(skipped.size());
+    // A notice, not a warning: the songs that could be read are all there.
+    AlertBar *notice = AlertBar::showAlert(this, text, QColor(0x32, 0x32, 0x32), 6000,
+                                           QStringLiteral("info"));
+    notice->setObjectName(QStringLiteral("skippedFilesNotice"));
+    notice->setToolTip(skipped.join(u'\n'));
+}
+
+void MyHomePage::chooseSongFolder()
+{
+    const QString current = m_gdm.currentSourcePath;
+    const std::optional<QString> folder = m_folderPicker->pickFolder(
+        this, !current.isEmpty() && QFileInfo(current).isDir() ? current : QDir::homePath());
+    setFocus();
+    if (!folder || folder->isEmpty())
+        return;
+    Settings &settings = m_gdm.settings;
+    const SourceEntry entry{settings.currentSource, *folder};
+    if (m_gdm.sourceExists(entry.name))
+        m_gdm.updateSource(entry.name, entry);
+    else
+        settings.sources.append(entry);
+    settings.save();
+    loadActiveSource();
 }
 
 void MyHomePage::calcSourceWidths()

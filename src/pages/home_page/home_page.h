@@ -9,14 +9,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class Drawer;
+class FolderPicker;
 class GlobalDataManager;
 class QLabel;
+class QStackedWidget;
 class QToolButton;
+class QtFolderPicker;
 class QtWindowManager;
 class SetlistPanel;
+class SettingsPage;
 class SourcePanel;
+class UrlLauncher;
+struct WriteResult;
 
 // One entry of a pop-up menu: an icon by its Material name, the text, and the value handed back
 // when it is chosen (the text itself when none is given). An entry with no text is a separator.
@@ -43,9 +51,20 @@ public:
     // Draws the screen again from the view model and takes the keyboard back.
     void build(Changes changes = MarksOnly);
 
+    // Where the settings screen is pushed over this one, and what it opens links and picks
+    // folders with. Without a page stack the settings screen cannot be opened.
+    void setPages(QStackedWidget *pages);
+    void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
+    // nullptr gives back the platform's folder dialog.
+    void setFolderPicker(FolderPicker *picker);
+
     // Reads the active source on a worker thread; the source list shows all its songs when it is
-    // done. A newer load makes an older one's end do nothing.
+    // done. A newer load (of any kind below) makes an older one's end do nothing.
     QFuture<void> loadActiveSource();
+    // The drawer's loads: the active source read again with the setlist kept, or another source
+    // made active with the setlist emptied.
+    QFuture<void> refreshSource();
+    QFuture<void> switchSource(const QString &name);
 
     void calcSourceWidths();
     void calcSetlistWidths();
@@ -76,13 +95,29 @@ public:
     std::optional<NonSongContent> getNonSongContent(const QString &dialogTitle,
                                                     const QString &title, const QString &details);
 
-    // The buttons above the setlist. Clear, Load, Save and Save as get their flows with the
-    // setlist files; until then pressing them does nothing.
+    // The buttons above the setlist, also reached by Ctrl+O, Ctrl+S, Ctrl+Shift+S and Ctrl+P.
     void onClearButtonClick();
     void onLoadButtonClick();
     void onSaveButtonClick();
     void onSaveAsButtonClick();
     void onPrintButtonClick();
+    void loadSetlist(const QString &name);
+    // "Save Setlist As": the typed name, or nothing when cancelled.
+    std::optional<QString> getFileName(const QString &initialName);
+    // "Overwrite file": true only for "OK".
+    bool getOKCancel();
+
+    // The drawer, built anew each time it opens; nullptr while it is closed.
+    void openDrawer();
+    void closeDrawer();
+    Drawer *drawer() const;
+    // Pushes the settings screen; when the user goes back, the settings are saved and the
+    // active source is read again with the setlist kept.
+    void openSettings();
+    SettingsPage *settingsPage() const;
+
+    // The first-run button: asks for the song folder of the active source, stores it and reads it.
+    void chooseSongFolder();
 
     // A close request of the window: the window's place and the settings are kept, then it closes.
     void onWindowClose();
@@ -97,6 +132,14 @@ public:
     using NonSongAnswer = std::function<std::optional<NonSongContent>(
         const QString &dialogTitle, const QString &title, const QString &details)>;
     void setNonSongAnswerForTests(NonSongAnswer answer) { m_nonSongAnswer = std::move(answer); }
+    // For tests only: the next name dialog is not shown and gives this answer. The text it would
+    // have opened with is kept for lastFileNameRequest() (nothing until it is asked again).
+    void setNextFileName(std::optional<QString> answer);
+    std::optional<QString> lastFileNameRequest() const { return m_lastFileNameRequest; }
+    // For tests only: the next overwrite question is not shown and gives this answer. The
+    // question it would have shown is kept for lastOkCancelRequest() (nothing until it is asked).
+    void setNextOkCancel(bool answer);
+    std::optional<QString> lastOkCancelRequest() const { return m_lastOkCancelRequest; }
 
 Q_SIGNALS:
     // The menu button was pressed: the drawer opens.
@@ -112,6 +155,17 @@ private:
     QWidget *buildTitleBar();
     void doPostInit();
     void connectPanels();
+    void setUpShortcuts();
+    // Reads the named source; when it is done and no newer load has started, the source list
+    // shows all its songs, then andThen runs and the screen is rebuilt.
+    QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
+    void updateFolderNote();
+    void announceSkippedFiles();
+    void reportSave(const WriteResult &result);
+    Drawer *buildDrawer();
+    void _createDItem(Drawer *drawer, const QString &text, const QIcon &icon,
+                      std::function<void()> action);
+    void _createDDivider(Drawer *drawer, const QString &text);
     void pressRule(bool sourceList, int index, Qt::KeyboardModifiers modifiers);
     void unselectAll();
     void openSourceSelector();
@@ -134,11 +188,23 @@ private:
     SourcePanel *m_sourcePanel = nullptr;
     SetlistPanel *m_setlistPanel = nullptr;
 
+    QPointer<QStackedWidget> m_pages;
+    UrlLauncher *m_urlLauncher = nullptr;
+    std::unique_ptr<QtFolderPicker> m_platformPicker;
+    FolderPicker *m_folderPicker = nullptr;
+    QPointer<Drawer> m_drawer;
+    QPointer<SettingsPage> m_settingsPage;
+
     bool m_postInitScheduled = false;
     quint64 m_loadGeneration = 0;
     std::optional<QString> m_nextMenuChoice;
     QStringList m_lastMenuTexts;
     NonSongAnswer m_nonSongAnswer;
+    bool m_hasNextFileName = false;
+    std::optional<QString> m_nextFileName;
+    std::optional<QString> m_lastFileNameRequest;
+    std::optional<bool> m_nextOkCancel;
+    std::optional<QString> m_lastOkCancelRequest;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MyHomePage::Changes)

@@ -280,14 +280,6 @@ void MyHomePage::editNonSong(int index)
     build(SetlistRows);
 }
 
-void MyHomePage::onClearButtonClick() {}
-
-void MyHomePage::onLoadButtonClick() {}
-
-void MyHomePage::onSaveButtonClick() {}
-
-void MyHomePage::onSaveAsButtonClick() {}
-
 void MyHomePage::onPrintButtonClick()
 {
     const WriteResult written = m_hpm.createHTML();

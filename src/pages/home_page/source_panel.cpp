@@ -1,6 +1,7 @@
 #include "pages/home_page/source_panel.h"
 
 #include "pages/home_page/clickable_label.h"
+#include "pages/home_page/folder_note.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
@@ -40,6 +41,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_status->setObjectName(QStringLiteral("sourceStatus"));
     m_status->setFont(theme::bodyFont(13));
     m_status->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_status->setText(QStringLiteral("Loading songs…"));
     m_status->hide();
 
     m_list = new RowListView(this);
@@ -54,6 +56,9 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     };
     m_model = new SourceListModel(hpm, gdm, this);
     m_list->setModel(m_model);
+
+    m_folderNote = new FolderNote(m_list->viewport());
+    connect(m_folderNote, &FolderNote::chooseClicked, this, &SourcePanel::chooseFolderClicked);
 
     m_header = new RowHeader(&m_list->columnLayout(), this);
     m_header->setObjectName(QStringLiteral("sourceHeader"));
@@ -112,26 +117,10 @@ void SourcePanel::setMeasuredWidths(qreal title, qreal artist)
 
 void SourcePanel::setLoading(bool loading)
 {
-    m_loading = loading;
-    updateStatus();
+    m_status->setVisible(loading);
 }
 
-void SourcePanel::setSkippedFiles(const QStringList &files)
+void SourcePanel::setFolderNote(const QString &text)
 {
-    m_skippedFiles = files;
-    updateStatus();
-}
-
-void SourcePanel::updateStatus()
-{
-    if (m_loading) {
-        m_status->setText(QStringLiteral("Loading songs…"));
-        m_status->setToolTip(QString());
-    } else if (!m_skippedFiles.isEmpty()) {
-        m_status->setText(m_skippedFiles.size() == 1
-                              ? QStringLiteral("1 file could not be read")
-                              : QStringLiteral("%1 files could not be read").arg(m_skippedFiles.size()));
-        m_status->setToolTip(m_skippedFiles.join(u'\n'));
-    }
-    m_status->setVisible(m_loading || !m_skippedFiles.isEmpty());
+    m_folderNote->setText(text);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class ClickableLabel;
+class FolderNote;
 class GlobalDataManager;
 class QLabel;
 class QPushButton;
@@ -27,10 +28,12 @@ public:
     // The selector's face follows what the list shows.
     void updateSelector();
     void setMeasuredWidths(qreal title, qreal artist);
-    // While a source is read the list stays usable; a line beside the selector says so.
+    // While a source is read the list stays usable; a line beside the selector says so. (Files
+    // that a load could not read are told once, by the window's notice, not on this line.)
     void setLoading(bool loading);
-    // Files of the last load that could not be read; none hides the note.
-    void setSkippedFiles(const QStringList &files);
+    // The line over the empty list when the active source has no folder to read; "" hides it.
+    void setFolderNote(const QString &text);
+    FolderNote *folderNote() const { return m_folderNote; }
 
     // The icon of a list kind: 0 all songs, 1 a book, 2 a setlist.
     static QString kindIcon(int kind);
@@ -41,9 +44,9 @@ public:
 Q_SIGNALS:
     void selectorClicked();
     void hintClicked();
+    void chooseFolderClicked();
 
 private:
-    void updateStatus();
 
     HomePageManager &m_hpm;
     QPushButton *m_selector;
@@ -54,7 +57,6 @@ private:
     RowListView *m_list;
     SourceListModel *m_model;
     ClickableLabel *m_hint;
+    FolderNote *m_folderNote;
     int m_shownKind = -1; // the kind whose icon the selector shows
-    bool m_loading = false;
-    QStringList m_skippedFiles;
 };

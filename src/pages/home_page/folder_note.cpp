@@ -1,0 +1,62 @@
+#include "pages/home_page/folder_note.h"
+
+#include "platform/theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FolderNote::FolderNote(QWidget *over) : QWidget(over)
+{
+    setObjectName(QStringLiteral("folderNote"));
+
+    m_line = new QLabel(this);
+    m_line->setObjectName(QStringLiteral("folderNoteText"));
+    m_line->setAlignment(Qt::AlignCenter);
+    m_line->setWordWrap(true);
+    m_line->setTextFormat(Qt::PlainText);
+    m_line->setFont(theme::bodyFont(15));
+    m_line->setStyleSheet(QStringLiteral("color: #616161;"));
+
+    m_button = new QPushButton(QStringLiteral("Choose song folder..."), this);
+    m_button->setObjectName(QStringLiteral("chooseFolderButton"));
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: #2196F3; border: none; border-radius: 18px;"
+        " min-height: 36px; padding: 0px 20px; }"
+        "QPushButton:hover { background: #1E88E5; }"));
+    connect(m_button, &QPushButton::clicked, this, &FolderNote::chooseClicked);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addStretch(1);
+    layout->addWidget(m_line);
+    layout->addWidget(m_button, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    over->installEventFilter(this);
+    setGeometry(over->rect());
+    hide();
+}
+
+void FolderNote::setText(const QString &text)
+{
+    m_line->setText(text);
+    setGeometry(parentWidget()->rect());
+    setVisible(!text.isEmpty());
+}
+
+QString FolderNote::text() const
+{
+    return isVisibleTo(parentWidget()) ? m_line->text() : QString();
+}
+
+bool FolderNote::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// What an empty source list says when the active source has no folder or its folder is gone:
+// one short centred line and the button that asks for the folder. It lies over the list and
+// follows its size.
+class FolderNote : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FolderNote(QWidget *over);
+
+    // Shows the line, or hides the note when text is empty.
+    void setText(const QString &text);
+    QString text() const;
+    QPushButton *button() const { return m_button; }
+
+Q_SIGNALS:
+    void chooseClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *m_line;
+    QPushButton *m_button;
+};

@@ -1,0 +1,218 @@
+// Loads of the source as the home screen follows them: loads started in quick succession, the
+// notice of files that could not be read, and the first run without a song folder.
+#include "pages/home_page_flows_fixture.h"
+
+#include "pages/home_page/folder_note.h"
+#include "pages/settings_page/settings_page.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <atomic>
+
+using Sources = QList<SourceEntry>;
+
+class TestSourceLoads : public QObject
+{
+    Q_OBJECT
+
+private:
+    FlowsFixture f;
+
+    // Holds back every read of one folder until released.
+    struct Gate
+    {
+        QString folder;
+        std::atomic<bool> open{false};
+    };
+
+    void start(const QString &action)
+    {
+        if (action == u"refresh") {
+            f.page->refreshSource();
+        } else if (action == u"settings") {
+            f.page->openSettings();
+            QTest::mouseClick(f.page->settingsPage()->findChild<QToolButton *>(QStringLiteral("backButton")),
+                              Qt::LeftButton);
+        } else {
+            f.page->switchSource(action);
+        }
+    }
+
+    FolderNote *note() const { return f.page->findChild<FolderNote *>(); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(f.setUp()); }
+    void init() { QVERIFY(f.restore()); }
+    void cleanup() { GlobalDataManager::setSourceReaderForTests({}); }
+
+    void onlyTheNewestLoadActs_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("slowSource"); // whose read is held back until both have started
+        QTest::addColumn<QString>("expectedSource");
+        QTest::addColumn<int>("expectedSetlistRows");
+
+        QTest::newRow("switch, then refresh; the switch ends last")
+            << "Other" << "refresh" << "Other" << "Test" << 2;
+        QTest::newRow("switch, then refresh; the switch ends first")
+            << "Other" << "refresh" << "Test" << "Test" << 2;
+        QTest::newRow("refresh, then switch") << "refresh" << "Other" << "Test" << "Other" << 0;
+        QTest::newRow("switch, then back from the settings")
+            << "Other" << "settings" << "Other" << "Test" << 2;
+        QTest::newRow("settings, then switch") << "settings" << "Other" << "Test" << "Other" << 0;
+        QTest::newRow("two switches") << "Other" << "Test" << "Other" << "Test" << 0;
+    }
+
+    void onlyTheNewestLoadActs()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, slowSource);
+        QFETCH(QString, expectedSource);
+        QFETCH(int, expectedSetlistRows);
+
+        f.addToSetlist({0, 1});
+        f.hpm->setlistName = QStringLiteral("Kept");
+        const QString expectedFolder = expectedSource == u"Test" ? f.folder.path() : f.other.path();
+        const QStringList expectedSongs =
+            expectedSource == u"Test"
+                ? QStringList{"Alpha Song", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"}
+                : QStringList{"Oscar", "Papa"};
+
+        auto gate = std::make_shared<Gate>();
+        gate->folder = slowSource == u"Test" ? f.folder.path() : f.other.path();
+        GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
+            while (path == gate->folder && !gate->open.load())
+                QThread::msleep(2);
+            return DataLayer::readSource(path);
+        });
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        start(first);
+        start(second);
+        QTest::qWait(50); // the read that is not held back ends now
+        gate->open.store(true);
+        QTRY_VERIFY(!f.gdm->isLoading());
+        QTest::qWait(50);
+
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(f.gdm->settings.currentSource, expectedSource);
+        QCOMPARE(f.gdm->currentSourcePath, expectedFolder);
+        QCOMPARE(f.titles(f.hpm->sourceItems), expectedSongs);
+        QCOMPARE(f.hpm->setlistItems.size(), expectedSetlistRows);
+        QCOMPARE(f.hpm->setlistName, expectedSetlistRows ? QStringLiteral("Kept") : QString());
+        QCOMPARE(f.page->sourceAnchor(), -1);
+    }
+
+    void skippedFilesAreToldOnce_data()
+    {
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three") << QStringList{"a.cho", "b.txt", "c.pro"}
+                               << "3 files could not be read and were skipped";
+        QTest::newRow("one") << QStringList{"a.cho"} << "1 file could not be read and was skipped";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+
+    void skippedFilesAreToldOnce()
+    {
+        QFETCH(QStringList, skipped);
+        QFETCH(QString, expected);
+        GlobalDataManager::setSourceReaderForTests([skipped](const QString &path) {
+            SourceLoad load = DataLayer::readSource(path);
+            load.skippedFiles += skipped;
+            return load;
+        });
+        QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
+
+        const QList<AlertBar *> alerts = f.app->findChildren<AlertBar *>();
+        if (expected.isEmpty()) {
+            QVERIFY(alerts.isEmpty());
+            return;
+        }
+        QCOMPARE(alerts.size(), 1);
+        AlertBar *notice = alerts.first();
+        QCOMPARE(notice->text(), expected);
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->color() != AlertBar::warningColor());
+        QCOMPARE(notice->toolTip(), skipped.join(u'\n'));
+        // The list is usable under it, and the line by the selector does not say it again.
+        QCOMPARE(f.hpm->sourceItems.size(), 8);
+        QVERIFY(!f.page->findChild<QLabel *>(QStringLiteral("sourceStatus"))->isVisible());
+        // Using the screen does not bring it back.
+        f.press(f.sourceList(), 1);
+        QCOMPARE(f.app->findChildren<AlertBar *>(), alerts);
+    }
+
+    void firstRun_data()
+    {
+        QTest::addColumn<Sources>("sources");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("expectedNote");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<Sources>("storedAfter");
+
+        const QString missing = QDir::temp().filePath(QStringLiteral("quillory-no-such-folder"));
+        const QString other = f.other.path();
+        QTest::newRow("no folder yet") << Sources{{"Default", ""}} << "Default"
+                                       << "No song folder chosen yet." << true
+                                       << Sources{{"Default", other}};
+        QTest::newRow("folder gone") << Sources{{"Default", missing}, {"Spare", "/s"}} << "Default"
+                                     << QStringLiteral("The song folder %1 does not exist.").arg(missing)
+                                     << true << Sources{{"Default", other}, {"Spare", "/s"}};
+        QTest::newRow("no entry of that name") << Sources{{"Spare", "/s"}} << "Mine"
+                                               << "No song folder chosen yet." << true
+                                               << Sources{{"Spare", "/s"}, {"Mine", other}};
+        QTest::newRow("picker cancelled") << Sources{{"Default", ""}} << "Default"
+                                          << "No song folder chosen yet." << false
+                                          << Sources{{"Default", ""}};
+        QTest::newRow("an empty folder is no first run")
+            << Sources{{"Default", f.emptyFolder.path()}} << "Default" << "" << false
+            << Sources{{"Default", f.emptyFolder.path()}};
+    }
+
+    void firstRun()
+    {
+        QFETCH(Sources, sources);
+        QFETCH(QString, current);
+        QFETCH(QString, expectedNote);
+        QFETCH(bool, choose);
+        QFETCH(Sources, storedAfter);
+
+        f.gdm->settings.sources = sources;
+        f.gdm->settings.currentSource = current;
+        QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
+        QVERIFY(f.hpm->sourceItems.isEmpty());
+        QCOMPARE(note()->text(), expectedNote);
+        if (expectedNote.isEmpty())
+            return;
+        auto *button = note()->findChild<QPushButton *>(QStringLiteral("chooseFolderButton"));
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("Choose song folder..."));
+
+        f.app->folderPicker().setNextAnswer(choose ? std::optional<QString>(f.other.path()) : std::nullopt);
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(f.app->folderPicker().lastStartFolder(), QDir::homePath());
+        QCOMPARE(f.gdm->settings.sources, storedAfter);
+        Settings stored;
+        stored.load();
+        QCOMPARE(stored.sources, storedAfter);
+        if (!choose) {
+            QTest::qWait(50);
+            QCOMPARE(loaded.count(), 0);
+            QCOMPARE(note()->text(), expectedNote);
+            return;
+        }
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(f.gdm->settings.currentSource, current);
+        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Oscar", "Papa"}));
+        QCOMPARE(note()->text(), QString());
+        QVERIFY(!note()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSourceLoads)
+#include "test_source_loads.moc"
