@@ -68,27 +68,11 @@ QLabel *heading(const QString &text, QWidget *parent)
 }
 
 // The box of a source row: filled for the active source, drawn in outline for the others.
-// The icon font has only the filled box, so the outline is the stroked contour of its glyph.
 QPixmap boxPixmap(bool filled)
 {
-    if (filled)
-        return materialIcon(QStringLiteral("inventory_2"), kIconColor).pixmap(kIconSize, kIconSize);
-    loadBundledFonts();
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(kIconSize, kIconSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QFont font(QStringLiteral("Material Icons"));
-    font.setPixelSize(kIconSize - 2);
-    QPainterPath glyph;
-    glyph.addText(0, 0, font, QStringLiteral("inventory_2"));
-    glyph.translate(QRectF(0, 0, kIconSize, kIconSize).center() - glyph.boundingRect().center());
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kIconColor, 1.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(glyph);
-    return pixmap;
+    const QString box = QStringLiteral("inventory_2");
+    const QIcon icon = filled ? materialIcon(box, kIconColor) : materialIconOutline(box, kIconColor);
+    return icon.pixmap(kIconSize, kIconSize);
 }
 
 // One line of text that ends in an ellipsis when the room is too small. The whole text stays
