@@ -2,6 +2,7 @@
 
 #include "services/create_html.h"
 #include "services/global_data.h"
+#include "services/release_in_background.h"
 #include "services/service_locator.h"
 #include "services/url_launcher.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -125,7 +127,7 @@ void HomePageManager::loadSource(const QString &listName)
         }
     }
 
-    sourceItems = std::move(rows);
+    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
     checkUsed();
     sourceListName = name;
     sourceListKind = kind;

@@ -1,0 +1,129 @@
+// How long the window stops handling events while a large song folder is read and the lists are
+// filled. A 1 ms timer runs on the UI thread during Refresh Data in the real main window; the
+// longest gap between two of its ticks is the longest stall a user could feel. The floor is the
+// longest gap of the same timer while the window is idle, measured in the same run.
+//
+// QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
+
+#include "library_generator.h"
+#include "pages/home_page/home_page.h"
+#include "platform/my_app.h"
+#include "platform/theme.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct Stalls
+{
+    double longestGapMs = 0;
+    double elapsedMs = 0;
+};
+
+// Runs the event loop until `done` says so (or the limit passes) and measures the gaps between
+// ticks of a 1 ms timer.
+template<typename Done>
+Stalls measureGaps(Done done, int limitMs)
+{
+    Stalls stalls;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.nsecsElapsed();
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        stalls.longestGapMs = std::max(stalls.longestGapMs, double(now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    ticker.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > limitMs)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    stalls.elapsedMs = double(clock.nsecsElapsed()) / 1e6;
+    return stalls;
+}
+
+MyApp *g_app = nullptr;
+
+void BM_RefreshLargeFolder(benchmark::State &state)
+{
+    MyHomePage *page = g_app->homePage();
+    double longestGap = 0, idleGap = 0, loadMs = 0;
+    for (auto _ : state) {
+        const Stalls idle = measureGaps([] { return false; }, 300);
+        QFuture<void> load = page->refreshSource();
+        const Stalls busy = measureGaps([&load] { return load.isFinished(); }, 120000);
+        // Let the rebuild that follows the load run and count its stall too.
+        const Stalls after = measureGaps([] { return false; }, 100);
+        longestGap = std::max({longestGap, busy.longestGapMs, after.longestGapMs});
+        idleGap = std::max(idleGap, idle.longestGapMs);
+        loadMs += busy.elapsedMs;
+        state.SetIterationTime(busy.elapsedMs / 1e3);
+    }
+    state.counters["songs"] = double(getService<GlobalDataManager>().getAllSongs()->items.size());
+    state.counters["load_ms"] = loadMs / double(state.iterations());
+    state.counters["longest_gap_ms"] = longestGap;
+    state.counters["idle_gap_ms"] = idleGap;
+    state.counters["ratio"] = idleGap > 0 ? longestGap / idleGap : 0.0;
+}
+BENCHMARK(BM_RefreshLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int songs = qEnvironmentVariableIsSet("QUILLORY_BENCH_SONGS")
+                          ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
+                          : 100000;
+    QTemporaryDir work;
+    const QString folder = generateLibrary(work.filePath(QStringLiteral("library")), songs, 50);
+    if (folder.isEmpty())
+        return 1;
+    const QString ini = work.filePath(QStringLiteral("settings.ini"));
+    qputenv("QUILLORY_SETTINGS", ini.toLocal8Bit());
+
+    QApplication application(argc, argv);
+    setupServiceRegistry();
+    GlobalDataManager &globalData = getService<GlobalDataManager>();
+    globalData.initGlobals(QStringLiteral("bench"), QStringLiteral("0"));
+    globalData.settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
+    globalData.settings.currentSource = QStringLiteral("Bench");
+    theme::applyTheme(application);
+
+    auto app = std::make_unique<MyApp>();
+    g_app = app.get();
+    app->start();
+    app->show();
+    // The first load after the first frame; the measured loads are refreshes after it.
+    measureGaps([&globalData] { return !globalData.isLoading()
+                                       && !globalData.getAllSongs()->items.isEmpty(); },
+                120000);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app.reset();
+    return 0;
+}
