@@ -556,7 +556,9 @@ SongLookup::SongLookup(const Source &library)
     for (qsizetype rank = 0; rank < songs.size(); ++rank) {
         const SetlistItemPtr &song = songs[rank];
         // Two files with one base name (Intro.cho, Intro.txt): the first in title order wins.
-        const QString baseName = withoutExtension(song->fileName);
+        // Lines are trimmed when read, so "Song .cho", saved as "Song ", is found again as
+        // "Song" and not by prefix as whichever "Song..." file comes first in title order.
+        const QString baseName = trimmed(withoutExtension(song->fileName));
         if (!m_byBaseName.contains(baseName))
             m_byBaseName.insert(baseName, song);
         m_byFileName.append({song->fileName, rank, song});

@@ -128,8 +128,8 @@ SetlistItemPtr buildSongFromText(const QString &fileName, QStringView text, QStr
 bool isSongFileName(const QString &fileName);
 
 // Finds the song that a line of a setlist file names. Built once per load from the songs in
-// title order: the song whose file name without its last extension equals the line wins, else the
-// first song in title order whose file name begins with the line.
+// title order: the song whose file name without its last extension, trimmed, equals the line wins,
+// else the first song in title order whose file name begins with the line.
 class SongLookup
 {
 public:

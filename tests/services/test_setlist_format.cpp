@@ -90,6 +90,7 @@ private Q_SLOTS:
     void reader_data();
     void reader();
     void saveThenLoadGivesTheSameEntries();
+    void baseNameWithEdgeBlanksFindsItsSong();
     void setlistFiles();
     void saveCreatesSetlistsFolder();
     void saveReplacesWholeFile();
@@ -251,6 +252,29 @@ void TestSetlistFormat::saveThenLoadGivesTheSameEntries()
              (QStringList{"song:Intro.cho", "song:Intro Jam.cho", "divider:Set 1|Bring capo\nTune down\n",
                           "song:Song A.cho", "instruction:Thank you|bow\n"}));
     QVERIFY(loaded->items[0] == layer.source->allSongs->items[2]);
+}
+
+void TestSetlistFormat::baseNameWithEdgeBlanksFindsItsSong()
+{
+    // "Song .cho" is saved as the line "Song ", which reads back trimmed as "Song": it must find
+    // that file again, not "Song A.cho", which would come first by prefix and title order.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Song .cho"), "{title: Zed}");
+    writeFile(dir.filePath("Song A.cho"), "{title: Alpha}");
+    writeFile(dir.filePath(" Intro.cho"), "{title: Beta}");
+    DataLayer layer;
+    layer.loadSource(dir.path());
+
+    Setlist setlist;
+    setlist.name = "Gig";
+    const QList<SetlistItemPtr> &songs = layer.source->allSongs->items; // Alpha, Beta, Zed
+    setlist.items = {songs[2], songs[0], songs[1]};
+    QVERIFY(saveSetlist(dir.path(), setlist).ok());
+    QCOMPARE(readAll(dir.filePath("Setlists/Gig.txt")), "Song \nSong A\n Intro\n");
+
+    layer.loadSource(dir.path());
+    QCOMPARE(describe(layer.getSetlist("Gig")->items),
+             (QStringList{"song:Song .cho", "song:Song A.cho", "song: Intro.cho"}));
 }
 
 void TestSetlistFormat::setlistFiles()
