@@ -14,12 +14,14 @@ public:
     Input(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
 
     uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    // Mostly small numbers, sometimes any 64-bit value, so that sums reach the limits.
     qint64 number()
     {
-        qint64 value = 0;
-        for (int i = 0; i < 3; ++i)
+        const uint8_t shape = byte();
+        quint64 value = 0;
+        for (int i = 0; i < ((shape & 0x80) ? 8 : 3); ++i)
             value = value * 256 + byte();
-        return (byte() & 1) ? -value : value;
+        return (shape & 1) ? qint64(0 - value) : qint64(value);
     }
     QString text()
     {

@@ -1,26 +1,89 @@
-// Builds a song from arbitrary file bytes, as the loader does for every song file.
+// Builds a song from arbitrary file bytes, as the loader does for every song file, and holds the
+// result against the rules applied the slow way: split, trim, the seven patterns in order.
+#include "reference.h"
 #include "services/data_layer.h"
 
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+struct Expected
+{
+    QString title, artist, color;
+    qint64 duration = 0, tempo = 0, energy = 0;
+    QStringList books;
+};
+
+Expected expectedSong(const QStringList &lines)
+{
+    Expected song;
+    for (const QString &rawLine : lines) {
+        const QString line = reference::trim(rawLine);
+        for (const reference::DirectivePattern &pattern : reference::directivePatterns()) {
+            const QRegularExpressionMatch match = pattern.regex.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString value = match.captured(1);
+            switch (pattern.kind) {
+            case reference::Kind::Title: song.title = value; break;
+            case reference::Kind::Artist: song.artist = value; break;
+            case reference::Kind::Duration: song.duration = reference::toDuration(value); break;
+            case reference::Kind::Color: song.color = value; break;
+            case reference::Kind::Tempo: song.tempo = reference::toInt(value); break;
+            case reference::Kind::Energy: song.energy = reference::toInt(value); break;
+            case reference::Kind::Book: song.books.append(value); break;
+            }
+        }
+    }
+    if (song.title.isEmpty())
+        song.title = QStringLiteral("Fuzzed Song");
+    return song;
+}
+
+bool same(const SetlistItemPtr &song, const QStringList &books, const Expected &expected)
+{
+    return song && song->isSong() && song->fileName == QStringLiteral("Fuzzed Song.cho")
+        && song->details.isEmpty() && song->title == expected.title
+        && song->artist == expected.artist && song->color == expected.color
+        && song->duration == expected.duration && song->tempo == expected.tempo
+        && song->energy == expected.energy && books == expected.books;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString text = decodeUtf8(bytes);
+
+    // Decoding never leaves a broken surrogate, and well-formed bytes come back unchanged apart
+    // from a leading byte-order mark.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            std::abort();
+    }
+    if (!text.contains(QChar::ReplacementCharacter)) {
+        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        if (text.toUtf8() != body)
+            std::abort();
+    }
+
     const QStringList lines = splitLines(text);
+    if (lines != reference::lines(text))
+        std::abort();
+
+    const Expected expected = expectedSong(lines);
     QStringList books;
     const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), lines, &books);
-    // A song always has a title, and never a line break inside a directive value.
-    if (!song || song->title.isEmpty() || song->fileName != QStringLiteral("Fuzzed Song.cho"))
+    if (!same(song, books, expected))
         std::abort();
-    for (const QString &value : {song->title, song->artist, song->color}) {
-        if (value.contains(QChar('\n')) || value.contains(QChar('\r')))
-            std::abort();
-    }
-    for (const QString &book : books) {
-        if (book.isEmpty())
-            std::abort();
-    }
+    // The loader builds songs straight from the text, without a list of lines.
+    QStringList loaderBooks;
+    const SetlistItemPtr loaded = buildSongFromText(QStringLiteral("Fuzzed Song.cho"), text, &loaderBooks);
+    if (!same(loaded, loaderBooks, expected))
+        std::abort();
     return 0;
 }
