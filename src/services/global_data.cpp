@@ -2,6 +2,7 @@
 
 #include "services/window_manager.h"
 
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
@@ -56,13 +57,15 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
     const QFuture<void> finished = done->future();
     QFuture<SourceLoad> read = QtConcurrent::run(std::move(reader), path);
 
-    // The continuation is attached from the event loop, so the library never changes inside
-    // loadSource itself, however fast the read is. With this object as the context it runs on the
-    // UI thread and is dropped if this object is gone; the promise then finishes as cancelled.
-    QMetaObject::invokeMethod(
-        this,
-        [this, read, generation, name, path, done]() mutable {
-            read.then(this, [this, generation, name, path, done](QFuture<SourceLoad> result) {
+    // The read is watched by a child of this object, so its result arrives through the event
+    // loop on the UI thread, never inside loadSource itself however fast the read is. If this
+    // object goes first, the watcher and its connection go with it and the promise, no longer
+    // held by anyone, finishes as cancelled. (A continuation with this object as its context
+    // would instead assert that the context is still alive when the read ends.)
+    auto *watcher = new QFutureWatcher<SourceLoad>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, generation, name, path, done]() {
+                watcher->deleteLater();
                 const auto finish = qScopeGuard([this, &done] {
                     if (--m_pendingLoads == 0)
                         Q_EMIT loadingChanged(false);
@@ -73,7 +76,7 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
                 if (generation != m_loadGeneration)
                     return;
                 try {
-                    const SourceLoad loaded = result.result();
+                    const SourceLoad loaded = watcher->result();
                     dataLayer.installSource(loaded.source);
                     settings.currentSource = name;
                     currentSourcePath = path;
@@ -83,8 +86,7 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
                     done->setException(std::current_exception());
                 }
             });
-        },
-        Qt::QueuedConnection);
+    watcher->setFuture(read);
     return finished;
 }
 
