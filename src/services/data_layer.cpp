@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -240,8 +241,18 @@ QStringList splitLines(QStringView text)
 
 namespace {
 
+std::atomic<bool> g_readHookSet{false};
+
+ReadHook &readHook()
+{
+    static ReadHook hook;
+    return hook;
+}
+
 bool readBytes(const QString &path, QByteArray *bytes)
 {
+    if (g_readHookSet.load(std::memory_order_acquire) && !readHook()(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -250,6 +261,13 @@ bool readBytes(const QString &path, QByteArray *bytes)
 }
 
 } // namespace
+
+void setReadHookForTests(ReadHook hook)
+{
+    g_readHookSet.store(false, std::memory_order_release);
+    readHook() = std::move(hook);
+    g_readHookSet.store(bool(readHook()), std::memory_order_release);
+}
 
 QStringList _readFile(const QString &path, bool *ok)
 {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 
 // One entry of a song list or setlist: a song, a section divider or an instruction.
@@ -103,6 +104,14 @@ public:
 QStringList _readFile(const QString &path, bool *ok = nullptr);
 QStringList splitLines(QStringView text);
 QString decodeUtf8(const QByteArray &bytes);
+
+// For tests only: called with the path of every file that the loader and _readFile are about to
+// read, on the thread that reads it. Returning false fails that read, the way a file without read
+// permission or one locked by another program would fail it for any user, root included. The hook
+// may also change the folder, to take files away under a running load. Set it while no load runs;
+// an empty function restores plain reading.
+using ReadHook = std::function<bool(const QString &path)>;
+void setReadHookForTests(ReadHook hook);
 
 // Trims the white space that song files may hold, U+FEFF included.
 QString trimmed(QStringView text);

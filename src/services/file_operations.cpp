@@ -7,15 +7,42 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<WriteFault> g_writeFault{WriteFault::None};
+
+} // namespace
+
+void setWriteFaultForTests(WriteFault fault)
+{
+    g_writeFault.store(fault);
+}
+
 QString writeFileAtomically(const QString &path, const QByteArray &data)
 {
+    const WriteFault fault = g_writeFault.load();
+    if (fault == WriteFault::Open)
+        return QStringLiteral("Permission denied");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    if (fault == WriteFault::Write) {
+        // Half of the text reaches the new file before the disk is full.
+        file.write(data.first(data.size() / 2));
+        file.cancelWriting();
+        return QStringLiteral("No space left on device");
+    }
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason.isEmpty() ? QStringLiteral("Not all of the file could be written.") : reason;
+    }
+    if (fault == WriteFault::Commit) {
+        // The new text is complete but never takes the old file's place.
+        file.cancelWriting();
+        return QStringLiteral("The new file could not replace the old one.");
     }
     if (!file.commit())
         return file.errorString();

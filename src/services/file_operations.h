@@ -19,6 +19,13 @@ struct WriteResult
 // Gives "" on success, else the reason.
 QString writeFileAtomically(const QString &path, const QByteArray &data);
 
+// For tests only: makes every writeFileAtomically fail at one step, the way the file system can
+// fail it for any user, root included: at opening (a folder the user may not write into, a file
+// locked by another program), at writing (a full disk) or at the commit that puts the new file in
+// place of the old one. None restores normal writing.
+enum class WriteFault { None, Open, Write, Commit };
+void setWriteFaultForTests(WriteFault fault);
+
 // Why a setlist name cannot be a file name in the Setlists folder, or "" when it can.
 QString invalidSetlistNameReason(const QString &name);
 

@@ -7,6 +7,7 @@
 #include "services/url_launcher.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QUrl>
 
@@ -384,7 +385,16 @@ WriteResult HomePageManager::saveSetlist(const QString &name)
 
 bool HomePageManager::setlistExists(const QString &name) const
 {
-    return m_globalData.setlistExists(name);
+    if (m_globalData.setlistExists(name))
+        return true;
+    // A setlist file that the last load could not read, or that appeared since, is not in the
+    // library but is still the user's work: saving under its name must ask before replacing it.
+    const QString folder = m_globalData.currentSourcePath;
+    if (folder.isEmpty() || !invalidSetlistNameReason(name).isEmpty())
+        return false;
+    const QFileInfo file(QDir(folder).filePath(QStringLiteral("Setlists/") + name
+                                               + QStringLiteral(".txt")));
+    return file.exists() || file.isSymLink();
 }
 
 QStringList HomePageManager::getSetlistNames() const
