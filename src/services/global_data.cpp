@@ -1,9 +1,8 @@
 #include "services/global_data.h"
 
+#include "services/when_finished.h"
 #include "services/window_manager.h"
 
-#include <QFutureWatcher>
-#include <QPromise>
 #include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -52,42 +51,26 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
     if (!reader)
         reader = &DataLayer::readSource;
 
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    const QFuture<void> finished = done->future();
-    QFuture<SourceLoad> read = QtConcurrent::run(std::move(reader), path);
-
-    // The read is watched by a child of this object, so its result arrives through the event
-    // loop on the UI thread, never inside loadSource itself however fast the read is. If this
-    // object goes first, the watcher and its connection go with it and the promise, no longer
-    // held by anyone, finishes as cancelled. (A continuation with this object as its context
-    // would instead assert that the context is still alive when the read ends.)
-    auto *watcher = new QFutureWatcher<SourceLoad>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, generation, name, path, done]() {
-                watcher->deleteLater();
-                const auto finish = qScopeGuard([this, &done] {
-                    if (--m_pendingLoads == 0)
-                        Q_EMIT loadingChanged(false);
-                    done->finish();
-                });
-                // Only the newest load may install its library: an older one that finishes late
-                // would otherwise mix in another folder or undo a source switch.
-                if (generation != m_loadGeneration)
-                    return;
-                try {
-                    const SourceLoad loaded = watcher->result();
-                    dataLayer.installSource(loaded.source);
-                    settings.currentSource = name;
-                    currentSourcePath = path;
-                    m_lastSkippedFiles = loaded.skippedFiles;
-                    settings.save();
-                } catch (...) {
-                    done->setException(std::current_exception());
-                }
+    // The follow-up comes through the event loop on the UI thread, never inside loadSource
+    // itself however fast the read is; if this object goes first, the load ends as cancelled.
+    return whenFinished(
+        QtConcurrent::run(std::move(reader), path), this,
+        [this, generation, name, path](const QFuture<SourceLoad> &read) {
+            const auto finish = qScopeGuard([this] {
+                if (--m_pendingLoads == 0)
+                    Q_EMIT loadingChanged(false);
             });
-    watcher->setFuture(read);
-    return finished;
+            // Only the newest load may install its library: an older one that finishes late
+            // would otherwise mix in another folder or undo a source switch.
+            if (generation != m_loadGeneration)
+                return;
+            const SourceLoad loaded = read.result();
+            dataLayer.installSource(loaded.source);
+            settings.currentSource = name;
+            currentSourcePath = path;
+            m_lastSkippedFiles = loaded.skippedFiles;
+            settings.save();
+        });
 }
 
 SetlistPtr GlobalDataManager::getAllSongs() const

@@ -12,6 +12,7 @@
 #include "platform/theme.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
+#include "services/when_finished.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,7 +213,8 @@ QFuture<void> MyHomePage::loadActiveSource()
 QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void()> andThen)
 {
     const quint64 generation = ++m_loadGeneration;
-    return m_gdm.loadSource(name).then(this, [this, generation, andThen = std::move(andThen)] {
+    return whenFinished(m_gdm.loadSource(name), this,
+                        [this, generation, andThen = std::move(andThen)](const QFuture<void> &) {
         // The library drops a superseded load's result but still ends its future. Its follow-up
         // must not act either: it would list the library of the newer load under the older
         // one's steps, such as emptying a setlist that the newer load keeps.
