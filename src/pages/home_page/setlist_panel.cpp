@@ -44,17 +44,17 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         const char *name, *label, *icon;
         int labelSize;
         void (SetlistPanel::*signal)();
-    } specs[] = {
+    } entries[] = {
         {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked},
         {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked},
         {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked},
         {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked},
         {"printButton", "Print", "print", 10, &SetlistPanel::printClicked},
     };
-    for (const auto &spec : specs) {
-        QToolButton *button = makeButton(QString::fromLatin1(spec.name), QString::fromLatin1(spec.label),
-                                         QString::fromLatin1(spec.icon), spec.labelSize);
-        connect(button, &QToolButton::clicked, this, spec.signal);
+    for (const auto &entry : entries) {
+        QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromLatin1(entry.label),
+                                         QString::fromLatin1(entry.icon), entry.labelSize);
+        connect(button, &QToolButton::clicked, this, entry.signal);
         buttons->addWidget(button, 1);
         if (button->objectName() == u"loadButton")
             m_loadButton = button;
