@@ -50,23 +50,21 @@ QString robotoCondensedFamily()
     return g_robotoCondensed;
 }
 
-QIcon materialIcon(const QString &name, const QColor &color)
+namespace {
+
+// Draws one icon at every size and pixel ratio that the screens ask for.
+template<typename Paint>
+QIcon drawIcon(Paint paint)
 {
     loadBundledFonts();
     QIcon icon;
-    QFont font(g_materialIcons);
     for (int size : {16, 20, 24, 32, 48}) {
         for (qreal ratio : {1.0, 2.0}) {
             QPixmap pixmap(QSize(size, size) * ratio);
             pixmap.setDevicePixelRatio(ratio);
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            font.setPixelSize(size);
-            painter.setFont(font);
-            painter.setPen(color);
-            // The font maps each icon's name to its glyph through a ligature.
-            painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+            paint(painter, size);
             painter.end();
             icon.addPixmap(pixmap);
         }
@@ -74,28 +72,32 @@ QIcon materialIcon(const QString &name, const QColor &color)
     return icon;
 }
 
+} // namespace
+
+QIcon materialIcon(const QString &name, const QColor &color)
+{
+    return drawIcon([&](QPainter &painter, int size) {
+        QFont font(g_materialIcons);
+        font.setPixelSize(size);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(color);
+        // The font maps each icon's name to its glyph through a ligature.
+        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+    });
+}
+
 QIcon materialIconOutline(const QString &name, const QColor &color)
 {
-    loadBundledFonts();
-    QIcon icon;
-    QFont font(g_materialIcons);
-    for (int size : {16, 20, 24, 32, 48}) {
-        for (qreal ratio : {1.0, 2.0}) {
-            QPixmap pixmap(QSize(size, size) * ratio);
-            pixmap.setDevicePixelRatio(ratio);
-            pixmap.fill(Qt::transparent);
-            font.setPixelSize(size - 2);
-            QPainterPath glyph;
-            glyph.addText(0, 0, font, name);
-            glyph.translate(QRectF(0, 0, size, size).center() - glyph.boundingRect().center());
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(color, size / 15.0));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(glyph);
-            painter.end();
-            icon.addPixmap(pixmap);
-        }
-    }
-    return icon;
+    return drawIcon([&](QPainter &painter, int size) {
+        QFont font(g_materialIcons);
+        font.setPixelSize(size - 2);
+        QPainterPath glyph;
+        glyph.addText(0, 0, font, name);
+        glyph.translate(QRectF(0, 0, size, size).center() - glyph.boundingRect().center());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, size / 15.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(glyph);
+    });
 }

@@ -1,6 +1,7 @@
 #include "pages/home_page/home_page_logic.h"
 #include "services/data_layer.h"
 #include "services/file_operations.h"
+#include "services/setlist_description.h"
 #include "services/global_data.h"
 #include "services/settings.h"
 #include "services/url_launcher.h"
@@ -53,23 +54,6 @@ QStringList listFolder(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                 QDir::Name);
-}
-
-QString describe(const SetlistItemPtr &item)
-{
-    if (item->isDivider)
-        return QStringLiteral("divider:") + item->title + u'|' + item->details;
-    if (item->isInstruction)
-        return QStringLiteral("instruction:") + item->title + u'|' + item->details;
-    return QStringLiteral("song:") + item->fileName;
-}
-
-QStringList describe(const QList<SetlistItemPtr> &items)
-{
-    QStringList lines;
-    for (const SetlistItemPtr &item : items)
-        lines.append(describe(item));
-    return lines;
 }
 
 QStringList titlesOf(const QList<SetlistItemPtr> &items)

@@ -1,5 +1,6 @@
 #include "services/data_layer.h"
 #include "services/file_operations.h"
+#include "services/setlist_description.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,24 +21,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// One entry as a line of text, so that whole setlists compare in one QCOMPARE.
-QString describe(const SetlistItemPtr &item)
-{
-    if (item->isDivider)
-        return QStringLiteral("divider:") + item->title + u'|' + item->details;
-    if (item->isInstruction)
-        return QStringLiteral("instruction:") + item->title + u'|' + item->details;
-    return QStringLiteral("song:") + item->fileName;
-}
-
-QStringList describe(const QList<SetlistItemPtr> &items)
-{
-    QStringList lines;
-    for (const SetlistItemPtr &item : items)
-        lines.append(describe(item));
-    return lines;
 }
 
 SetlistItemPtr song(const QString &fileName, const QString &title = {})
