@@ -112,12 +112,17 @@ int main(int argc, char **argv)
 
     auto app = std::make_unique<MyApp>();
     g_app = app.get();
+    bool firstLoadDone = false;
+    QObject::connect(app->homePage(), &MyHomePage::sourceLoaded, [&firstLoadDone] {
+        firstLoadDone = true;
+    });
     app->start();
     app->show();
-    // The first load after the first frame; the measured loads are refreshes after it.
-    measureGaps([&globalData] { return !globalData.isLoading()
-                                       && !globalData.getAllSongs()->items.isEmpty(); },
-                120000);
+    // The first load after the first frame, with the screen's follow-up; the measured loads are
+    // refreshes after it.
+    measureGaps([&firstLoadDone] { return firstLoadDone; }, 120000);
+    if (globalData.getAllSongs()->items.isEmpty())
+        return 1;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
