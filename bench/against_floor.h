@@ -1,0 +1,52 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+// Times an operation against a floor in the same run. Each iteration runs both, in alternating
+// order so that neither profits from running second; the iteration's time is the operation's.
+struct AgainstFloor
+{
+    double floorTotal = 0; // seconds
+    double opTotal = 0;    // seconds
+
+    template<typename Work>
+    static double secondsOf(Work &&work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    template<typename Floor, typename Op>
+    void run(benchmark::State &state, Floor &&floor, Op &&op)
+    {
+        bool floorFirst = true;
+        for (auto _ : state) {
+            double floorTime = 0;
+            double opTime = 0;
+            if (floorFirst) {
+                floorTime = secondsOf(floor);
+                opTime = secondsOf(op);
+            } else {
+                opTime = secondsOf(op);
+                floorTime = secondsOf(floor);
+            }
+            floorFirst = !floorFirst;
+            floorTotal += floorTime;
+            opTotal += opTime;
+            state.SetIterationTime(opTime);
+        }
+    }
+
+    // The counters "<opName>_ms", "floor_ms" (per iteration) and "ratio" (operation / floor).
+    void report(benchmark::State &state, const std::string &opName) const
+    {
+        const double iterations = double(state.iterations());
+        state.counters["floor_ms"] = floorTotal / iterations * 1000;
+        state.counters[opName + "_ms"] = opTotal / iterations * 1000;
+        state.counters["ratio"] = floorTotal > 0 ? opTotal / floorTotal : 0.0;
+    }
+};
