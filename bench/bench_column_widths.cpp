@@ -1,6 +1,7 @@
 // Measuring the Title and Artist columns of 100,000 rows in Roboto Condensed 14, as the home
 // screen does after every load, against the floor of one pass over the same strings that only
 // adds up their lengths. The counter "ratio" is measuring time / floor time.
+#include "against_floor.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 namespace {
 
@@ -66,49 +66,18 @@ qsizetype floorPass(const Columns &c)
     return total;
 }
 
-double secondsOf(auto &&work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_MeasureColumnsAgainstFloor(benchmark::State &state)
 {
     const Columns &c = columns();
     const QFontMetricsF metrics(cellFont());
-    double floorTotal = 0;
-    double measureTotal = 0;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        double floorTime = 0;
-        double measureTime = 0;
-        const auto runFloor = [&] {
-            floorTime = secondsOf([&] { benchmark::DoNotOptimize(floorPass(c)); });
-        };
-        const auto runMeasure = [&] {
-            measureTime = secondsOf([&] {
-                benchmark::DoNotOptimize(measureColumn(c.titles, metrics));
-                benchmark::DoNotOptimize(measureColumn(c.artists, metrics));
-            });
-        };
-        // Interleaved, in alternating order, so that neither profits from running second.
-        if (floorFirst) {
-            runFloor();
-            runMeasure();
-        } else {
-            runMeasure();
-            runFloor();
-        }
-        floorFirst = !floorFirst;
-        floorTotal += floorTime;
-        measureTotal += measureTime;
-        state.SetIterationTime(measureTime);
-    }
-    const double iterations = double(state.iterations());
-    state.counters["floor_ms"] = floorTotal / iterations * 1000;
-    state.counters["measure_ms"] = measureTotal / iterations * 1000;
-    state.counters["ratio"] = measureTotal / floorTotal;
+    AgainstFloor timing;
+    timing.run(
+        state, [&] { benchmark::DoNotOptimize(floorPass(c)); },
+        [&] {
+            benchmark::DoNotOptimize(measureColumn(c.titles, metrics));
+            benchmark::DoNotOptimize(measureColumn(c.artists, metrics));
+        });
+    timing.report(state, "measure");
     state.counters["rows"] = kRows;
 }
 

@@ -5,17 +5,16 @@
 //   song line:   one song file that is a single title directive line (up to 5 MB)
 //   blank line:  one song file "{title:" + blanks + "}", the worst case for a backtracking matcher
 //   setlist line: one setlist file that is a single instruction line (up to 5 MB)
+#include "against_floor.h"
+#include "library_generator.h"
 #include "services/data_layer.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -47,31 +46,6 @@ QByteArray setlistLine(qsizetype size)
     return "- " + QByteArray(size, 'y') + " -\n";
 }
 
-qint64 readEveryFile(const QString &folder)
-{
-    qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            bytes += file.readAll().size();
-    }
-    return bytes;
-}
-
-// The same files the loader reads, with nothing done to them.
-qint64 floorRead(const QString &folder)
-{
-    return readEveryFile(folder) + readEveryFile(QDir(folder).filePath(QStringLiteral("Setlists")));
-}
-
-double secondsOf(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // A folder holding the one large file; the setlist case gets a song beside it, as a folder has.
 std::unique_ptr<QTemporaryDir> makeFolder(const QString &fileName, const QByteArray &content)
 {
@@ -100,44 +74,21 @@ void measure(benchmark::State &state, const QString &fileName, QByteArray (*cont
     }
     const QString folder = dir->path();
     // Warm the page cache for both, so that neither pays for the first read from disk.
-    benchmark::DoNotOptimize(floorRead(folder));
+    benchmark::DoNotOptimize(readFolderWhole(folder));
     benchmark::DoNotOptimize(DataLayer::readSource(folder));
 
-    double floorTotal = 0;
-    double loaderTotal = 0;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        double floorTime = 0;
-        double loaderTime = 0;
-        const auto runFloor = [&] {
-            floorTime = secondsOf([&] { benchmark::DoNotOptimize(floorRead(folder)); });
-        };
-        const auto runLoader = [&] {
-            loaderTime = secondsOf([&] {
-                SourceLoad load = DataLayer::readSource(folder);
-                benchmark::DoNotOptimize(load);
-            });
-        };
-        // Interleaved, in alternating order, so that neither profits from running second.
-        if (floorFirst) {
-            runFloor();
-            runLoader();
-        } else {
-            runLoader();
-            runFloor();
-        }
-        floorFirst = !floorFirst;
-        floorTotal += floorTime;
-        loaderTotal += loaderTime;
-        state.SetIterationTime(loaderTime);
-    }
+    AgainstFloor timing;
+    timing.run(
+        state, [&] { benchmark::DoNotOptimize(readFolderWhole(folder)); },
+        [&] {
+            SourceLoad load = DataLayer::readSource(folder);
+            benchmark::DoNotOptimize(load);
+        });
+    timing.report(state, "loader");
     const double iterations = double(state.iterations());
     const double megabytes = double(bytes.size()) / double(kMB);
     state.counters["MB"] = megabytes;
-    state.counters["floor_ms"] = floorTotal / iterations * 1000;
-    state.counters["loader_ms"] = loaderTotal / iterations * 1000;
-    state.counters["loader_ms_per_MB"] = loaderTotal / iterations * 1000 / megabytes;
-    state.counters["ratio"] = loaderTotal / floorTotal;
+    state.counters["loader_ms_per_MB"] = timing.opTotal / iterations * 1000 / megabytes;
 }
 
 // Sizes are given in tenths of a megabyte.

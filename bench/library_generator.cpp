@@ -1,6 +1,7 @@
 #include "library_generator.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -134,4 +135,25 @@ QString sharedBenchLibrary()
     static const QString folder =
         dir.isValid() ? generateLibrary(dir.filePath(QStringLiteral("library")), 10000, 50) : QString();
     return folder;
+}
+
+namespace {
+
+qint64 readEveryFile(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll().size();
+    }
+    return bytes;
+}
+
+} // namespace
+
+qint64 readFolderWhole(const QString &folder)
+{
+    return readEveryFile(folder) + readEveryFile(QDir(folder).filePath(QStringLiteral("Setlists")));
 }

@@ -11,3 +11,7 @@ QString generateLibrary(const QString &folder, int songCount, int setlistCount);
 // A library of 10,000 songs and 50 setlists, written once per process into a temporary folder
 // that lives until the process ends, so every benchmark iteration reads the same files.
 QString sharedBenchLibrary();
+
+// The floor of a load: listing the folder and its "Setlists" folder and reading every file
+// whole, nothing else. Gives the number of bytes read.
+qint64 readFolderWhole(const QString &folder);

@@ -12,6 +12,7 @@
 #include "platform/theme.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
+#include "recording_launcher.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,19 +21,6 @@
 #include <QTest>
 
 #include <memory>
-
-// Records what the print action asks to open, instead of starting a browser.
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl &) const override { return true; }
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return true;
-    }
-};
 
 class HomePageFixture
 {

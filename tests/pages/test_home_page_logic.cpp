@@ -2,6 +2,7 @@
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/url_launcher.h"
+#include "recording_launcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@
 #include <memory>
 
 namespace {
-
-// Records what the print step asks the desktop to open.
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl &) const override { return true; }
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return true;
-    }
-};
 
 Sort sortFromName(const QString &name)
 {

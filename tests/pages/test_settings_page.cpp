@@ -6,6 +6,7 @@
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/url_launcher.h"
+#include "recording_launcher.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,32 +30,6 @@ using Sources = QList<SourceEntry>;
 using Answer = std::optional<SourceEntry>;
 
 namespace {
-
-// Records what the page asks of the launcher instead of opening anything.
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    bool canLaunch(const QUrl &url) const override
-    {
-        asked.append(url);
-        return allow;
-    }
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return true;
-    }
-    void reset()
-    {
-        allow = true;
-        asked.clear();
-        launched.clear();
-    }
-
-    bool allow = true;
-    mutable QList<QUrl> asked;
-    QList<QUrl> launched;
-};
 
 struct ShownRow
 {

@@ -15,26 +15,15 @@ namespace {
 ListViewItem song(std::optional<qint64> number, const QString &title, const QString &artist,
                   const QString &color, qint64 duration, qint64 tempo = 0, qint64 energy = 0)
 {
-    auto item = std::make_shared<SetlistItem>();
-    item->fileName = title + QStringLiteral(".cho");
-    item->title = title;
-    item->artist = artist;
-    item->color = color;
-    item->duration = duration;
-    item->tempo = tempo;
-    item->energy = energy;
-    ListViewItem row(item);
+    ListViewItem row(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
+                                       duration, tempo, energy));
     row.number = number;
     return row;
 }
 
 ListViewItem divider(const QString &text, qint64 songCount, qint64 duration, double energy)
 {
-    auto item = std::make_shared<SetlistItem>();
-    item->title = text;
-    item->details = QStringLiteral("not printed\n");
-    item->isDivider = true;
-    ListViewItem row(item);
+    ListViewItem row(SetlistItem::divider(text, QStringLiteral("not printed\n")));
     row.sectionSongCount = songCount;
     row.sectionDuration = duration;
     row.sectionEnergy = energy;
@@ -43,11 +32,7 @@ ListViewItem divider(const QString &text, qint64 songCount, qint64 duration, dou
 
 ListViewItem instruction(const QString &text)
 {
-    auto item = std::make_shared<SetlistItem>();
-    item->title = text;
-    item->details = QStringLiteral("not printed either\n");
-    item->isInstruction = true;
-    return ListViewItem(item);
+    return ListViewItem(SetlistItem::instruction(text, QStringLiteral("not printed either\n")));
 }
 
 // The setlist the golden page was written for, by hand.

@@ -5,6 +5,7 @@
 #include "services/global_data.h"
 #include "services/settings.h"
 #include "services/url_launcher.h"
+#include "recording_launcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,18 +64,6 @@ QStringList titlesOf(const QList<SetlistItemPtr> &items)
         titles.append(item->title);
     return titles;
 }
-
-class RecordingLauncher : public UrlLauncher
-{
-public:
-    QList<QUrl> launched;
-    bool canLaunch(const QUrl &) const override { return true; }
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return true;
-    }
-};
 
 const QByteArray kSavedGig = "Song A\n--- Set 1 ---\n/Capo 2\nSong B\n- Thank you -\n";
 const QStringList kSavedEntries = {"song:Song A.cho", "divider:Set 1|Capo 2\n", "song:Song B.cho",
