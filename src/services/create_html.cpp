@@ -4,6 +4,7 @@
 #include "services/global_data.h"
 #include "services/service_locator.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -103,6 +104,8 @@ QString positiveOrEmpty(qint64 value)
 
 QString _int2Duration(qint64 seconds, bool forceHours)
 {
+    // Below zero is no length at all, never a text with minus parts.
+    seconds = std::max<qint64>(seconds, 0);
     const qint64 h = seconds / 3600;
     const qint64 r = seconds - 3600 * h;
     const qint64 m = r / 60;

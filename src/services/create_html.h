@@ -6,7 +6,8 @@
 
 struct ListViewItem;
 
-// The printed page's duration text; forceHours writes 0:03:00 for 180 seconds.
+// The duration text of the page and of the home screen; forceHours writes 0:03:00 for 180
+// seconds. A negative number of seconds is written as 0.
 QString _int2Duration(qint64 seconds, bool forceHours = false);
 
 // Colour code (lower case) to the class of the page's table row.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 // ---------------------------------------------------------------------------------------------
 // Entries and lists
@@ -20,7 +22,8 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
     item->title = title;
     item->artist = artist;
     item->color = color;
-    item->duration = duration;
+    // A song cannot last less than nothing: a negative length ("-90", "-1:30") counts as none.
+    item->duration = std::max<qint64>(duration, 0);
     item->tempo = tempo;
     item->energy = energy;
     return item;
@@ -666,11 +669,33 @@ QList<SetlistItemPtr> readSetlistLines(const QStringList &lines, const Source &l
 
 namespace {
 
+bool stopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// Whether the folder's entries may be listed. QDirIterator shows a folder that may not be listed
+// as an empty one, which would pass for a folder without songs.
+bool canList(const QString &folder)
+{
+    if (g_readHookSet.load(std::memory_order_acquire) && !readHook()(folder))
+        return false;
+    std::error_code error;
+    const std::filesystem::directory_iterator probe(QFileInfo(folder).filesystemFilePath(), error);
+    return !error;
+}
+
 // The direct entries of a folder that can hold text: files, links to files, and links whose
-// target is gone (those are listed so that the load can say they could not be read).
-QStringList listFileNames(const QString &folder, bool (*wanted)(const QString &))
+// target is gone (those are listed so that the load can say they could not be read). A folder
+// that cannot be listed is added to skippedFolders and gives no names.
+QStringList listFileNames(const QString &folder, bool (*wanted)(const QString &),
+                          QStringList &skippedFolders)
 {
     QStringList names;
+    if (!canList(folder)) {
+        skippedFolders.append(folder);
+        return names;
+    }
     QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -688,16 +713,20 @@ bool isSetlistFileName(const QString &fileName)
     return fileExtension(fileName).compare(QLatin1StringView(".txt"), Qt::CaseInsensitive) == 0;
 }
 
-void readSongs(const QString &folder, Source &source, QStringList &skipped)
+// Gives false when told to stop before the last file.
+bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop)
 {
+    Source &source = *load.source;
     const QDir dir(folder);
     QByteArray bytes;
     QStringList bookNames;
     QHash<QString, SetlistPtr> booksByName;
-    for (const QString &fileName : listFileNames(folder, isSongFileName)) {
+    for (const QString &fileName : listFileNames(folder, isSongFileName, load.skippedFolders)) {
+        if (stopped(stop))
+            return false;
         const QString path = dir.filePath(fileName);
         if (!readBytes(path, &bytes)) {
-            skipped.append(path);
+            load.skippedFiles.append(path);
             continue;
         }
         bookNames.clear();
@@ -716,40 +745,49 @@ void readSongs(const QString &folder, Source &source, QStringList &skipped)
         }
     }
     source.sortByTitle();
+    return true;
 }
 
-void readSetlists(const QString &folder, Source &source, QStringList &skipped)
+bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop)
 {
+    Source &source = *load.source;
     const QString setlistFolder = QDir(folder).filePath(QStringLiteral("Setlists"));
     if (!QFileInfo(setlistFolder).isDir())
-        return;
+        return true;
     const QDir dir(setlistFolder);
     const SongLookup songs(source);
-    for (const QString &fileName : listFileNames(setlistFolder, isSetlistFileName)) {
+    for (const QString &fileName :
+         listFileNames(setlistFolder, isSetlistFileName, load.skippedFolders)) {
+        if (stopped(stop))
+            return false;
         const QString path = dir.filePath(fileName);
         bool ok = false;
         const QStringList lines = _readFile(path, &ok);
         if (!ok) {
-            skipped.append(path);
+            load.skippedFiles.append(path);
             continue;
         }
         const QString name = withoutExtension(fileName);
-        for (const SetlistItemPtr &entry : readSetlistLines(lines, songs))
+        const QList<SetlistItemPtr> entries = readSetlistLines(lines, songs);
+        for (const SetlistItemPtr &entry : entries)
             source.addToSetlist(name, entry);
+        // Only a file that gave entries is part of the setlist; an empty one beside it is not.
+        if (!entries.isEmpty())
+            source.findSetlist(name)->files.append(fileName);
     }
+    return true;
 }
 
 } // namespace
 
-SourceLoad DataLayer::readSource(const QString &path)
+SourceLoad DataLayer::readSource(const QString &path, const std::atomic<bool> *stop)
 {
     SourceLoad load;
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
         load.code = -1;
         return load;
     }
-    readSongs(path, *load.source, load.skippedFiles);
-    readSetlists(path, *load.source, load.skippedFiles);
+    load.cancelled = !readSongs(path, load, stop) || !readSetlists(path, load, stop);
     return load;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,10 @@ struct Setlist
 {
     QString name;
     QList<SetlistItemPtr> items;
+    // A setlist's files in the Setlists folder, in the order they were read: several when their
+    // names differ only in the case of ".txt" (Gig.TXT and Gig.txt are one setlist), none for a
+    // setlist that was never read or saved. Saving replaces these files.
+    QStringList files;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 
@@ -68,12 +73,16 @@ public:
 };
 
 // What reading a folder gave: the new library, the result code (0, or -1 when the folder does
-// not exist) and the full paths of the files that could not be read and were skipped.
+// not exist), the full paths of the files that could not be read and were skipped, and of the
+// folders that could not be listed. A read that was told to stop is cancelled and its library
+// is incomplete.
 struct SourceLoad
 {
     std::shared_ptr<Source> source = std::make_shared<Source>();
     int code = 0;
     QStringList skippedFiles;
+    QStringList skippedFolders;
+    bool cancelled = false;
 };
 
 // Owns the library of the active source.
@@ -84,8 +93,9 @@ public:
 
     std::shared_ptr<Source> source;
 
-    // Reads a folder into a new library without touching any shared state: safe on a worker thread.
-    static SourceLoad readSource(const QString &path);
+    // Reads a folder into a new library without touching any shared state: safe on a worker
+    // thread. When stop becomes true the read ends before the next file, cancelled.
+    static SourceLoad readSource(const QString &path, const std::atomic<bool> *stop = nullptr);
     // Replaces the library by a finished load.
     void installSource(const std::shared_ptr<Source> &loaded);
     // Reads the folder and installs it; gives 0, or -1 when the folder does not exist.
@@ -106,10 +116,11 @@ QStringList splitLines(QStringView text);
 QString decodeUtf8(const QByteArray &bytes);
 
 // For tests only: called with the path of every file that the loader and _readFile are about to
-// read, on the thread that reads it. Returning false fails that read, the way a file without read
-// permission or one locked by another program would fail it for any user, root included. The hook
-// may also change the folder, to take files away under a running load. Set it while no load runs;
-// an empty function restores plain reading.
+// read, and of every folder that the loader is about to list, on the thread that reads it.
+// Returning false fails that read or listing, the way a file without read permission, one locked
+// by another program or a folder that may not be listed would fail it for any user, root
+// included. The hook may also change the folder, to take files away under a running load. Set it
+// while no load runs; an empty function restores plain reading.
 using ReadHook = std::function<bool(const QString &path)>;
 void setReadHookForTests(ReadHook hook);
 

@@ -4,6 +4,7 @@
 #include "services/service_locator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -149,19 +150,61 @@ QString activeSourceFolder()
 
 } // namespace
 
+QString setlistFileName(const Setlist &setlist)
+{
+    return setlist.files.isEmpty() ? setlist.name + QStringLiteral(".txt") : setlist.files.first();
+}
+
+namespace {
+
+// A file that was read into the setlist beside the one now written would be read into it again
+// at the next load. It keeps its text under a name that is not read as a setlist.
+QString moveAside(const QString &folder, const QString &fileName)
+{
+    const QDir dir(folder);
+    const auto taken = [&dir](const QString &name) {
+        const QFileInfo info(dir.filePath(name));
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(fileName))
+        return {};
+    QString aside = fileName + QStringLiteral(".bak");
+    for (int n = 2; taken(aside); ++n)
+        aside = fileName + QStringLiteral(".bak%1").arg(n);
+    if (!QFile::rename(dir.filePath(fileName), dir.filePath(aside)))
+        return QStringLiteral("The older file %1 could not be moved aside.")
+            .arg(dir.filePath(fileName));
+    return {};
+}
+
+} // namespace
+
 WriteResult saveSetlist(const QString &sourceFolder, const Setlist &setlist)
 {
-    if (sourceFolder.isEmpty())
-        return {WriteResult::NoFolder, QStringLiteral("No song folder is active.")};
-    // Checked before anything is created: the name becomes a file name in the Setlists folder.
+    // Checked first, and before anything is created: the name becomes a file name in the
+    // Setlists folder, and one that can never be written must not be taken as the setlist's name.
     const QString reason = invalidSetlistNameReason(setlist.name);
     if (!reason.isEmpty())
         return {WriteResult::InvalidName, reason};
+    if (sourceFolder.isEmpty())
+        return {WriteResult::NoFolder, QStringLiteral("No song folder is active.")};
     QString folder;
     const WriteResult made = setlistFolder(sourceFolder, &folder);
     if (!made.ok())
         return made;
-    return writeInto(folder, setlist.name + QStringLiteral(".txt"), setlistFileContent(setlist));
+    // The file the setlist was read from is replaced, whatever the case of its ".txt".
+    const QString target = setlistFileName(setlist);
+    const WriteResult written = writeInto(folder, target, setlistFileContent(setlist));
+    if (!written.ok())
+        return written;
+    for (const QString &other : setlist.files) {
+        if (other == target)
+            continue;
+        const QString error = moveAside(folder, other);
+        if (!error.isEmpty())
+            return {WriteResult::WriteFailed, error};
+    }
+    return {};
 }
 
 WriteResult saveSetlist(const Setlist &setlist)

@@ -33,8 +33,13 @@ QString invalidSetlistNameReason(const QString &name);
 QByteArray setlistFileContent(const Setlist &setlist);
 bool writeSetlist(QIODevice &device, const Setlist &setlist);
 
+// The file in the Setlists folder that saving the setlist writes: the first file it was read
+// from, else its name with ".txt".
+QString setlistFileName(const Setlist &setlist);
+
 // Writes the setlist into the active source's Setlists folder (the folder overload is the same
-// without the global lookup; an empty folder gives NoFolder).
+// without the global lookup; an empty folder gives NoFolder, after the name has been checked).
+// Further files the setlist was read from are moved aside, so the next load gives it back as saved.
 WriteResult saveSetlist(const Setlist &setlist);
 WriteResult saveSetlist(const QString &sourceFolder, const Setlist &setlist);
 // Writes the printed page "output.html" into the active source's Setlists folder.

@@ -104,6 +104,17 @@ std::optional<double> readDouble(const QVariant &v)
     return d;
 }
 
+// The window is placed and sized in whole pixels: a value that no int holds would overflow
+// on the way there, so it counts as missing too.
+std::optional<double> readWindowValue(const QVariant &v)
+{
+    const std::optional<double> d = readDouble(v);
+    if (!d || *d < double(std::numeric_limits<int>::min())
+        || *d > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return d;
+}
+
 // Writes a JSON string: only the quotation mark, the backslash and control characters are
 // escaped, every other character stays as it is. An unpaired surrogate (possible in a Windows
 // file name) has no UTF-8 form, so it is escaped too, or the path would not survive the store.
@@ -189,10 +200,10 @@ void Settings::load(QSettings &store)
         storedSources = QStringList();
     sources = _readSourcesList(storedSources);
 
-    winX = readDouble(store.value(kWinX)).value_or(10);
-    winY = readDouble(store.value(kWinY)).value_or(10);
-    winWidth = readDouble(store.value(kWinWidth)).value_or(800);
-    winHeight = readDouble(store.value(kWinHeight)).value_or(600);
+    winX = readWindowValue(store.value(kWinX)).value_or(10);
+    winY = readWindowValue(store.value(kWinY)).value_or(10);
+    winWidth = readWindowValue(store.value(kWinWidth)).value_or(800);
+    winHeight = readWindowValue(store.value(kWinHeight)).value_or(600);
 
     if (winX < 0)
         winX = 10;

@@ -1,12 +1,14 @@
 #include "pages/home_page/home_page_logic.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
+#include "services/setlist_description.h"
 #include "services/url_launcher.h"
 #include "recording_launcher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,10 @@ private Q_SLOTS:
     void print_data();
     void print();
     void failedPrintOpensNothing();
+    void printOpensAnAbsoluteAddress_data();
+    void printOpensAnAbsoluteAddress();
+    void saveReplacesTheFileItWasReadFrom_data();
+    void saveReplacesTheFileItWasReadFrom();
 
 private:
     SetlistItemPtr song(const QString &title) const { return m_songs.value(title); }
@@ -687,6 +693,10 @@ void TestHomePageLogic::saveSetlist_data()
                                       << false;
     QTest::newRow("name not allowed") << "temp" << "Old" << "a/b" << int(WriteResult::InvalidName)
                                       << "Old" << true << false;
+    // Without a folder the name is still checked first: a name that can never be saved is not
+    // taken.
+    QTest::newRow("name not allowed, no source folder")
+        << "none" << "Old" << "a/b" << int(WriteResult::InvalidName) << "Old" << true << false;
     QTest::newRow("write fails") << "blocked" << "Old" << "Gig 2" << int(WriteResult::WriteFailed)
                                  << "Old" << true << false;
 }
@@ -861,6 +871,110 @@ void TestHomePageLogic::failedPrintOpensNothing()
     m_global->currentSourcePath = first;
     m_manager->openHTMLFile();
     QCOMPARE(launcher.launched.size(), 1);
+}
+
+void TestHomePageLogic::printOpensAnAbsoluteAddress_data()
+{
+    QTest::addColumn<QString>("folder"); // as stored for the source, seen from inside m_dir
+    QTest::newRow("relative") << "lib";
+    QTest::newRow("relative with dots") << "./lib/../lib/";
+    QTest::newRow("absolute with dots") << "<dir>/lib/./";
+}
+
+// The browser does not know the program's working folder: the page's address must stand alone.
+void TestHomePageLogic::printOpensAnAbsoluteAddress()
+{
+    QFETCH(QString, folder);
+    folder.replace("<dir>", m_dir->path());
+    QVERIFY(QDir(m_dir->path()).mkpath("lib"));
+    const QString before = QDir::currentPath();
+    const auto restore = qScopeGuard([&before] {
+        QDir::setCurrent(before);
+    });
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+
+    RecordingLauncher launcher;
+    m_manager->setUrlLauncher(&launcher);
+    m_global->currentSourcePath = folder;
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(m_manager->createHTML().code, 0);
+    m_manager->openHTMLFile();
+
+    const QString page = QDir(m_dir->path()).canonicalPath() + "/lib/Setlists/output.html";
+    QVERIFY(QFile::exists(page));
+    QCOMPARE(launcher.launched.size(), 1);
+    const QUrl url = launcher.launched.first();
+    QVERIFY(url.isLocalFile());
+    QVERIFY2(QDir::isAbsolutePath(url.toLocalFile()), qPrintable(url.toString()));
+    QCOMPARE(url.toLocalFile(), QDir::cleanPath(url.toLocalFile()));
+    QCOMPARE(QFileInfo(url.toLocalFile()).canonicalFilePath(), page);
+}
+
+void TestHomePageLogic::saveReplacesTheFileItWasReadFrom_data()
+{
+    QTest::addColumn<QStringList>("files"); // setlist files on disk before the load, "name=lines"
+    QTest::addColumn<QString>("written");   // the file that holds the setlist after the save
+
+    QTest::newRow("read from Gig.TXT") << QStringList{"Gig.TXT=apple"} << "Gig.TXT";
+    QTest::newRow("read from Gig.txt") << QStringList{"Gig.txt=apple"} << "Gig.txt";
+    QTest::newRow("read from gig.Txt") << QStringList{"gig.Txt=apple"} << "gig.Txt";
+    QTest::newRow("a new setlist") << QStringList{"Other.TXT=kiwi"} << "Gig.txt";
+    // Both are read into one setlist; the save replaces the first and moves the other aside,
+    // so nothing of either is lost and the next load does not mix them again.
+    QTest::newRow("Gig.TXT and Gig.txt") << QStringList{"Gig.TXT=apple", "Gig.txt=kiwi"} << "";
+}
+
+void TestHomePageLogic::saveReplacesTheFileItWasReadFrom()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, written);
+    const QString folder = m_dir->filePath("Songs");
+    const QString setlists = folder + "/Setlists";
+    QVERIFY(QDir().mkpath(setlists));
+    for (const char *name : {"apple.cho", "kiwi.cho"}) {
+        QFile file(folder + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QHash<QString, QByteArray> before;
+    for (const QString &entry : files) {
+        const QString name = entry.section('=', 0, 0);
+        before[name] = entry.section('=', 1).toUtf8() + '\n';
+        QFile file(setlists + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before[name]);
+    }
+    QCOMPARE(m_global->dataLayer.loadSource(folder), 0);
+    m_global->currentSourcePath = folder;
+
+    const QString name = written.isEmpty() || written.startsWith("Gig") ? "Gig" : "gig";
+    m_manager->loadSetlist(name);
+    m_manager->addNonSong(m_manager->setlistItems.size(), "Encore", "Bow\n", true);
+    m_manager->loadSourceAll();
+    m_manager->sourceSelect(1); // kiwi
+    m_manager->addSelectedToList();
+    QVERIFY(m_manager->saveSetlist(name).ok());
+    const QStringList saved = describe(m_global->getSetlist(name)->items);
+
+    QCOMPARE(m_global->dataLayer.loadSource(folder), 0);
+    QCOMPARE(describe(m_global->getSetlist(name)->items), saved);
+
+    QStringList after = QDir(setlists).entryList(QDir::Files, QDir::Name);
+    if (!written.isEmpty()) {
+        QStringList expected = before.keys();
+        if (!expected.contains(written))
+            expected.append(written);
+        expected.sort();
+        QCOMPARE(after, expected);
+        return;
+    }
+    // The one that was written holds the setlist; the other kept its text under a name that is
+    // not read as a setlist.
+    QCOMPARE(after.size(), 2);
+    const QString kept = after.filter(".bak").value(0);
+    QVERIFY2(kept.endsWith(".txt.bak", Qt::CaseInsensitive), qPrintable(after.join(", ")));
+    QFile backup(setlists + '/' + kept);
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), before.value(kept.chopped(4)));
 }
 
 QTEST_GUILESS_MAIN(TestHomePageLogic)

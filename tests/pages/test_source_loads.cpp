@@ -6,7 +6,9 @@
 #include "pages/settings_page/settings_page.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <atomic>
@@ -144,6 +146,155 @@ private Q_SLOTS:
         // Using the screen does not bring it back.
         f.press(f.sourceList(), 1);
         QCOMPARE(f.app->findChildren<AlertBar *>(), alerts);
+    }
+
+    void unreadableFoldersAreTold_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the Setlists folder") << QStringList{"/songs/Setlists"} << QStringList()
+                                             << "The folder /songs/Setlists could not be read";
+        QTest::newRow("a folder and a file")
+            << QStringList{"/songs/Setlists"} << QStringList{"/songs/a.cho"}
+            << "The folder /songs/Setlists could not be read\n1 file could not be read and was "
+               "skipped";
+    }
+
+    // A folder that cannot be listed is not shown as an empty library without a word.
+    void unreadableFoldersAreTold()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        GlobalDataManager::setSourceReaderForTests([folders, files](const QString &path) {
+            SourceLoad load = DataLayer::readSource(path);
+            load.skippedFolders += folders;
+            load.skippedFiles += files;
+            return load;
+        });
+        QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
+
+        const QList<AlertBar *> alerts = f.app->findChildren<AlertBar *>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->text(), expected);
+        QVERIFY(alerts.first()->isVisible());
+        QCOMPARE(alerts.first()->toolTip(), (folders + files).join(u'\n'));
+        QCOMPARE(f.hpm->sourceItems.size(), 8);
+    }
+
+    void editsWhileTheSourceLoads_data()
+    {
+        QTest::addColumn<QString>("load");       // "refresh", or the source switched to
+        QTest::addColumn<QString>("edit");       // "rename" the source being loaded, or "delete" it
+        QTest::addColumn<bool>("loadEndsFirst"); // the read ends while the settings are open
+        QTest::addColumn<QString>("expectedSource");
+        QTest::addColumn<QStringList>("expectedSources");
+
+        const QStringList renamed{"Other", "Renamed"};
+        const QStringList both{"Other", "Test"};
+        QTest::newRow("refresh, rename the active source; the read ends first")
+            << "refresh" << "rename" << true << "Renamed" << renamed;
+        QTest::newRow("refresh, rename the active source; the settings close first")
+            << "refresh" << "rename" << false << "Renamed" << renamed;
+        QTest::newRow("switch, delete the source switched to; the read ends first")
+            << "Other" << "delete" << true << "Other" << both;
+        // Closing the settings reads the active source again, which overtakes the switch.
+        QTest::newRow("switch, delete the source switched to; the settings close first")
+            << "Other" << "delete" << false << "Test" << both;
+    }
+
+    // The drawer and the settings stay usable while a large source is read: what they change
+    // meanwhile must not leave the program with an active source that is not there.
+    void editsWhileTheSourceLoads()
+    {
+        QFETCH(QString, load);
+        QFETCH(QString, edit);
+        QFETCH(bool, loadEndsFirst);
+        QFETCH(QString, expectedSource);
+        QFETCH(QStringList, expectedSources);
+
+        auto gate = std::make_shared<Gate>();
+        gate->folder = load == u"refresh" ? f.folder.path() : f.other.path();
+        const auto release = qScopeGuard([gate] { gate->open.store(true); });
+        GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
+            while (path == gate->folder && !gate->open.load())
+                QThread::msleep(2);
+            return DataLayer::readSource(path);
+        });
+        const QString loading = load == u"refresh" ? QStringLiteral("Test") : load;
+        if (load == u"refresh")
+            f.page->refreshSource();
+        else
+            f.page->switchSource(load);
+        f.page->openSettings();
+        QPointer<SettingsPage> settings = f.page->settingsPage();
+        const auto back = [settings] {
+            if (settings)
+                QTest::mouseClick(settings->findChild<QToolButton *>(QStringLiteral("backButton")),
+                                  Qt::LeftButton);
+        };
+        // A failed check must not leave the settings over the screen for the next test.
+        const auto closeSettings = qScopeGuard([&back] { back(); });
+        const auto row = [settings](const QString &name) -> QWidget * {
+            for (QWidget *r : settings->findChildren<QWidget *>(QStringLiteral("sourceRow"))) {
+                if (r->isVisible() && r->property("sourceName").toString() == name)
+                    return r;
+            }
+            return nullptr;
+        };
+        const auto deleteButton = [&row](const QString &name) {
+            QWidget *r = row(name);
+            return r ? r->findChild<QToolButton *>(QStringLiteral("deleteSourceButton")) : nullptr;
+        };
+        QTRY_VERIFY(deleteButton(loading));
+
+        if (edit == u"rename") {
+            settings->setNextAnswer(SourceEntry{QStringLiteral("Renamed"), f.folder.path()});
+            QTest::mouseClick(
+                row(loading)->findChild<QToolButton *>(QStringLiteral("editSourceButton")),
+                Qt::LeftButton);
+        } else {
+            // Refused like deleting the active source: the bin is off, and asked all the same,
+            // the screen keeps it.
+            QVERIFY(!deleteButton(loading)->isEnabled());
+            QTest::mouseClick(deleteButton(loading), Qt::LeftButton);
+            settings->setAlertDuration(150);
+            settings->_deleteSource(loading);
+            QVERIFY(f.gdm->sourceExists(loading));
+            const QList<AlertBar *> alerts = settings->window()->findChildren<AlertBar *>();
+            QCOMPARE(alerts.size(), 1);
+            QCOMPARE(alerts.first()->text(), QStringLiteral("Can't delete active source!"));
+        }
+
+        if (loadEndsFirst) {
+            gate->open.store(true);
+            QTRY_VERIFY(!f.gdm->isLoading());
+            QTest::qWait(20);
+            QVERIFY(f.gdm->sourceExists(f.gdm->settings.currentSource));
+            // The bins follow: the source that became active is kept, the one before may go.
+            if (edit == u"delete") {
+                QVERIFY(!deleteButton(QStringLiteral("Other"))->isEnabled());
+                QVERIFY(deleteButton(QStringLiteral("Test"))->isEnabled());
+            }
+        }
+        back();
+        gate->open.store(true);
+        QTRY_VERIFY(!f.gdm->isLoading());
+        QTest::qWait(50);
+
+        QCOMPARE(f.gdm->settings.currentSource, expectedSource);
+        QVERIFY(f.gdm->sourceExists(expectedSource));
+        QStringList names;
+        for (const SourceEntry &entry : f.gdm->getSources())
+            names.append(entry.name);
+        QCOMPARE(names, expectedSources);
+        QCOMPARE(f.gdm->currentSourcePath,
+                 expectedSource == u"Other" ? f.other.path() : f.folder.path());
+        QCOMPARE(f.hpm->sourceItems.size(), expectedSource == u"Other" ? 2 : 8);
+        Settings stored;
+        stored.load();
+        QCOMPARE(stored.currentSource, expectedSource);
     }
 
     void firstRun_data()

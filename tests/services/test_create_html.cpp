@@ -113,6 +113,11 @@ private Q_SLOTS:
         QTest::newRow("59 forced") << qint64(59) << true << "0:00:59";
         QTest::newRow("over an hour forced") << qint64(3909) << true << "1:05:09";
         QTest::newRow("many hours") << qint64(100 * 3600 + 61) << false << "100:01:01";
+        // Below zero is no length at all: never a minus part.
+        QTest::newRow("negative") << qint64(-90) << false << "0:00";
+        QTest::newRow("negative forced") << qint64(-90) << true << "0:00:00";
+        QTest::newRow("negative hours") << qint64(-3725) << false << "0:00";
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << true << "0:00:00";
     }
 
     void int2Duration()
@@ -197,6 +202,12 @@ private Q_SLOTS:
             << QList<ListViewItem>{song(1, "A", "", "", std::numeric_limits<qint64>::max()),
                                    song(2, "B", "", "", 10)}
             << qint64(1) << "<p>2 songs; running time: 2562047788015215:30:07 (2562047788015215:30:07)";
+        QTest::newRow("a negative song length counts as none")
+            << QList<ListViewItem>{song(1, "A", "", "", -90), song(2, "B", "", "", 30)}
+            << qint64(0) << "<p>2 songs; running time: 0:00:30 ";
+        QTest::newRow("a stored pause below zero shows no minus")
+            << QList<ListViewItem>{song(1, "A", "", "", 60)} << qint64(-120)
+            << "<p>1 songs; running time: 0:00:00 (0:01:00)";
     }
 
     void totals()

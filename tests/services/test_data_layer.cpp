@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
 
 namespace {
@@ -104,6 +106,8 @@ private Q_SLOTS:
     void missingFolder();
     void loadReplacesLibrary();
     void unreadableFilesAreSkipped();
+    void readStopsAtTheNextFileWhenAsked_data();
+    void readStopsAtTheNextFileWhenAsked();
     void lookupsOfMissingNames();
     void saveSetlistReplacesOrAppends();
     void setlistNamesAndCase();
@@ -234,6 +238,23 @@ void TestDataLayer::buildSongFields_data()
     QTest::newRow("numbers that are no numbers")
         << "A.cho" << "{tempo: fast}\n{energy: 3.5}\n{duration: 1:02:03:04}" << "A" << "" << ""
         << qint64(60) << qint64(0) << qint64(0) << QStringList();
+    // A song cannot last less than nothing: a negative length counts as none.
+    QTest::newRow("negative seconds") << "A.cho"
+                                      << "{duration: -90}"
+                                      << "A"
+                                      << ""
+                                      << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
+    QTest::newRow("negative minutes") << "A.cho"
+                                      << "{duration: -1:30}"
+                                      << "A"
+                                      << ""
+                                      << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
+    QTest::newRow("negative seconds part")
+        << "A.cho"
+        << "{duration: 1:-30}"
+        << "A"
+        << ""
+        << "" << qint64(30) << qint64(0) << qint64(0) << QStringList();
 }
 
 void TestDataLayer::buildSongFields()
@@ -599,6 +620,46 @@ void TestDataLayer::unreadableFilesAreSkipped()
     QCOMPARE(load.source->getSetlistNames(), QStringList{"Gig"});
     QCOMPARE(QSet<QString>(load.skippedFiles.cbegin(), load.skippedFiles.cend()),
              (QSet<QString>{dir.filePath("broken.cho"), dir.filePath("Setlists/Lost.txt")}));
+}
+
+void TestDataLayer::readStopsAtTheNextFileWhenAsked_data()
+{
+    QTest::addColumn<int>("stopAfter"); // files read when the stop comes; 0 reads everything
+    QTest::newRow("among the songs") << 2;
+    QTest::newRow("among the setlists") << 6;
+    QTest::newRow("never") << 0;
+}
+
+// Quitting the program stops a running read: it must not read a large folder to the end first.
+void TestDataLayer::readStopsAtTheNextFileWhenAsked()
+{
+    QFETCH(int, stopAfter);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("Setlists"));
+    for (const char *name : {"a.cho", "b.cho", "c.cho", "d.cho", "e.cho", "Setlists/One.txt",
+                             "Setlists/Two.txt", "Setlists/Three.txt"})
+        writeFile(dir.filePath(name), "a\n");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    setReadHookForTests([&](const QString &path) {
+        if (path.endsWith(".cho") || path.endsWith(".txt")) {
+            if (++reads == stopAfter)
+                stop.store(true);
+        }
+        return true;
+    });
+    const auto restore = qScopeGuard([] {
+        setReadHookForTests({});
+    });
+
+    const SourceLoad load = DataLayer::readSource(dir.path(), &stop);
+    QCOMPARE(reads.load(), stopAfter ? stopAfter : 8);
+    QCOMPARE(load.cancelled, stopAfter != 0);
+    if (!stopAfter) {
+        QCOMPARE(load.source->allSongs->items.size(), 5);
+        QCOMPARE(load.source->setlists.size(), 3);
+    }
 }
 
 void TestDataLayer::lookupsOfMissingNames()

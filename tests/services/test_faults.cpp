@@ -306,13 +306,74 @@ private Q_SLOTS:
         QCOMPARE(describe(m_globals->getSetlist("Gig")->items), kSavedEntries);
     }
 
+    void unlistableFolderIsReportedAndTheLoadGoesOn_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("songs");
+        QTest::addColumn<QStringList>("gig");
+        // Listing fails as it does for a folder without the permission to list it, or a share
+        // that refuses it.
+        QTest::newRow("song folder cannot be listed")
+            << "" << QStringList()
+            << QStringList{"instruction:Song A|", "divider:Set 1|Capo 2\n", "instruction:Song B|",
+                           "instruction:Thank you|"};
+        QTest::newRow("Setlists folder cannot be listed")
+            << "Setlists" << QStringList{"Song A", "Song B"} << QStringList();
+    }
+
+    void unlistableFolderIsReportedAndTheLoadGoesOn()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, songs);
+        QFETCH(QStringList, gig);
+        const QString path = folder.isEmpty() ? m_folder : QDir(m_folder).filePath(folder);
+        setReadHookForTests([path](const QString &read) {
+            return read != path;
+        });
+
+        loadThroughGlobals();
+        QCOMPARE(m_globals->lastSkippedFolders(), QStringList{path});
+        QVERIFY(m_globals->lastSkippedFiles().isEmpty());
+        QCOMPARE(m_globals->lastLoadNotice(),
+                 QStringLiteral("The folder %1 could not be read").arg(path));
+        QCOMPARE(titlesOf(m_globals->getAllSongs()->items), songs);
+        QCOMPARE(describe(m_globals->getSetlist("Gig")->items), gig);
+
+        setReadHookForTests({});
+        loadThroughGlobals();
+        QVERIFY(m_globals->lastSkippedFolders().isEmpty());
+        QCOMPARE(m_globals->lastLoadNotice(), QString());
+        QCOMPARE(titlesOf(m_globals->getAllSongs()->items), (QStringList{"Song A", "Song B"}));
+    }
+
+    // The same fault made by the file system itself, where permissions hold.
+    void folderWithoutListPermission()
+    {
+#ifdef Q_OS_UNIX
+        if (geteuid() == 0)
+            QSKIP("Permissions do not stop root from listing a folder");
+#endif
+        const QFile::Permissions before = QFile::permissions(setlists());
+        QVERIFY(QFile::setPermissions(setlists(), QFile::WriteOwner | QFile::ExeOwner));
+        if (QDir(setlists()).entryList(QDir::Files).contains("Gig.txt")) {
+            QFile::setPermissions(setlists(), before);
+            QSKIP("This file system lists folders without read permission");
+        }
+        loadThroughGlobals();
+        QFile::setPermissions(setlists(), before);
+        QCOMPARE(m_globals->lastSkippedFolders(), QStringList{setlists()});
+        QCOMPARE(titlesOf(m_globals->getAllSongs()->items), (QStringList{"Song A", "Song B"}));
+        QVERIFY(m_globals->getSetlistNames().isEmpty());
+    }
+
     // The song folder disappears (a drive unplugged, a sync tool) after the loader has listed it.
     void folderRemovedDuringLoad()
     {
         auto removed = std::make_shared<std::atomic<bool>>(false);
         const QString folder = m_folder;
-        setReadHookForTests([removed, folder](const QString &) {
-            if (!removed->exchange(true))
+        setReadHookForTests([removed, folder](const QString &path) {
+            // The first file, once the folder itself has been listed.
+            if (path != folder && !removed->exchange(true))
                 QDir(folder).removeRecursively();
             return true;
         });

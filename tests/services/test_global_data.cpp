@@ -283,6 +283,43 @@ private Q_SLOTS:
         QCOMPARE(loading.at(1).at(0).toBool(), false);
     }
 
+    void loadNoticeNamesWhatCouldNotBeRead_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("all read") << QStringList() << QStringList() << "";
+        QTest::newRow("one file") << QStringList{"/s/a.cho"} << QStringList()
+                                  << "1 file could not be read and was skipped";
+        QTest::newRow("files") << QStringList{"/s/a.cho", "/s/b.cho"} << QStringList()
+                               << "2 files could not be read and were skipped";
+        QTest::newRow("a folder") << QStringList() << QStringList{"/s/Setlists"}
+                                  << "The folder /s/Setlists could not be read";
+        QTest::newRow("folders and a file")
+            << QStringList{"/s/Setlists/Gig.txt"} << QStringList{"/s", "/s/Other"}
+            << "The folder /s could not be read\nThe folder /s/Other could not be read\n"
+               "1 file could not be read and was skipped";
+    }
+
+    void loadNoticeNamesWhatCouldNotBeRead()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, notice);
+        GlobalDataManager::setSourceReaderForTests([&](const QString &) {
+            SourceLoad load;
+            load.skippedFiles = files;
+            load.skippedFolders = folders;
+            return load;
+        });
+        GlobalDataManager globals;
+        QFuture<void> done = globals.loadSource(QStringLiteral("Default"));
+        QTRY_VERIFY(done.isFinished());
+        QCOMPARE(globals.lastSkippedFiles(), files);
+        QCOMPARE(globals.lastSkippedFolders(), folders);
+        QCOMPARE(globals.lastLoadNotice(), notice);
+    }
+
     void loadOutlivingItsManagerIsCancelled_data()
     {
         QTest::addColumn<bool>("eventLoopRanFirst");
@@ -395,6 +432,117 @@ private Q_SLOTS:
         globals.settings.sources.append({QStringLiteral("B"), QStringLiteral("/b2")});
         globals.deleteSource(QStringLiteral("B"));
         QCOMPARE(names(globals.settings.sources), (QStringList{"C=/c", "A=/a2", "B=/b2"}));
+    }
+
+    void renamingTheSourceBeingLoaded_data()
+    {
+        QTest::addColumn<bool>("renameWhileReading");
+        QTest::newRow("renamed while the read runs") << true;
+        QTest::newRow("renamed after the load") << false;
+    }
+
+    // The load is for a source, not for a name: a new name given meanwhile is the one that
+    // becomes active, and the settings never name a source that is not there.
+    void renamingTheSourceBeingLoaded()
+    {
+        QFETCH(bool, renameWhileReading);
+        QSemaphore gate;
+        const auto unblock = qScopeGuard([&] {
+            gate.release(10);
+            QThreadPool::globalInstance()->waitForDone();
+        });
+        GlobalDataManager::setSourceReaderForTests([&](const QString &path) {
+            gate.acquire();
+            return fakeLoad(path);
+        });
+        const QString store = qEnvironmentVariable("QUILLORY_SETTINGS");
+
+        GlobalDataManager globals;
+        globals.settings.sources = {{"Test", "/test"}, {"Other", "/other"}};
+        globals.settings.currentSource = QStringLiteral("Test");
+        QFuture<void> done = globals.loadSource(QStringLiteral("Test"));
+        const auto rename = [&globals] {
+            globals.updateSource(QStringLiteral("Test"),
+                                 {QStringLiteral("Renamed"), QStringLiteral("/test")});
+        };
+        if (renameWhileReading)
+            rename();
+        gate.release();
+        QTRY_VERIFY(done.isFinished());
+        if (!renameWhileReading)
+            rename();
+
+        QCOMPARE(globals.settings.currentSource, QStringLiteral("Renamed"));
+        QVERIFY(globals.sourceExists(globals.settings.currentSource));
+        QCOMPARE(globals.currentSourcePath, QStringLiteral("/test"));
+        QCOMPARE(titles(globals.getAllSongs()), QStringList{"from /test"});
+        if (renameWhileReading)
+            QCOMPARE(storedSettings(store).currentSource, QStringLiteral("Renamed"));
+
+        // Another source's new name leaves the active one alone.
+        globals.updateSource(QStringLiteral("Other"),
+                             {QStringLiteral("Else"), QStringLiteral("/other")});
+        QCOMPARE(globals.settings.currentSource, QStringLiteral("Renamed"));
+    }
+
+    void deletingTheSourceBeingLoadedIsRefused_data()
+    {
+        QTest::addColumn<bool>("switchEndsFirst");
+        QTest::newRow("the switch ends, then the screen reloads the active source") << true;
+        QTest::newRow("the reload of the active source overtakes the switch") << false;
+    }
+
+    // As the settings screen does it: a switch to "Other" runs, the screen is opened and closed
+    // (which reads the active source again), and "Other" is meanwhile deleted.
+    void deletingTheSourceBeingLoadedIsRefused()
+    {
+        QFETCH(bool, switchEndsFirst);
+        QSemaphore otherGate;
+        QSemaphore testGate;
+        const auto unblock = qScopeGuard([&] {
+            otherGate.release(10);
+            testGate.release(10);
+            QThreadPool::globalInstance()->waitForDone();
+        });
+        GlobalDataManager::setSourceReaderForTests([&](const QString &path) {
+            (path == QLatin1String("/other") ? otherGate : testGate).acquire();
+            return fakeLoad(path);
+        });
+
+        GlobalDataManager globals;
+        const QList<SourceEntry> sources{{"Test", "/test"}, {"Other", "/other"}};
+        globals.settings.sources = sources;
+        globals.settings.currentSource = QStringLiteral("Test");
+        QFuture<void> toOther = globals.loadSource(QStringLiteral("Other"));
+
+        QVERIFY(!globals.canDeleteSource(QStringLiteral("Other")));
+        QVERIFY(!globals.canDeleteSource(QStringLiteral("Test"))); // still the active one
+        QVERIFY(!globals.deleteSource(QStringLiteral("Other")));
+        QVERIFY(!globals.deleteSource(QStringLiteral("Test")));
+        QCOMPARE(globals.settings.sources, sources);
+
+        if (switchEndsFirst) {
+            otherGate.release();
+            QTRY_VERIFY(toOther.isFinished());
+            QCOMPARE(globals.settings.currentSource, QStringLiteral("Other"));
+            QVERIFY(globals.canDeleteSource(QStringLiteral("Test")));
+        }
+        QFuture<void> reload = globals.loadSource(globals.settings.currentSource);
+        testGate.release();
+        otherGate.release();
+        QTRY_VERIFY(reload.isFinished() && toOther.isFinished());
+
+        const QString active = switchEndsFirst ? QStringLiteral("Other") : QStringLiteral("Test");
+        QCOMPARE(globals.settings.currentSource, active);
+        QCOMPARE(globals.currentSourcePath,
+                 switchEndsFirst ? QStringLiteral("/other") : QStringLiteral("/test"));
+        QCOMPARE(globals.settings.sources, sources);
+        QVERIFY(!globals.canDeleteSource(active));
+        // Once nothing is loading, only the active source stays.
+        const QString inactive = switchEndsFirst ? QStringLiteral("Test") : QStringLiteral("Other");
+        QVERIFY(globals.deleteSource(inactive));
+        QVERIFY(!globals.sourceExists(inactive));
+        QVERIFY(globals.sourceExists(globals.settings.currentSource));
     }
 
     void savedSetlistsReachTheLibrary()

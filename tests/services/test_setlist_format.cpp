@@ -423,9 +423,9 @@ void TestSetlistFormat::noFolderGivesMinusOne()
     setlist.name = "Gig";
     QCOMPARE(saveSetlist(QString(), setlist).code, -1);
     QCOMPARE(saveHTMLFile(QString(), "<html></html>").code, -1);
-    // Even a name that could not be stored: without a folder nothing is looked at.
+    // The name is looked at first: one that could never be stored is refused as such.
     setlist.name = "a/b";
-    QCOMPARE(saveSetlist(QString(), setlist).code, -1);
+    QCOMPARE(saveSetlist(QString(), setlist).code, int(WriteResult::InvalidName));
 }
 
 void TestSetlistFormat::htmlPage()

@@ -253,6 +253,14 @@ private Q_SLOTS:
                                              << 600.0;
         QTest::newRow("winHeight tall stays") << QByteArray("winHeight") << QByteArray("1200")
                                               << 1200.0;
+        // The window takes whole pixels: a value no int holds would overflow on the way there.
+        QTest::newRow("winWidth 1e12") << QByteArray("winWidth") << QByteArray("1e12") << 800.0;
+        QTest::newRow("winHeight just past the largest int")
+            << QByteArray("winHeight") << QByteArray("2147483647.5") << 600.0;
+        QTest::newRow("winHeight largest int stays")
+            << QByteArray("winHeight") << QByteArray("2147483647") << 2147483647.0;
+        QTest::newRow("winX 1e12") << QByteArray("winX") << QByteArray("1e12") << 10.0;
+        QTest::newRow("winY 3e9") << QByteArray("winY") << QByteArray("3000000000") << 10.0;
     }
 
     void windowCorrections()

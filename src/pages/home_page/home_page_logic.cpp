@@ -370,9 +370,13 @@ WriteResult HomePageManager::saveSetlist(const QString &name)
     setlist->items.reserve(setlistItems.size());
     for (const ListViewItem &row : std::as_const(setlistItems))
         setlist->items.append(row.item);
+    // Saving replaces the files that the library's setlist of this name was read from.
+    if (const SetlistPtr stored = m_globalData.dataLayer.source->findSetlist(target))
+        setlist->files = stored->files;
 
     const WriteResult result = ::saveSetlist(m_globalData.currentSourcePath, *setlist);
     if (result.code == WriteResult::Ok) {
+        setlist->files = {setlistFileName(*setlist)};
         m_globalData.saveSetlist(setlist);
         setlistName = target;
         modified = false;
@@ -447,9 +451,12 @@ QStringList HomePageManager::getSetlistArtists() const
 
 namespace {
 
+// Absolute and clean: the browser does not share the program's working folder, so a source
+// folder stored as a relative path must not give it a relative address.
 QString pagePath(const QString &sourceFolder)
 {
-    return QDir(sourceFolder).filePath(QStringLiteral("Setlists/output.html"));
+    return QDir::cleanPath(
+        QDir(sourceFolder).absoluteFilePath(QStringLiteral("Setlists/output.html")));
 }
 
 } // namespace
