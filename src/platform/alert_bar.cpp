@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -17,6 +18,7 @@ constexpr int kSideMargin = 16;
 constexpr int kFootMargin = 24;
 constexpr int kMaxWidth = 640;
 constexpr int kIconSize = 24;
+const char *const kAreaProperty = "alertArea";
 
 } // namespace
 
@@ -25,24 +27,36 @@ QColor AlertBar::warningColor()
     return QColor(0xF4, 0x43, 0x36);
 }
 
+void AlertBar::setAlertArea(QWidget *screen, QWidget *area)
+{
+    screen->setProperty(kAreaProperty, QVariant::fromValue(QPointer<QWidget>(area)));
+}
+
 AlertBar *AlertBar::showAlert(QWidget *host, const QString &text, const QColor &color,
                               int durationMs, const QString &iconName)
 {
-    QWidget *window = host->window();
-    for (AlertBar *old : window->findChildren<AlertBar *>(QString(), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
+    QWidget *area = host->window();
+    for (QWidget *widget = host; widget; widget = widget->parentWidget()) {
+        const QPointer<QWidget> named = widget->property(kAreaProperty).value<QPointer<QWidget>>();
+        if (named && named->isVisible()) {
+            area = named;
+            break;
+        }
+        if (widget->isWindow())
+            break;
     }
-    auto *bar = new AlertBar(window, text, color, durationMs, iconName);
+    for (AlertBar *old : area->window()->findChildren<AlertBar *>())
+        old->dismiss();
+    auto *bar = new AlertBar(area, text, color, durationMs, iconName);
     bar->place();
     bar->show();
     bar->raise();
     return bar;
 }
 
-AlertBar::AlertBar(QWidget *window, const QString &text, const QColor &color, int durationMs,
+AlertBar::AlertBar(QWidget *area, const QString &text, const QColor &color, int durationMs,
                    const QString &iconName)
-    : QWidget(window)
+    : QWidget(area)
     , m_text(text)
     , m_color(color)
     , m_duration(durationMs)
@@ -58,8 +72,11 @@ AlertBar::AlertBar(QWidget *window, const QString &text, const QColor &color, in
         icon->setFixedSize(kIconSize, kIconSize);
         layout->addWidget(icon);
     }
-    m_label = new QLabel(text, this);
+    m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("alertText"));
+    // The text may hold a name the user typed; it reads as typed.
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setText(text);
     m_label->setWordWrap(true);
     // A style sheet of its own, so that the program's style sheet cannot recolour the text.
     m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
@@ -69,24 +86,37 @@ AlertBar::AlertBar(QWidget *window, const QString &text, const QColor &color, in
     m_label->setFont(font);
     layout->addWidget(m_label, 1);
 
-    window->installEventFilter(this);
+    // A click anywhere on the bar puts it away.
+    setCursor(Qt::PointingHandCursor);
+    area->installEventFilter(this);
 
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this] {
-        hide();
-        deleteLater();
-    });
+    connect(timer, &QTimer::timeout, this, &AlertBar::dismiss);
     timer->start(durationMs);
+}
+
+void AlertBar::dismiss()
+{
+    hide();
+    deleteLater();
 }
 
 void AlertBar::place()
 {
-    const QWidget *window = parentWidget();
-    const int width = qBound(120, window->width() - 2 * kSideMargin, kMaxWidth);
+    const QWidget *area = parentWidget();
+    // As wide as the part allows, up to kMaxWidth; a narrow part gets a taller bar.
+    const int width = std::min(std::max(120, area->width() - 2 * kSideMargin),
+                               std::min(kMaxWidth, area->width()));
     const int height = std::max({48, layout()->heightForWidth(width), sizeHint().height()});
-    setGeometry((window->width() - width) / 2, window->height() - kFootMargin - height, width,
-                height);
+    const int foot = std::min(kFootMargin, std::max(0, area->height() - height));
+    setGeometry((area->width() - width) / 2, area->height() - foot - height, width, height);
+}
+
+void AlertBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        dismiss();
 }
 
 bool AlertBar::eventFilter(QObject *watched, QEvent *event)

@@ -8,10 +8,11 @@
 class QLabel;
 class QTimer;
 
-// A message on a coloured bar that floats near the foot of a window and goes away by itself:
-// "Can't delete active source!", or that a setlist could not be saved. It lies over the
-// window's content and follows the window's size. A window shows one alert at a time: a new one
-// replaces the one before.
+// A message on a coloured bar that floats over the foot of one part of a window and goes away by
+// itself, or at a click: "Can't delete active source!", or that a setlist could not be saved.
+// The screen that shows it chooses the part, one whose lowest rows the user can spare for a
+// moment, never what the user looks at after the action that failed. The bar follows the size
+// of that part. A window shows one alert at a time: a new one replaces the one before.
 class AlertBar : public QWidget
 {
     Q_OBJECT
@@ -21,8 +22,13 @@ public:
     // The red of warnings.
     static QColor warningColor();
 
-    // Shows the alert over the window that holds host and returns it. It deletes itself after
-    // durationMs. iconName is a Material icon name; empty shows no icon.
+    // A screen names the part of it that its alerts lie over. Without one, or while that part is
+    // hidden, they lie over the foot of the window.
+    static void setAlertArea(QWidget *screen, QWidget *area);
+
+    // Shows the alert over the alert area of the screen that holds host and returns it. It
+    // deletes itself after durationMs or when it is clicked. iconName is a Material icon name;
+    // empty shows no icon.
     static AlertBar *showAlert(QWidget *host, const QString &text,
                                const QColor &color = warningColor(),
                                int durationMs = kDefaultDuration,
@@ -32,12 +38,16 @@ public:
     QColor color() const { return m_color; }
     int duration() const { return m_duration; }
 
+    // Hides the alert at once and deletes it later.
+    void dismiss();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    AlertBar(QWidget *window, const QString &text, const QColor &color, int durationMs,
+    AlertBar(QWidget *area, const QString &text, const QColor &color, int durationMs,
              const QString &iconName);
     void place();
 

@@ -58,7 +58,8 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("fittedTitle");
         QTest::addColumn<qreal>("fittedArtist");
         // Source panel: fixed 65 + 55 + 55 = 175; setlist: 35 more.
-        QTest::newRow("room to spare: measured widths") << 600.0 << 175.0 << false << 150.0 << 120.0 << 150.0 << 120.0;
+        QTest::newRow("room to spare: widened by A/S") << 600.0 << 175.0 << false << 150.0 << 120.0 << 235.0 << 188.0;
+        QTest::newRow("header widened, 2 less") << 600.0 << 175.0 << true << 150.0 << 120.0 << 421.0 * 150 / 270 << 421.0 * 120 / 270;
         QTest::newRow("exactly enough room") << 447.0 << 175.0 << false << 150.0 << 120.0 << 150.0 << 120.0;
         QTest::newRow("row: shrunk by A/S") << 312.0 << 175.0 << false << 100.0 << 100.0 << 67.5 << 67.5;
         QTest::newRow("header takes 2 more") << 312.0 << 175.0 << true << 100.0 << 100.0 << 66.5 << 66.5;

@@ -6,6 +6,7 @@
 #include "platform/alert_bar.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <atomic>
@@ -27,16 +28,16 @@ private:
         return list->model()->index(row, 0).data(RowListModel::CellsRole).toStringList();
     }
 
-    // The colour painted in the middle of a row's cell.
-    static QColor paintedAt(RowListView *list, int row, int column)
+    // The colour painted in a row's cell, near its left edge where no text is drawn, or at the
+    // given x.
+    static QColor paintedAt(RowListView *list, int row, int column, int atX = -1)
     {
         const QList<qreal> widths = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
         qreal x = 0;
         for (int i = 0; i < column; ++i)
             x += widths[i];
         const QRect rect = list->visualRect(list->model()->index(row, 0));
-        // Near the cell's left edge, where no text is drawn.
-        const QPoint at(int(x) + 2, rect.top() + 3);
+        const QPoint at(atX >= 0 ? atX : int(x) + 2, rect.top() + 3);
         return list->viewport()->grab().toImage().pixelColor(at * list->viewport()->devicePixelRatioF());
     }
 
@@ -162,6 +163,36 @@ private Q_SLOTS:
         QCOMPARE(rowWidths[1] / rowWidths[2], measured / 100.0); // both shrink by one factor
         QCOMPARE(rowWidths[0], 35.0);
         f.app->resize(1200, 700);
+    }
+
+    // Short lists fill the whole width of their line; with a scroll bar the header's cells stay
+    // over the rows' columns, and follow the bar when it goes again.
+    void columnsFillTheLine()
+    {
+        const int energy = SourcePanel::EnergyColumn;
+        RowListView *source = f.sourceList();
+        RowHeader *sourceHeader = f.page->sourcePanel()->header();
+        QVERIFY(!source->verticalScrollBar()->isVisible());
+        QVERIFY(source->rowLineWidth() > 450); // far wider than the measured and the fixed columns
+        QCOMPARE(paintedAt(source, 0, energy, source->viewport()->width() - 5), QColor(0xFFCDD2));
+        QCOMPARE(sourceHeader->cellRect(energy).right(), sourceHeader->width() - 3.0);
+
+        RowListView *setlist = f.setlistList();
+        RowHeader *header = f.page->setlistPanel()->header();
+        for (int i = 0; i < 60; ++i)
+            f.hpm->addNonSong(0, QStringLiteral("Set %1").arg(i), QString(), true);
+        f.page->calcSetlistWidths();
+        f.page->build(MyHomePage::SetlistRows);
+        QTRY_VERIFY(setlist->verticalScrollBar()->isVisible());
+        const qreal rowsEnd = setlist->rowLineWidth() - 1; // where the last cell of a row ends
+        QVERIFY(rowsEnd < header->width() - 10);
+        QCOMPARE(paintedAt(setlist, 0, 5, setlist->viewport()->width() - 5), QColor(0x616161));
+        const qreal headerEnd = header->cellRect(5).right();
+        QVERIFY2(headerEnd <= rowsEnd && headerEnd >= rowsEnd - 2, qPrintable(QString::number(headerEnd)));
+
+        f.page->onClearButtonClick();
+        QTRY_VERIFY(!setlist->verticalScrollBar()->isVisible());
+        QCOMPARE(header->cellRect(5).right(), header->width() - 3.0);
     }
 
     void loadingShowsAndKeepsTheScreenUsable()

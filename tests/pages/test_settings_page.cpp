@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -112,6 +113,9 @@ private Q_SLOTS:
     void deletingAnotherSource();
     void sourcesAreSortedInPlace();
     void subtitles();
+    void longNameKeepsItsActiveMark();
+    void typedPathIsMadeAbsolute_data();
+    void typedPathIsMadeAbsolute();
     void sliderSnapsToTens_data();
     void sliderSnapsToTens();
     void sliderDragAndKeys();
@@ -452,11 +456,63 @@ void TestSettingsPage::subtitles()
     auto *emptySubtitle = empty->findChild<QLabel *>(QStringLiteral("sourceSubtitle"));
     QTRY_COMPARE(emptySubtitle->text(), QStringLiteral("<path not set>"));
 
+    // A long path is cut before its last folder, which tells sources apart, and follows the
+    // width of its row.
     auto *longSubtitle = rowOf(m_page, QStringLiteral("Long"))->findChild<QLabel *>(QStringLiteral("sourceSubtitle"));
-    QTRY_VERIFY(longSubtitle->text().endsWith(QChar(0x2026)));
-    QVERIFY(longPath.startsWith(longSubtitle->text().chopped(1)));
+    const QString lastFolder = QStringLiteral("…/very long folder name/");
+    QTRY_VERIFY2(longSubtitle->text().endsWith(lastFolder), qPrintable(longSubtitle->text()));
+    QVERIFY(longPath.startsWith(longSubtitle->text().chopped(lastFolder.size())));
     QCOMPARE(longSubtitle->toolTip(), longPath);
     QVERIFY(longSubtitle->fontMetrics().horizontalAdvance(longSubtitle->text()) <= longSubtitle->width());
+    const QString wide = longSubtitle->text();
+    auto *box = m_page->findChild<QWidget *>(QStringLiteral("sourcesBox"));
+    const auto restoreWidth = qScopeGuard([box] {
+        box->setMinimumWidth(0);
+        box->setMaximumWidth(QWIDGETSIZE_MAX);
+    });
+    box->setFixedWidth(320);
+    QTRY_VERIFY(longSubtitle->text().size() < wide.size());
+    QVERIFY2(longSubtitle->text().endsWith(lastFolder), qPrintable(longSubtitle->text()));
+}
+
+void TestSettingsPage::longNameKeepsItsActiveMark()
+{
+    const QString name = QStringLiteral("Songs for the long summer tour of the northern harbour towns");
+    setSources({{name, QStringLiteral("/t")}, {QStringLiteral("R&B"), QStringLiteral("/r")}}, name);
+    auto *title = rowOf(m_page, name)->findChild<QLabel *>(QStringLiteral("sourceTitle"));
+    QTRY_VERIFY2(title->text().endsWith(QStringLiteral("… (active)")), qPrintable(title->text()));
+    QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
+    QCOMPARE(title->toolTip(), name + QStringLiteral(" (active)"));
+    QCOMPARE(rowOf(m_page, QStringLiteral("R&B"))->findChild<QLabel *>(QStringLiteral("sourceTitle"))->text(),
+             QStringLiteral("R&B"));
+}
+
+void TestSettingsPage::typedPathIsMadeAbsolute_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QDir here = QDir::current();
+    QTest::newRow("relative") << "lib" << QDir::toNativeSeparators(here.filePath(QStringLiteral("lib")));
+    QTest::newRow("relative, with dots and a trailing slash")
+        << "songs/../lib/./live/" << QDir::toNativeSeparators(here.filePath(QStringLiteral("lib/live")));
+    QTest::newRow("home folder") << "~/Songs" << QDir::toNativeSeparators(QDir::home().filePath(QStringLiteral("Songs")));
+    QTest::newRow("absolute, cleaned") << "/music//gigs/" << QDir::toNativeSeparators(QStringLiteral("/music/gigs"));
+    QTest::newRow("empty stays empty") << "" << "";
+}
+
+void TestSettingsPage::typedPathIsMadeAbsolute()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    setSources({{QStringLiteral("Default"), QString()}}, QStringLiteral("Default"));
+    whenSourceDialogOpens(this, [&](SourceDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("sourceNameField"))->setText(QStringLiteral("Typed"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("sourcePathField"))->setText(typed);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    m_page->_createSource();
+    QVERIFY(QDir::isAbsolutePath(stored) || stored.isEmpty());
+    QCOMPARE(m_gdm->settings.sources.last(), (SourceEntry{QStringLiteral("Typed"), stored}));
 }
 
 void TestSettingsPage::sliderSnapsToTens_data()

@@ -23,7 +23,8 @@ inline constexpr qreal kRowHeight = 22;
 // What a header line and a row take off their width beyond the fixed columns.
 enum class LineKind { Header, Row };
 
-// The Title and Artist widths that a line of width `width` uses: the measured widths, or both
-// shrunk by the same factor when the room left by the fixed columns is smaller than their sum.
+// The Title and Artist widths that a line of width `width` uses: the measured widths scaled by
+// one factor so that together they fill the room the fixed columns leave, shrunk in a narrow
+// line and widened in a wide one, so that no blank strip is left at the right of the line.
 std::pair<qreal, qreal> fitColumns(qreal width, qreal fixedColumns, LineKind kind,
                                    qreal titleWidth, qreal artistWidth);

@@ -10,6 +10,7 @@
 #include "platform/icons.h"
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
+#include "platform/user_text.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/when_finished.h"
@@ -58,6 +59,9 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     layout->addWidget(buildTitleBar());
     layout->addLayout(body, 1);
 
+    // After a save or a print the user looks at the setlist, its totals and its hint; the foot
+    // of the source list can be spared for a few seconds.
+    AlertBar::setAlertArea(this, m_sourcePanel->list());
     connectPanels();
     setUpShortcuts();
     connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
@@ -98,12 +102,12 @@ QWidget *MyHomePage::buildTitleBar()
     m_menuButton->setToolTip(QStringLiteral("Menu"));
     connect(m_menuButton, &QToolButton::clicked, this, &MyHomePage::menuRequested);
 
-    m_titleLabel = new QLabel(bar);
+    // A long setlist name is cut to the room between the menu button and the balancing space,
+    // so it neither widens the window nor runs under the button.
+    m_titleLabel = new ElidedLabel(bar);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(theme::titleFont(22));
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    // A long setlist name must not make the window wider than the screen.
-    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 4, 0);
@@ -175,7 +179,13 @@ void MyHomePage::connectPanels()
 
 void MyHomePage::build(Changes changes)
 {
-    m_titleLabel->setText(m_hpm.getSetlistTitle());
+    // The name is what gets cut; the changed mark after it stays in view.
+    const QString title = m_hpm.getSetlistTitle();
+    const QString &name = m_hpm.setlistName;
+    if (!name.isEmpty() && title.startsWith(name))
+        m_titleLabel->setText(name, title.mid(name.size()));
+    else
+        m_titleLabel->setText(title);
     m_sourcePanel->updateSelector();
     if (changes & SourceRows)
         m_sourcePanel->model()->reset();
@@ -247,18 +257,16 @@ void MyHomePage::updateFolderNote()
 
 void MyHomePage::announceSkippedFiles()
 {
-    const QStringList skipped = m_gdm.lastSkippedFiles();
-    if (skipped.isEmpty())
+    // Folders that could not be listed are told by name, files by their number.
+    const QString text = m_gdm.lastLoadNotice();
+    if (text.isEmpty())
         return;
-    const QString text = skipped.size() == 1
-                             ? QStringLiteral("1 file could not be read and was skipped")
-                             : QStringLiteral("%1 files could not be read and were skipped")
-                                   .arg(skipped.size());
+    const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
     // A notice, not a warning: the songs that could be read are all there.
     AlertBar *notice = AlertBar::showAlert(this, text, QColor(0x32, 0x32, 0x32), 6000,
                                            QStringLiteral("info"));
     notice->setObjectName(QStringLiteral("skippedFilesNotice"));
-    notice->setToolTip(skipped.join(u'\n'));
+    notice->setToolTip(plainToolTip(skipped.join(u'\n')));
 }
 
 void MyHomePage::chooseSongFolder()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Drawer;
+class ElidedLabel;
 class FolderPicker;
 class GlobalDataManager;
 class QLabel;
@@ -163,8 +164,9 @@ private:
     void announceSkippedFiles();
     void reportSave(const WriteResult &result);
     Drawer *buildDrawer();
+    // The suffix follows the text and stays whole when a long text is cut.
     void _createDItem(Drawer *drawer, const QString &text, const QIcon &icon,
-                      std::function<void()> action);
+                      std::function<void()> action, const QString &suffix = QString());
     void _createDDivider(Drawer *drawer, const QString &text);
     void pressRule(bool sourceList, int index, Qt::KeyboardModifiers modifiers);
     void unselectAll();
@@ -183,7 +185,7 @@ private:
     int m_sourceAnchor = -1;
     int m_setlistAnchor = -1;
 
-    QLabel *m_titleLabel = nullptr;
+    ElidedLabel *m_titleLabel = nullptr;
     QToolButton *m_menuButton = nullptr;
     SourcePanel *m_sourcePanel = nullptr;
     SetlistPanel *m_setlistPanel = nullptr;

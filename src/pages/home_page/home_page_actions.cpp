@@ -5,6 +5,7 @@
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
 #include "platform/icons.h"
+#include "platform/user_text.h"
 #include "services/global_data.h"
 
 #include <QMenu>
@@ -179,7 +180,8 @@ std::optional<QString> MyHomePage::showPopupMenu(const QList<PopupItem> &items,
             menu.addSeparator();
             continue;
         }
-        QAction *action = menu.addAction(materialIcon(item.icon), item.text);
+        // Names of setlists and books are shown as typed, "&" included.
+        QAction *action = menu.addAction(materialIcon(item.icon), literalMnemonicText(item.text));
         action->setData(item.value.isNull() ? item.text : item.value);
     }
     QAction *chosen = menu.exec(globalPos);

@@ -6,6 +6,7 @@
 #include "pages/settings_page/settings_page.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
+#include "platform/user_text.h"
 #include "services/global_data.h"
 
 #include <QLabel>
@@ -80,18 +81,20 @@ Drawer *MyHomePage::buildDrawer()
     const QString current = m_gdm.settings.currentSource;
     for (const SourceEntry &source : std::as_const(m_gdm.settings.sources)) {
         const bool active = source.name == current;
-        _createDItem(drawer, active ? source.name + QStringLiteral(" (active)") : source.name,
+        // A long name is cut, never the mark of the active source.
+        _createDItem(drawer, source.name,
                      active ? materialIcon(QStringLiteral("inventory_2"), iconColor)
                             : materialIconOutline(QStringLiteral("inventory_2"), iconColor),
-                     [this, name = source.name] { switchSource(name); });
+                     [this, name = source.name] { switchSource(name); },
+                     active ? QStringLiteral(" (active)") : QString());
     }
     return drawer;
 }
 
 void MyHomePage::_createDItem(Drawer *drawer, const QString &text, const QIcon &icon,
-                              std::function<void()> action)
+                              std::function<void()> action, const QString &suffix)
 {
-    auto *entry = new QPushButton(icon, text, drawer->panel());
+    auto *entry = new ElidedButton(icon, text, suffix, drawer->panel());
     entry->setObjectName(QStringLiteral("drawerItem"));
     entry->setIconSize(QSize(24, 24));
     entry->setFont(theme::titleFont(14));

@@ -86,16 +86,22 @@ void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const
                      metrics.elidedText(text, Qt::ElideRight, textRect.width()));
 }
 
-RowHeader::RowHeader(const ColumnLayout *layout, QWidget *parent)
-    : QWidget(parent), m_layout(layout)
+RowHeader::RowHeader(const RowListView *list, QWidget *parent)
+    : QWidget(parent), m_list(list)
 {
     setFixedHeight(int(kRowHeight) + kHeaderFrame);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(list, &RowListView::rowLineWidthChanged, this, qOverload<>(&QWidget::update));
+}
+
+qreal RowHeader::lineWidth() const
+{
+    return width() - (m_list->width() - m_list->rowLineWidth());
 }
 
 QRectF RowHeader::cellRect(int column) const
 {
-    const QList<qreal> widths = m_layout->widths(width(), LineKind::Header);
+    const QList<qreal> widths = m_list->columnLayout().widths(lineWidth(), LineKind::Header);
     qreal x = kHeaderFrame;
     for (int i = 0; i < widths.size(); ++i) {
         if (i == column)
@@ -107,7 +113,7 @@ QRectF RowHeader::cellRect(int column) const
 
 int RowHeader::columnAt(const QPoint &pos) const
 {
-    for (int i = 0; i < m_layout->columns.size(); ++i) {
+    for (int i = 0; i < m_list->columnLayout().columns.size(); ++i) {
         if (cellRect(i).contains(pos))
             return i;
     }
@@ -122,8 +128,9 @@ void RowHeader::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, kHeaderFrame, height()), rowcolors::listFrame);
     painter.fillRect(QRect(width() - kHeaderFrame, 0, kHeaderFrame, height()), rowcolors::listFrame);
     const QFont font = cellFont(true);
-    for (int i = 0; i < m_layout->columns.size(); ++i) {
-        const ColumnSpec &column = m_layout->columns[i];
+    const QList<ColumnSpec> &columns = m_list->columnLayout().columns;
+    for (int i = 0; i < columns.size(); ++i) {
+        const ColumnSpec &column = columns[i];
         paintCell(painter, cellRect(i), column.header, font, rowcolors::white, rowcolors::black,
                   column.align, false);
     }
@@ -245,6 +252,16 @@ void RowListView::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     viewport()->update();
+    Q_EMIT rowLineWidthChanged();
+}
+
+bool RowListView::viewportEvent(QEvent *event)
+{
+    // The viewport narrows when the scroll bar comes and widens when it goes, without the list
+    // itself changing its size.
+    if (event->type() == QEvent::Resize)
+        Q_EMIT rowLineWidthChanged();
+    return QListView::viewportEvent(event);
 }
 
 void RowListView::reset()

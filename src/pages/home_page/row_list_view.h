@@ -38,12 +38,18 @@ void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const
                const QColor &background, const QColor &textColor, Qt::Alignment align,
                bool bottomBorder);
 
-// The header line above a list. A click on a cell reports its column.
+class RowListView;
+
+// The header line above a list. Its cells are fitted to the width of the list's rows, so that
+// they stand over their columns also while the list shows a scroll bar. A click on a cell
+// reports its column.
 class RowHeader : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RowHeader(const ColumnLayout *layout, QWidget *parent = nullptr);
+    explicit RowHeader(const RowListView *list, QWidget *parent = nullptr);
+    // The width its cells are fitted into: its own, less what the list's scroll bar takes.
+    qreal lineWidth() const;
     // The column under a point, -1 for none.
     int columnAt(const QPoint &pos) const;
     // Where a column's cell is drawn, for tests and tool tips.
@@ -58,7 +64,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    const ColumnLayout *m_layout;
+    const RowListView *m_list;
     int m_pressedColumn = -1;
 };
 
@@ -85,6 +91,9 @@ public:
     void reset() override;
 
 Q_SIGNALS:
+    // The width the rows are fitted into changed: the list was resized, or its scroll bar came
+    // or went.
+    void rowLineWidthChanged();
     void rowPressed(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                     const QPoint &globalPos);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
@@ -97,6 +106,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     int gapAt(const QPoint &pos) const;

@@ -75,7 +75,7 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     m_list->setModel(m_model);
 
     // The setlist keeps the order the user gives it, so its header is not clickable.
-    m_header = new RowHeader(&m_list->columnLayout(), this);
+    m_header = new RowHeader(m_list, this);
     m_header->setObjectName(QStringLiteral("setlistHeader"));
 
     m_hint = hintLine(QStringLiteral("--- move songs by dragging, remove with DEL ---"), this);

@@ -6,6 +6,7 @@
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
+#include "platform/user_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +24,16 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_selector->setFlat(true);
     m_selector->setMinimumHeight(40);
     m_selectorIcon = new QLabel(m_selector);
-    m_selectorText = new QLabel(m_selector);
+    m_selectorText = new ElidedLabel(m_selector);
     m_selectorText->setObjectName(QStringLiteral("sourceSelectorText"));
     m_selectorText->setFont(theme::titleFont(16));
-    m_selectorText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_selectorText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::scheme().onSurface.name()));
     auto *face = new QHBoxLayout(m_selector);
     face->setContentsMargins(8, 0, 8, 0);
     face->setSpacing(10);
     face->addWidget(m_selectorIcon);
     face->addWidget(m_selectorText, 1);
-    for (QLabel *label : {m_selectorIcon, m_selectorText})
+    for (QLabel *label : {m_selectorIcon, static_cast<QLabel *>(m_selectorText)})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_selector, &QPushButton::clicked, this, &SourcePanel::selectorClicked);
 
@@ -60,7 +60,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_folderNote = new FolderNote(m_list->viewport());
     connect(m_folderNote, &FolderNote::chooseClicked, this, &SourcePanel::chooseFolderClicked);
 
-    m_header = new RowHeader(&m_list->columnLayout(), this);
+    m_header = new RowHeader(m_list, this);
     m_header->setObjectName(QStringLiteral("sourceHeader"));
     m_header->setCursor(Qt::PointingHandCursor);
 

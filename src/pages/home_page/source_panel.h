@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class ClickableLabel;
+class ElidedLabel;
 class FolderNote;
 class GlobalDataManager;
 class QLabel;
@@ -51,7 +52,7 @@ private:
     HomePageManager &m_hpm;
     QPushButton *m_selector;
     QLabel *m_selectorIcon;
-    QLabel *m_selectorText;
+    ElidedLabel *m_selectorText;
     QLabel *m_status;
     RowHeader *m_header;
     RowListView *m_list;

@@ -5,6 +5,7 @@
 #include "platform/folder_picker.h"
 #include "platform/icons.h"
 #include "platform/switch_widget.h"
+#include "platform/user_text.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/url_launcher.h"
@@ -74,30 +75,6 @@ QPixmap boxPixmap(bool filled)
     const QIcon icon = filled ? materialIcon(box, kIconColor) : materialIconOutline(box, kIconColor);
     return icon.pixmap(kIconSize, kIconSize);
 }
-
-// One line of text that ends in an ellipsis when the room is too small. The whole text stays
-// in the tool tip and in the property "fullText".
-class ElidedLabel : public QLabel
-{
-public:
-    ElidedLabel(const QString &text, QWidget *parent)
-        : QLabel(parent)
-    {
-        setProperty("fullText", text);
-        setToolTip(text);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setTextFormat(Qt::PlainText);
-        QLabel::setText(text);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        const QString full = property("fullText").toString();
-        QLabel::setText(fontMetrics().elidedText(full, Qt::ElideRight, contentsRect().width()));
-    }
-};
 
 QPushButton *linkButton(const QString &objectName, QWidget *parent)
 {
@@ -401,7 +378,7 @@ void SettingsPage::_updateLinks()
     if (!m_websiteLink)
         return;
     const bool hasWebsite = !m_website.isEmpty();
-    m_websiteLink->setText(m_website);
+    m_websiteLink->setText(literalMnemonicText(m_website));
     m_websiteLink->setVisible(hasWebsite);
     m_coffeeButton->setVisible(hasWebsite && !m_donationUrl.isEmpty());
 }
@@ -460,14 +437,17 @@ QWidget *SettingsPage::_buildSourceRow(const SourceEntry &source, bool active)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *title = new ElidedLabel(active ? source.name + QStringLiteral(" (active)") : source.name,
-                                  row);
+    // A long name is cut, never the mark of the active source.
+    auto *title = new ElidedLabel(row);
+    title->setText(source.name, active ? QStringLiteral(" (active)") : QString());
     title->setObjectName(QStringLiteral("sourceTitle"));
     title->setFont(roboto(15));
     texts->addWidget(title);
     auto *subtitle = new ElidedLabel(
         source.path.isEmpty() ? QStringLiteral("<path not set>") : source.path, row);
     subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
+    // Paths of sources often share their start; the last folder tells them apart.
+    subtitle->setPathMode(true);
     QPalette subtle = subtitle->palette();
     subtle.setColor(QPalette::WindowText, kSubtleText);
     subtitle->setPalette(subtle);
@@ -490,7 +470,13 @@ QWidget *SettingsPage::_buildSourceRow(const SourceEntry &source, bool active)
     remove->setIconSize(QSize(kIconSize, kIconSize));
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("Delete"));
-    remove->setEnabled(!active);
+    // Off for the active source and for the one that a running load is about to make active;
+    // it follows the load as it ends.
+    remove->setEnabled(m_gdm.canDeleteSource(source.name));
+    connect(&m_gdm, &GlobalDataManager::loadingChanged, remove,
+            [gdm = &m_gdm, remove, name = source.name] {
+                remove->setEnabled(gdm->canDeleteSource(name));
+            });
     connect(remove, &QToolButton::clicked, this, [this, name = source.name] { _deleteSource(name); });
     layout->addWidget(remove);
     return row;
@@ -550,7 +536,7 @@ void SettingsPage::_editSource(const QString &name, const QString &path)
 
 void SettingsPage::_deleteSource(const QString &name)
 {
-    if (name == m_gdm.settings.currentSource) {
+    if (!m_gdm.canDeleteSource(name)) {
         _showSnackAlert();
         return;
     }

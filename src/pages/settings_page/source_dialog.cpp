@@ -3,6 +3,7 @@
 #include "platform/folder_picker.h"
 #include "platform/icons.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +93,14 @@ SourceDialog::SourceDialog(const QString &title, const QString &name, const QStr
 
 SourceEntry SourceDialog::entry() const
 {
-    return SourceEntry{m_name->text(), m_path->text()};
+    QString path = m_path->text();
+    if (path.isEmpty())
+        return SourceEntry{m_name->text(), path};
+    // "~" is what a shell user types for the home folder.
+    if (path == u"~" || path.startsWith(QStringLiteral("~/")))
+        path = QDir::homePath() + path.mid(1);
+    path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return SourceEntry{m_name->text(), QDir::toNativeSeparators(path)};
 }
 
 void SourceDialog::choosePath()

@@ -8,8 +8,10 @@ class FolderPicker;
 class QLineEdit;
 
 // The dialog that asks for a source's name and folder. "..." opens the folder picker in the
-// folder that the Path field names; a chosen folder replaces the field's text. The texts are
-// handed back exactly as typed.
+// folder that the Path field names; a chosen folder replaces the field's text. The name is
+// handed back exactly as typed. The Path field is free text: a relative path ("lib") is handed
+// back made absolute against the working folder, and cleaned, so that the source names the same
+// folder wherever the program is started later. An empty path stays empty.
 class SourceDialog : public QDialog
 {
     Q_OBJECT
