@@ -1,7 +1,7 @@
 // The home screen's list operations on large libraries. Each benchmark times the operation and a
 // floor in the same iteration and reports op_ms, floor_ms and their ratio.
-#include "pages/home_page/home_page_logic.h"
-#include "services/global_data.h"
+#include "core/home_page_logic.h"
+#include "core/global_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,8 @@
 #include <chrono>
 #include <random>
 #include <vector>
+
+using namespace quillory;
 
 namespace {
 

@@ -7,7 +7,7 @@
 //   setlist line: one setlist file that is a single instruction line (up to 5 MB)
 #include "against_floor.h"
 #include "library_generator.h"
-#include "services/data_layer.h"
+#include "core/data_layer.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+using namespace quillory;
 
 namespace {
 

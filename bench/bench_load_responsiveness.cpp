@@ -7,10 +7,10 @@
 
 #include "library_generator.h"
 #include "pages/home_page/home_page.h"
-#include "platform/my_app.h"
+#include "app/my_app.h"
 #include "platform/theme.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+
+using namespace quillory;
 
 namespace {
 

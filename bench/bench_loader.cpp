@@ -2,9 +2,11 @@
 // every file whole, which no loader can beat. The counter "ratio" is loader time / floor time.
 #include "against_floor.h"
 #include "library_generator.h"
-#include "services/data_layer.h"
+#include "core/data_layer.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace quillory;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The number and duration rules on arbitrary text, against their slow forms, and exact on every
 // 64-bit number written in the ways a song file may write it.
 #include "reference.h"
-#include "services/data_layer.h"
+#include "core/data_layer.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+using namespace quillory;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,10 +1,12 @@
 // Renders the printed page from random rows and checks that no entry text can add markup:
 // every < > " ' / in the page belongs to the page itself, and every & starts an entity.
-#include "pages/home_page/home_page_logic.h"
-#include "services/create_html.h"
+#include "core/home_page_logic.h"
+#include "core/create_html.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+using namespace quillory;
 
 namespace {
 

@@ -2,11 +2,13 @@
 // entries against the reading rules applied the slow way, and checks that what was read survives
 // being saved and read again.
 #include "reference.h"
-#include "services/data_layer.h"
-#include "services/file_operations.h"
+#include "core/data_layer.h"
+#include "core/file_operations.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+using namespace quillory;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Builds a song from arbitrary file bytes, as the loader does for every song file, and holds the
 // result against the rules applied the slow way: split, trim, the seven patterns in order.
 #include "reference.h"
-#include "services/data_layer.h"
+#include "core/data_layer.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+using namespace quillory;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Reads an arbitrary stored sources list, as the settings store does at start, and checks that
 // what was read is stored as plain JSON and reads back unchanged.
-#include "services/settings.h"
+#include "core/settings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdint>
 #include <cstdlib>
+
+using namespace quillory;
 
 namespace {
 

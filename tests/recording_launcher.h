@@ -1,9 +1,11 @@
 #pragma once
 
-#include "services/url_launcher.h"
+#include "core/url_launcher.h"
 
 #include <QList>
 #include <QUrl>
+
+using namespace quillory;
 
 // Records what the program asks the desktop to open, instead of starting a browser.
 class RecordingLauncher : public UrlLauncher

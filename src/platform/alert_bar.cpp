@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace quillory {
+
 namespace {
 
 constexpr int kRadius = 10;
@@ -137,3 +139,5 @@ void AlertBar::paintEvent(QPaintEvent *)
     painter.setBrush(m_color);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), kRadius, kRadius);
 }
+
+} // namespace quillory

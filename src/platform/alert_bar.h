@@ -8,6 +8,8 @@
 class QLabel;
 class QTimer;
 
+namespace quillory {
+
 // A message on a coloured bar that floats over the foot of one part of a window and goes away by
 // itself, or at a click: "Can't delete active source!", or that a setlist could not be saved.
 // The screen that shows it chooses the part, one whose lowest rows the user can spare for a
@@ -56,3 +58,5 @@ private:
     int m_duration = kDefaultDuration;
     QLabel *m_label = nullptr;
 };
+
+} // namespace quillory

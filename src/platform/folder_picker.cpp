@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+namespace quillory {
+
 std::optional<QString> QtFolderPicker::pickFolder(QWidget *parent, const QString &startFolder)
 {
     m_lastStartFolder = startFolder;
@@ -22,3 +24,5 @@ void QtFolderPicker::setNextAnswer(std::optional<QString> answer)
     m_hasNextAnswer = true;
     m_nextAnswer = std::move(answer);
 }
+
+} // namespace quillory

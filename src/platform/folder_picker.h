@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace quillory {
+
 // Asks the user for a folder.
 class FolderPicker
 {
@@ -32,3 +34,5 @@ private:
     std::optional<QString> m_nextAnswer;
     QString m_lastStartFolder;
 };
+
+} // namespace quillory

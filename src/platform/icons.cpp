@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace quillory {
+
 namespace {
 
 QString g_roboto = QStringLiteral("Roboto");
@@ -101,3 +103,5 @@ QIcon materialIconOutline(const QString &name, const QColor &color)
         painter.drawPath(glyph);
     });
 }
+
+} // namespace quillory

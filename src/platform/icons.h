@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QString>
 
+namespace quillory {
+
 // Registers the fonts compiled into the program: Roboto, Roboto Condensed and Material Icons.
 // Safe to call more than once; call after the QGuiApplication exists.
 void loadBundledFonts();
@@ -20,3 +22,5 @@ QIcon materialIcon(const QString &name, const QColor &color = QColor(0x42, 0x42,
 // The same glyph drawn in outline: the font has only the filled forms, so this strokes the
 // glyph's contour. Used where a filled and an outlined icon tell two states apart.
 QIcon materialIconOutline(const QString &name, const QColor &color = QColor(0x42, 0x42, 0x42));
+
+} // namespace quillory

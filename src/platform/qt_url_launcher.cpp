@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+namespace quillory {
+
 bool QtUrlLauncher::canLaunch(const QUrl &url) const
 {
     return url.isValid() && !url.scheme().isEmpty();
@@ -11,3 +13,5 @@ bool QtUrlLauncher::launch(const QUrl &url)
 {
     return canLaunch(url) && QDesktopServices::openUrl(url);
 }
+
+} // namespace quillory

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "services/url_launcher.h"
+#include "core/url_launcher.h"
+
+namespace quillory {
 
 // Opens addresses with the desktop's registered applications.
 class QtUrlLauncher : public UrlLauncher
@@ -9,3 +11,5 @@ public:
     bool canLaunch(const QUrl &url) const override;
     bool launch(const QUrl &url) override;
 };
+
+} // namespace quillory

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace quillory {
+
 QtWindowManager::QtWindowManager(QWidget *window, QObject *parent)
     : QObject(parent), m_window(window)
 {
@@ -104,3 +106,5 @@ QPointF visibleWindowPosition(const QRectF &stored)
         screens.append(QRectF(screen->geometry()));
     return visibleWindowPosition(stored, screens);
 }
+
+} // namespace quillory

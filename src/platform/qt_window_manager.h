@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/window_manager.h"
+#include "core/window_manager.h"
 
 #include <QList>
 #include <QObject>
@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+
+namespace quillory {
 
 // The main window as the program sees it: placing and sizing it, showing it, its state, and
 // closing it. While close prevention is on, a close request (the window's close event) is
@@ -55,3 +57,5 @@ private:
 QPointF visibleWindowPosition(const QRectF &stored, const QList<QRectF> &screens);
 // The same against the screens that are connected now.
 QPointF visibleWindowPosition(const QRectF &stored);
+
+} // namespace quillory

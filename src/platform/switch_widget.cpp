@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+namespace quillory {
+
 namespace {
 
 // Material 3 switch measures: a 52 x 32 track, a 16 dot when off and a 24 dot when on, and a
@@ -135,3 +137,5 @@ void SwitchWidget::paintEvent(QPaintEvent *)
     painter.setBrush(mix(kOutline, onThumb, m_position));
     painter.drawEllipse(centre, thumbSize / 2, thumbSize / 2);
 }
+
+} // namespace quillory

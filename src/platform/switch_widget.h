@@ -4,6 +4,8 @@
 
 class QVariantAnimation;
 
+namespace quillory {
+
 // An on/off switch in the Material look: a rounded track with a sliding thumb. It is a checkable
 // button, so a click or the space bar toggles it and toggled(bool) reports the new state.
 class SwitchWidget : public QAbstractButton
@@ -30,3 +32,5 @@ private:
     bool m_hovered = false;
     QVariantAnimation *m_slide = nullptr;
 };
+
+} // namespace quillory

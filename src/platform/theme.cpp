@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillory {
+
 namespace theme {
 namespace {
 
@@ -263,3 +265,5 @@ void applyTheme(QApplication &app)
 }
 
 } // namespace theme
+
+} // namespace quillory

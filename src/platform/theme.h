@@ -5,6 +5,8 @@
 
 class QApplication;
 
+namespace quillory {
+
 namespace theme {
 
 // The Material 3 colour roles the program uses, generated from one seed colour.
@@ -38,3 +40,5 @@ QFont bodyFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 void applyTheme(QApplication &app);
 
 } // namespace theme
+
+} // namespace quillory

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace quillory {
+
 namespace {
 
 // What Qt puts between an icon and the text of a push button.
@@ -154,3 +156,5 @@ void ElidedButton::refit()
         setText(literal);
     setToolTip(m_elided ? plainToolTip(fullText()) : QString());
 }
+
+} // namespace quillory

@@ -9,6 +9,8 @@
 
 class QFontMetrics;
 
+namespace quillory {
+
 // Buttons, menu entries and actions take "&" as the mark of a keyboard shortcut: "R&B Covers"
 // would read "RB Covers" with the B underlined, and Alt+B would press it. Every text of the
 // user's that goes onto one of them passes through here; "&&" reads as one "&".
@@ -81,3 +83,5 @@ private:
     QString m_suffix;
     bool m_elided = false;
 };
+
+} // namespace quillory

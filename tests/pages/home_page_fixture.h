@@ -8,10 +8,10 @@
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
-#include "platform/my_app.h"
+#include "app/my_app.h"
 #include "platform/theme.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
 #include "recording_launcher.h"
 
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace quillory;
 
 class HomePageFixture
 {

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+using namespace quillory;
+
 class FlowsFixture : public HomePageFixture
 {
 public:

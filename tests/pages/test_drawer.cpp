@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace quillory;
+
 using Sources = QList<SourceEntry>;
 
 class TestDrawer : public QObject

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace quillory;
+
 using IntList = QList<int>;
 
 class TestHomePage : public QObject

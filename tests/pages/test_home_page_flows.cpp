@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+using namespace quillory;
+
 class TestHomePageFlows : public QObject
 {
     Q_OBJECT

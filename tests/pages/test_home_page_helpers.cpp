@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace quillory;
+
 namespace {
 
 ListViewItem songRow(const QString &color, bool used = false, bool selected = false)

@@ -11,6 +11,8 @@
 
 #include <atomic>
 
+using namespace quillory;
+
 class TestHomePagePanels : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace quillory;
+
 namespace {
 
 struct ShownEntry

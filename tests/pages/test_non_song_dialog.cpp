@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace quillory;
+
 class TestNonSongDialog : public QObject
 {
     Q_OBJECT

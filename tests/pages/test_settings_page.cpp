@@ -3,9 +3,9 @@
 #include "platform/alert_bar.h"
 #include "platform/folder_picker.h"
 #include "platform/switch_widget.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
-#include "services/url_launcher.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
+#include "core/url_launcher.h"
 #include "recording_launcher.h"
 
 #include <QApplication>
@@ -26,6 +26,8 @@
 
 #include <functional>
 #include <optional>
+
+using namespace quillory;
 
 using Sources = QList<SourceEntry>;
 using Answer = std::optional<SourceEntry>;

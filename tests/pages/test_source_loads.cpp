@@ -13,6 +13,8 @@
 
 #include <atomic>
 
+using namespace quillory;
+
 using Sources = QList<SourceEntry>;
 
 class TestSourceLoads : public QObject

@@ -1,15 +1,17 @@
 // The main window's placement, and closing it: the window's place and the settings are kept.
 #include "pages/home_page/home_page.h"
-#include "platform/my_app.h"
+#include "app/my_app.h"
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
 
 #include <QApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace quillory;
 
 class TestQtWindowManager : public QObject
 {

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+using namespace quillory;
+
 class TestUserText : public QObject
 {
     Q_OBJECT

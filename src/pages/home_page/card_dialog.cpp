@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 CardDialog::CardDialog(const QString &title, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -76,3 +78,5 @@ QPushButton *okButton(QWidget *parent)
     button->setAutoDefault(false);
     return button;
 }
+
+} // namespace quillory

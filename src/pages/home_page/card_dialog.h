@@ -5,6 +5,9 @@
 
 class QFrame;
 class QVBoxLayout;
+class QPushButton;
+
+namespace quillory {
 
 // A modal dialog drawn as a card over the dimmed window that opened it. A click on the dimmed
 // part closes it without an answer, as Escape does.
@@ -30,6 +33,7 @@ private:
 };
 
 // The dialogs' two buttons: red to cancel, green to confirm.
-class QPushButton;
 QPushButton *cancelButton(QWidget *parent);
 QPushButton *okButton(QWidget *parent);
+
+} // namespace quillory

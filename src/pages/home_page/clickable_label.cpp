@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+namespace quillory {
+
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -20,3 +22,5 @@ ClickableLabel *hintLine(const QString &text, QWidget *parent)
     label->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     return label;
 }
+
+} // namespace quillory

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace quillory {
+
 // A line of text that reports a click on it, as the hints under the lists do.
 class ClickableLabel : public QLabel
 {
@@ -18,3 +20,5 @@ protected:
 
 // The grey, italic, centred hint under a list.
 ClickableLabel *hintLine(const QString &text, QWidget *parent);
+
+} // namespace quillory

@@ -1,10 +1,12 @@
 #include "pages/home_page/column_fitting.h"
 
-#include "services/create_html.h"
+#include "core/create_html.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
+
+namespace quillory {
 
 QString int2Duration(qint64 seconds)
 {
@@ -89,3 +91,5 @@ std::pair<qreal, qreal> fitColumns(qreal width, qreal fixedColumns, LineKind kin
     const qreal factor = std::max<qreal>(room, 0) / sum;
     return {titleWidth * factor, artistWidth * factor};
 }
+
+} // namespace quillory

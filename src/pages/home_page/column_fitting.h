@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace quillory {
+
 // Clock time of a whole number of seconds: 225 gives 3:45, 3725 gives 1:02:05.
 QString int2Duration(qint64 seconds);
 
@@ -28,3 +30,5 @@ enum class LineKind { Header, Row };
 // line and widened in a wide one, so that no blank strip is left at the right of the line.
 std::pair<qreal, qreal> fitColumns(qreal width, qreal fixedColumns, LineKind kind,
                                    qreal titleWidth, qreal artistWidth);
+
+} // namespace quillory

@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 namespace {
 
 constexpr int kSlideMs = 180;
@@ -108,3 +110,5 @@ bool Drawer::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace quillory

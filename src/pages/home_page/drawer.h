@@ -6,6 +6,8 @@
 class QPropertyAnimation;
 class QVBoxLayout;
 
+namespace quillory {
+
 // The home screen's menu: a panel that slides in from the left edge of the window over a shaded
 // backdrop. A click on the backdrop or Escape dismisses it. It holds no state; whoever opens it
 // fills it anew each time.
@@ -42,3 +44,5 @@ private:
     QPointer<QPropertyAnimation> m_slide;
     bool m_dismissed = false;
 };
+
+} // namespace quillory

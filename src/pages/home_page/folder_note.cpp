@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 FolderNote::FolderNote(QWidget *over) : QWidget(over)
 {
     setObjectName(QStringLiteral("folderNote"));
@@ -60,3 +62,5 @@ bool FolderNote::eventFilter(QObject *watched, QEvent *event)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace quillory

@@ -5,6 +5,8 @@
 class QLabel;
 class QPushButton;
 
+namespace quillory {
+
 // What an empty source list says when the active source has no folder or its folder is gone:
 // one short centred line and the button that asks for the folder. It lies over the list and
 // follows its size.
@@ -29,3 +31,5 @@ private:
     QLabel *m_line;
     QPushButton *m_button;
 };
+
+} // namespace quillory

@@ -11,9 +11,9 @@
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
-#include "services/when_finished.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
+#include "core/when_finished.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace quillory {
 
 MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent)
     : QWidget(parent),
@@ -345,3 +347,5 @@ void MyHomePage::onWindowClose()
     m_windowManager->setPreventClose(false);
     m_windowManager->close();
 }
+
+} // namespace quillory

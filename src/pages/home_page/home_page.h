@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/home_page/home_page_logic.h"
+#include "core/home_page_logic.h"
 #include "pages/home_page/non_song_dialog.h"
 
 #include <QFlags>
@@ -12,13 +12,16 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace quillory {
+
 class Drawer;
 class ElidedLabel;
 class FolderPicker;
 class GlobalDataManager;
-class QLabel;
-class QStackedWidget;
-class QToolButton;
 class QtFolderPicker;
 class QtWindowManager;
 class SetlistPanel;
@@ -210,3 +213,5 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MyHomePage::Changes)
+
+} // namespace quillory

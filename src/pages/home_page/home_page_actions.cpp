@@ -6,10 +6,12 @@
 #include "platform/alert_bar.h"
 #include "platform/icons.h"
 #include "platform/user_text.h"
-#include "services/global_data.h"
+#include "core/global_data.h"
 
 #include <QMenu>
 #include <QPushButton>
+
+namespace quillory {
 
 namespace {
 
@@ -291,3 +293,5 @@ void MyHomePage::onPrintButtonClick()
     if (written.code > 0)
         AlertBar::showAlert(this, QStringLiteral("The page could not be written: ") + written.error);
 }
+
+} // namespace quillory

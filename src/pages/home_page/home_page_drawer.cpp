@@ -7,12 +7,14 @@
 #include "platform/icons.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
-#include "services/global_data.h"
+#include "core/global_data.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace quillory {
 
 void MyHomePage::setPages(QStackedWidget *pages)
 {
@@ -172,3 +174,5 @@ void MyHomePage::openSettings()
         });
     });
 }
+
+} // namespace quillory

@@ -4,10 +4,12 @@
 #include "pages/home_page/save_dialogs.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
-#include "services/global_data.h"
+#include "core/global_data.h"
 
 #include <QShortcut>
 #include <QToolButton>
+
+namespace quillory {
 
 void MyHomePage::setUpShortcuts()
 {
@@ -140,3 +142,5 @@ void MyHomePage::setNextOkCancel(bool answer)
     m_nextOkCancel = answer;
     m_lastOkCancelRequest.reset();
 }
+
+} // namespace quillory

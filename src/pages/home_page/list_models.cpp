@@ -1,6 +1,8 @@
 #include "pages/home_page/list_models.h"
 
-#include "services/global_data.h"
+#include "core/global_data.h"
+
+namespace quillory {
 
 RowListModel::RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent)
     : QAbstractListModel(parent), m_hpm(hpm), m_gdm(gdm)
@@ -78,3 +80,5 @@ RowColors SetlistModel::colors(const ListViewItem &row, bool showColors) const
 {
     return setlistRowColors(row, showColors);
 }
+
+} // namespace quillory

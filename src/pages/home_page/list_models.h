@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 
+namespace quillory {
+
 class GlobalDataManager;
 class HomePageManager;
 
@@ -63,3 +65,5 @@ protected:
     QStringList cells(const ListViewItem &row) const override;
     RowColors colors(const ListViewItem &row, bool showColors) const override;
 };
+
+} // namespace quillory

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 NonSongDialog::NonSongDialog(const QString &dialogTitle, const QString &title,
                              const QString &details, QWidget *parent)
     : CardDialog(dialogTitle, parent)
@@ -60,3 +62,5 @@ std::optional<NonSongContent> NonSongDialog::ask(const QString &dialogTitle, con
         return std::nullopt;
     return dialog.content();
 }
+
+} // namespace quillory

@@ -7,6 +7,8 @@
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace quillory {
+
 // What the divider and instruction dialog hands back when confirmed.
 struct NonSongContent
 {
@@ -36,3 +38,5 @@ private:
     QLineEdit *m_title;
     QPlainTextEdit *m_details;
 };
+
+} // namespace quillory

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quillory {
+
 namespace {
 
 constexpr int kHeaderFrame = 1; // the grey line above and beside the header cells
@@ -348,3 +350,5 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) c
 {
     return QSize(m_view->viewport()->width(), int(kRowHeight));
 }
+
+} // namespace quillory

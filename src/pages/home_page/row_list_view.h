@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace quillory {
+
 // The columns of one list: the Title and Artist columns are measured and fitted to the line,
 // the others keep their width.
 struct ColumnSpec
@@ -139,3 +141,5 @@ private:
     RowListView *m_view;
     QFont m_font;
 };
+
+} // namespace quillory

@@ -2,6 +2,8 @@
 
 #include "pages/home_page/column_fitting.h"
 
+namespace quillory {
+
 namespace {
 
 QString positiveNumber(qint64 value)
@@ -80,3 +82,5 @@ QStringList setlistRowCells(const ListViewItem &row)
     const QString number = row.number ? QString::number(*row.number) : QStringLiteral(" ");
     return QStringList{number} + sourceRowCells(row);
 }
+
+} // namespace quillory

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "pages/home_page/home_page_logic.h"
+#include "core/home_page_logic.h"
 
 #include <QColor>
 #include <QStringList>
+
+namespace quillory {
 
 // Colours of one row; every cell of the row shares them, except the setlist's "#" cell.
 struct RowColors
@@ -33,3 +35,5 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors);
 // row, and "#" in front of those for a setlist row.
 QStringList sourceRowCells(const ListViewItem &row);
 QStringList setlistRowCells(const ListViewItem &row);
+
+} // namespace quillory

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 namespace {
 
 QHBoxLayout *buttonRow(QDialog *dialog, QWidget *card)
@@ -71,3 +73,5 @@ bool OkCancelDialog::ask(const QString &title, const QString &question, QWidget 
     OkCancelDialog dialog(title, question, parent);
     return dialog.exec() == QDialog::Accepted;
 }
+
+} // namespace quillory

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace quillory {
+
 // "Save Setlist As": asks for the name to save the setlist under. The name is handed back as
 // typed, possibly empty; the writer decides whether it can be a file name.
 class FileNameDialog : public CardDialog
@@ -32,3 +34,5 @@ public:
 
     static bool ask(const QString &title, const QString &question, QWidget *parent);
 };
+
+} // namespace quillory

@@ -6,12 +6,14 @@
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
-#include "services/global_data.h"
+#include "core/global_data.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace quillory {
 
 namespace {
 
@@ -142,3 +144,5 @@ void SetlistPanel::updateTotals()
     m_totals->setText(totalsText(m_hpm.songCount, m_hpm.runningTime, m_hpm.netTime,
                                  m_gdm.settings.timeBetween));
 }
+
+} // namespace quillory

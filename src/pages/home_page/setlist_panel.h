@@ -1,13 +1,16 @@
 #pragma once
 
-#include "pages/home_page/home_page_logic.h"
+#include "core/home_page_logic.h"
 
 #include <QWidget>
 
-class ClickableLabel;
-class GlobalDataManager;
 class QLabel;
 class QToolButton;
+
+namespace quillory {
+
+class ClickableLabel;
+class GlobalDataManager;
 class RowHeader;
 class RowListView;
 class SetlistModel;
@@ -52,3 +55,5 @@ private:
     ClickableLabel *m_hint;
     QLabel *m_totals;
 };
+
+} // namespace quillory

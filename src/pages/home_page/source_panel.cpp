@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent)
     : QWidget(parent), m_hpm(hpm)
 {
@@ -124,3 +126,5 @@ void SourcePanel::setFolderNote(const QString &text)
 {
     m_folderNote->setText(text);
 }
+
+} // namespace quillory

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "pages/home_page/home_page_logic.h"
+#include "core/home_page_logic.h"
 
 #include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace quillory {
 
 class ClickableLabel;
 class ElidedLabel;
 class FolderNote;
 class GlobalDataManager;
-class QLabel;
-class QPushButton;
 class RowHeader;
 class RowListView;
 class SourceListModel;
@@ -61,3 +64,5 @@ private:
     FolderNote *m_folderNote;
     int m_shownKind = -1; // the kind whose icon the selector shows
 };
+
+} // namespace quillory

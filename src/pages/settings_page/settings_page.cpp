@@ -6,9 +6,9 @@
 #include "platform/icons.h"
 #include "platform/switch_widget.h"
 #include "platform/user_text.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
-#include "services/url_launcher.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
+#include "core/url_launcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace quillory {
 
 namespace {
 
@@ -598,3 +600,5 @@ void SettingsPage::_launch(const QUrl &url)
     }
     m_launcher->launch(url);
 }
+
+} // namespace quillory

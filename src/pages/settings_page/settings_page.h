@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/settings.h"
+#include "core/settings.h"
 
 #include <QString>
 #include <QUrl>
@@ -9,12 +9,15 @@
 #include <memory>
 #include <optional>
 
-class FolderPicker;
-class GlobalDataManager;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QVBoxLayout;
+
+namespace quillory {
+
+class FolderPicker;
+class GlobalDataManager;
 class QtFolderPicker;
 class SwitchWidget;
 class UrlLauncher;
@@ -101,3 +104,5 @@ private:
     QPushButton *m_helpLink = nullptr;
     QPushButton *m_coffeeButton = nullptr;
 };
+
+} // namespace quillory

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quillory {
+
 namespace {
 
 constexpr int kContentWidth = 350;
@@ -108,3 +110,5 @@ void SourceDialog::choosePath()
     if (const std::optional<QString> folder = m_picker.pickFolder(this, m_path->text()))
         m_path->setText(*folder);
 }
+
+} // namespace quillory

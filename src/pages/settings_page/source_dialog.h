@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/settings.h"
+#include "core/settings.h"
 
 #include <QDialog>
 
-class FolderPicker;
 class QLineEdit;
+
+namespace quillory {
+
+class FolderPicker;
 
 // The dialog that asks for a source's name and folder. "..." opens the folder picker in the
 // folder that the Path field names; a chosen folder replaces the field's text. The name is
@@ -28,3 +31,5 @@ private:
     QLineEdit *m_name = nullptr;
     QLineEdit *m_path = nullptr;
 };
+
+} // namespace quillory

@@ -1,0 +1,207 @@
+#include "core/create_html.h"
+
+#include "core/home_page_logic.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quillory {
+
+namespace {
+
+const char kHeadBeforeTitle[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<html>\n"
+    "<head><title>Setlist - ";
+
+const char kHeadAfterTitle[] =
+    "</title>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<style type=\"text/css\">\n"
+    "  body {\n"
+    "    color: #000000;\n"
+    "    font-size:10pt;\n"
+    "    background-color:#FFFFFF;\n"
+    "    font-family:Arial, Helvetica, sans-serif;\n"
+    "    }\n"
+    "  p {\n"
+    "    font-size:10pt;\n"
+    "    font-family:Arial, Helvetica, sans-serif;\n"
+    "    }\n"
+    "  h1 {\n"
+    "    font-size:14pt;\n"
+    "    font-family:Arial, Helvetica, sans-serif;\n"
+    "    }\n"
+    "  table {\n"
+    "    font-size:10pt;\n"
+    "    border:1px solid #999999;    border-collapse:collapse;\n"
+    "    padding:5px;\n"
+    "    }\n"
+    "  td {\n"
+    "    padding:5px;\n"
+    "    border:1px solid #999999;\n"
+    "    }\n"
+    "  .divi td {\n"
+    "    background-color:#555555;\n"
+    "    color:#FFFFFF;\n"
+    "    }\n"
+    "  .whtback td {\n"
+    "    background-color:#FFFFFF;\n"
+    "    }\n"
+    "  .redback td {\n"
+    "    background-color:#FFE0E0;\n"
+    "    }\n"
+    "  .grnback td {\n"
+    "    background-color:#E0FFE0;\n"
+    "    }\n"
+    "  .bluback td {\n"
+    "    background-color:#E0E0FF;\n"
+    "    }\n"
+    "  .yelback td {\n"
+    "    background-color:#FFFFc8;\n"
+    "    }\n"
+    "  .cynback td {\n"
+    "    background-color:#C8FFFF;\n"
+    "    }\n"
+    "  .purback td {\n"
+    "    background-color:#FFC8FF;\n"
+    "    }\n"
+    "  .inst td {\n"
+    "    color: #777777;\n"
+    "    }\n"
+    "  .unkn td {\n"
+    "    color: #FF0000;\n"
+    "    }\n"
+    "  td.cent {\n"
+    "    text-align:center;\n"
+    "    }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n";
+
+// Song lengths come straight from the files, so a sum must not overflow on absurd values.
+qint64 addSaturating(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+QString rowClass(const SetlistItem &song, bool showColors)
+{
+    if (!showColors || song.color.isEmpty())
+        return QStringLiteral("whtback");
+    return colorMap().value(song.color.toLower(), QStringLiteral("FFFFFF"));
+}
+
+QString positiveOrEmpty(qint64 value)
+{
+    return value > 0 ? QString::number(value) : QString();
+}
+
+} // namespace
+
+QString _int2Duration(qint64 seconds, bool forceHours)
+{
+    // Below zero is no length at all, never a text with minus parts.
+    seconds = std::max<qint64>(seconds, 0);
+    const qint64 h = seconds / 3600;
+    const qint64 r = seconds - 3600 * h;
+    const qint64 m = r / 60;
+    const qint64 s = r - 60 * m;
+    const QChar zero(u'0');
+    if (h != 0 || forceHours)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, zero).arg(s, 2, 10, zero);
+    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, zero);
+}
+
+const QHash<QString, QString> &colorMap()
+{
+    static const QHash<QString, QString> map{
+        {QStringLiteral("y"), QStringLiteral("yelback")},
+        {QStringLiteral("r"), QStringLiteral("redback")},
+        {QStringLiteral("g"), QStringLiteral("grnback")},
+        {QStringLiteral("b"), QStringLiteral("bluback")},
+        {QStringLiteral("c"), QStringLiteral("cynback")},
+        {QStringLiteral("p"), QStringLiteral("purback")},
+    };
+    return map;
+}
+
+QString escapeHtml(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        case u'\'': out += QLatin1String("&#39;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'/': out += QLatin1String("&#47;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
+                   qint64 timeBetween)
+{
+    const QString safeTitle = escapeHtml(title);
+    QString page = QLatin1String(kHeadBeforeTitle) + safeTitle + QLatin1String(kHeadAfterTitle);
+    page += QStringLiteral("<h1>") + safeTitle + QStringLiteral("</h1>\n");
+    page += QStringLiteral("<table>\n");
+
+    qint64 songCount = 0;
+    qint64 runningTime = 0;
+    qint64 songTime = 0;
+    for (const ListViewItem &row : rows) {
+        const SetlistItem &item = *row.item;
+        if (item.isDivider) {
+            page += QStringLiteral("<tr class=divi>\n<td></td>\n<td>") + escapeHtml(item.title)
+                    + QStringLiteral("</td>\n<td>") + QString::number(row.sectionSongCount)
+                    + QStringLiteral(" songs</td>\n<td class=\"cent\">")
+                    + _int2Duration(row.sectionDuration)
+                    + QStringLiteral("</td>\n<td></td>\n<td class=\"cent\">")
+                    + (row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 2) : QString())
+                    + QStringLiteral("</td>\n</tr>");
+        } else if (item.isInstruction) {
+            page += QStringLiteral("<tr class=inst>\n<td></td>\n<td>") + escapeHtml(item.title)
+                    + QStringLiteral("</td>\n<td></td><td></td><td></td>\n</tr>");
+        } else {
+            ++songCount;
+            songTime = addSaturating(songTime, item.duration);
+            runningTime = addSaturating(runningTime, addSaturating(item.duration, timeBetween));
+            page += QStringLiteral("<tr class=") + rowClass(item, showColors)
+                    + QStringLiteral(">\n<td class=\"cent\">")
+                    + (row.number ? QString::number(*row.number) : QString())
+                    + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
+                    + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
+                    + QStringLiteral("</td>\n<td class=\"cent\">") + _int2Duration(item.duration)
+                    + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo)
+                    + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy)
+                    + QStringLiteral("</td>\n</tr>");
+        }
+    }
+
+    page += QStringLiteral("</table>\n");
+    page += QStringLiteral("<p>") + QString::number(songCount)
+            + QStringLiteral(" songs; running time: ") + _int2Duration(runningTime, true)
+            + QLatin1Char(' ');
+    if (timeBetween != 0)
+        page += QLatin1Char('(') + _int2Duration(songTime, true) + QLatin1Char(')');
+    return page;
+}
+
+QString createHTML(const QString &title, const QList<ListViewItem> &rows)
+{
+    const GlobalDataManager &globals = getService<GlobalDataManager>();
+    return createHTML(title, rows, globals.showColors, globals.settings.timeBetween);
+}
+
+} // namespace quillory

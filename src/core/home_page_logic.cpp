@@ -1,0 +1,488 @@
+#include "core/home_page_logic.h"
+
+#include "core/create_html.h"
+#include "core/global_data.h"
+#include "core/release_in_background.h"
+#include "core/service_locator.h"
+#include "core/url_launcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace quillory {
+
+namespace {
+
+const QString bookPrefix = QStringLiteral("Book\\");
+
+// Durations and energies come from song files and may be any 64-bit value; totals stop at the
+// limits instead of overflowing.
+qint64 addClamped(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+void selectBetween(QList<ListViewItem> &rows, int a, int b)
+{
+    const int from = std::min(a, b);
+    const int to = std::max(a, b);
+    for (int i = from; i <= to; ++i)
+        rows[i].selected = true;
+}
+
+void unselectAll(QList<ListViewItem> &rows)
+{
+    for (ListViewItem &row : rows)
+        row.selected = false;
+}
+
+QStringList titlesOf(const QList<ListViewItem> &rows)
+{
+    QStringList titles;
+    titles.reserve(rows.size());
+    for (const ListViewItem &row : rows)
+        titles.append(row.item->title);
+    return titles;
+}
+
+QStringList artistsOf(const QList<ListViewItem> &rows)
+{
+    QStringList artists;
+    artists.reserve(rows.size());
+    for (const ListViewItem &row : rows)
+        artists.append(row.item->artist);
+    return artists;
+}
+
+// Texts in UTF-16 code-unit order: every upper-case letter before every lower-case one.
+bool titleLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return QString::compare(a.item->title, b.item->title, Qt::CaseSensitive) < 0;
+}
+
+bool artistLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return QString::compare(a.item->artist, b.item->artist, Qt::CaseSensitive) < 0;
+}
+
+bool tempoLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->tempo < b.item->tempo;
+}
+
+bool tempoGreater(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->tempo > b.item->tempo;
+}
+
+bool energyLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->energy < b.item->energy;
+}
+
+bool energyGreater(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->energy > b.item->energy;
+}
+
+} // namespace
+
+HomePageManager::HomePageManager() : HomePageManager(getService<GlobalDataManager>()) {}
+
+HomePageManager::HomePageManager(GlobalDataManager &globalData) : m_globalData(globalData) {}
+
+// ---- Source list ----
+
+void HomePageManager::loadSource(const QString &listName)
+{
+    QList<ListViewItem> rows;
+    QString name;
+    int kind = 0;
+
+    if (listName.isEmpty()) {
+        const SetlistPtr all = m_globalData.getAllSongs();
+        rows.reserve(all->items.size());
+        for (const SetlistItemPtr &item : all->items)
+            rows.append(ListViewItem(item));
+    } else if (listName.startsWith(bookPrefix)) {
+        name = listName.mid(bookPrefix.size());
+        kind = 1;
+        const SetlistPtr book = m_globalData.getBook(name);
+        rows.reserve(book->items.size());
+        for (const SetlistItemPtr &item : book->items)
+            rows.append(ListViewItem(item));
+    } else {
+        name = listName;
+        kind = 2;
+        const SetlistPtr setlist = m_globalData.getSetlist(name);
+        for (const SetlistItemPtr &item : setlist->items) {
+            if (item->isSong())
+                rows.append(ListViewItem(item));
+        }
+    }
+
+    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
+    checkUsed();
+    sourceListName = name;
+    sourceListKind = kind;
+    sortOrder = Sort::original;
+}
+
+void HomePageManager::loadSourceAll()
+{
+    loadSource(QString());
+}
+
+QList<SelectorItem> HomePageManager::getSelectorList() const
+{
+    QList<SelectorItem> entries;
+    entries.append(SelectorItem{QString(), false});
+    for (const QString &book : m_globalData.dataLayer.getBookNames())
+        entries.append(SelectorItem{book, true});
+    for (const QString &setlist : m_globalData.dataLayer.getSetlistNames())
+        entries.append(SelectorItem{setlist, false});
+    return entries;
+}
+
+void HomePageManager::sourceSort(Sort request)
+{
+    bool (*less)(const ListViewItem &, const ListViewItem &) = nullptr;
+    Sort next = sortOrder;
+    switch (request) {
+    case Sort::title:
+        less = titleLess;
+        next = Sort::title;
+        break;
+    case Sort::artist:
+        less = artistLess;
+        next = Sort::artist;
+        break;
+    case Sort::tempo:
+        next = sortOrder == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
+        less = next == Sort::tempoDec ? tempoGreater : tempoLess;
+        break;
+    case Sort::energy:
+        next = sortOrder == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
+        less = next == Sort::energyDec ? energyGreater : energyLess;
+        break;
+    default:
+        // Only header clicks are requests; a stored order asked for again changes nothing.
+        return;
+    }
+    std::sort(sourceItems.begin(), sourceItems.end(), less);
+    sortOrder = next;
+}
+
+bool HomePageManager::sourceSelect(int index)
+{
+    sourceItems[index].selected = true;
+    return true;
+}
+
+bool HomePageManager::sourceUnselect(int index)
+{
+    sourceItems[index].selected = false;
+    return false;
+}
+
+void HomePageManager::sourceSelectBetween(int a, int b)
+{
+    selectBetween(sourceItems, a, b);
+}
+
+void HomePageManager::sourceUnselectAll()
+{
+    unselectAll(sourceItems);
+}
+
+void HomePageManager::checkUsed()
+{
+    // Every setlist row counts, dividers and instructions included (their file name is ""),
+    // so the marks are those of comparing each source row with each setlist row.
+    QSet<QString> inSetlist;
+    inSetlist.reserve(setlistItems.size());
+    for (const ListViewItem &row : std::as_const(setlistItems))
+        inSetlist.insert(row.item->fileName);
+    for (ListViewItem &row : sourceItems)
+        row.used = inSetlist.contains(row.item->fileName);
+}
+
+QStringList HomePageManager::getSourceTitles() const
+{
+    return titlesOf(sourceItems);
+}
+
+QStringList HomePageManager::getSourceArtists() const
+{
+    return artistsOf(sourceItems);
+}
+
+// ---- Setlist ----
+
+void HomePageManager::addSelectedToList()
+{
+    for (ListViewItem &row : sourceItems) {
+        if (row.selected) {
+            setlistItems.append(ListViewItem(row.item));
+            row.selected = false;
+        }
+    }
+    checkUsed();
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::removeSelectedFromList()
+{
+    setlistItems.removeIf([](const ListViewItem &row) { return row.selected; });
+    checkUsed();
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::moveItem(int oldIndex, int newPosition)
+{
+    // newPosition is a gap counted before the row is taken out.
+    const int target = oldIndex < newPosition ? newPosition - 1 : newPosition;
+    setlistItems.move(oldIndex, target);
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::updateSetlistContent()
+{
+    const qint64 timeBetween = m_globalData.settings.timeBetween;
+    const bool resetPerSection = m_globalData.settings.resetNumbersPerSection;
+
+    songCount = 0;
+    runningTime = 0;
+    netTime = 0;
+    qint64 nextNumber = 1;
+    for (ListViewItem &row : setlistItems) {
+        const SetlistItem &item = *row.item;
+        if (item.isSong()) {
+            row.number = nextNumber++;
+            ++songCount;
+            runningTime = addClamped(runningTime, addClamped(item.duration, timeBetween));
+            netTime = addClamped(netTime, item.duration);
+            continue;
+        }
+        if (item.isDivider && resetPerSection)
+            nextNumber = 1;
+    }
+
+    // Walking upwards, each divider collects the songs between itself and the next divider.
+    qint64 sectionSongs = 0;
+    qint64 songsWithEnergy = 0;
+    qint64 energySum = 0;
+    qint64 timeSum = 0;
+    for (auto it = setlistItems.rbegin(); it != setlistItems.rend(); ++it) {
+        ListViewItem &row = *it;
+        const SetlistItem &item = *row.item;
+        if (item.isInstruction && !item.isDivider)
+            continue;
+        if (item.isSong()) {
+            ++sectionSongs;
+            // The average divides by the songs that have an energy above 0 only, so songs
+            // without one do not pull it down.
+            if (item.energy > 0)
+                ++songsWithEnergy;
+            energySum = addClamped(energySum, item.energy);
+            timeSum = addClamped(timeSum, addClamped(item.duration, timeBetween));
+            continue;
+        }
+        row.sectionEnergy = songsWithEnergy > 0
+                                ? static_cast<double>(energySum) / static_cast<double>(songsWithEnergy)
+                                : 0.0;
+        row.sectionSongCount = sectionSongs;
+        row.sectionDuration = timeSum;
+        sectionSongs = 0;
+        songsWithEnergy = 0;
+        energySum = 0;
+        timeSum = 0;
+    }
+}
+
+void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
+                                 bool isDivider)
+{
+    if (title.isEmpty())
+        return;
+    SetlistItemPtr item = isDivider ? SetlistItem::divider(title, details)
+                                    : SetlistItem::instruction(title, details);
+    setlistItems.insert(index, ListViewItem(std::move(item)));
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::updateEntry(int index, const QString &title, const QString &details)
+{
+    // The item is shared with the library's setlist, so the new text shows there too.
+    SetlistItem &item = *setlistItems[index].item;
+    if (item.isSong())
+        return;
+    item.title = title;
+    item.details = details;
+    modified = true;
+}
+
+void HomePageManager::clearSetlist()
+{
+    setlistItems.clear();
+    setlistName.clear();
+    songCount = 0;
+    runningTime = 0;
+    netTime = 0;
+    modified = false;
+}
+
+void HomePageManager::loadSetlist(const QString &name)
+{
+    const SetlistPtr setlist = m_globalData.getSetlist(name);
+    if (setlist->name.isEmpty())
+        return;
+    QList<ListViewItem> rows;
+    rows.reserve(setlist->items.size());
+    for (const SetlistItemPtr &item : setlist->items)
+        rows.append(ListViewItem(item));
+    setlistItems = std::move(rows);
+    setlistName = name;
+    checkUsed();
+    updateSetlistContent();
+    modified = false;
+}
+
+WriteResult HomePageManager::saveSetlist(const QString &name)
+{
+    const QString target = name.isEmpty() ? setlistName : name;
+    if (target.isEmpty())
+        return WriteResult{WriteResult::NoFolder, QStringLiteral("The setlist has no name.")};
+
+    auto setlist = std::make_shared<Setlist>();
+    setlist->name = target;
+    setlist->items.reserve(setlistItems.size());
+    for (const ListViewItem &row : std::as_const(setlistItems))
+        setlist->items.append(row.item);
+    // Saving replaces the files that the library's setlist of this name was read from.
+    if (const SetlistPtr stored = m_globalData.dataLayer.source->findSetlist(target))
+        setlist->files = stored->files;
+
+    const WriteResult result = quillory::saveSetlist(m_globalData.currentSourcePath, *setlist);
+    if (result.code == WriteResult::Ok) {
+        setlist->files = {setlistFileName(*setlist)};
+        m_globalData.saveSetlist(setlist);
+        setlistName = target;
+        modified = false;
+    } else if (result.code == WriteResult::NoFolder) {
+        // Nothing was written, so the changes are still unsaved.
+        setlistName = target;
+    }
+    return result;
+}
+
+bool HomePageManager::setlistExists(const QString &name) const
+{
+    if (m_globalData.setlistExists(name))
+        return true;
+    // A setlist file that the last load could not read, or that appeared since, is not in the
+    // library but is still the user's work: saving under its name must ask before replacing it.
+    const QString folder = m_globalData.currentSourcePath;
+    if (folder.isEmpty() || !invalidSetlistNameReason(name).isEmpty())
+        return false;
+    const QFileInfo file(QDir(folder).filePath(QStringLiteral("Setlists/") + name
+                                               + QStringLiteral(".txt")));
+    return file.exists() || file.isSymLink();
+}
+
+QStringList HomePageManager::getSetlistNames() const
+{
+    return m_globalData.getSetlistNames();
+}
+
+QString HomePageManager::getSetlistTitle() const
+{
+    if (setlistName.isEmpty())
+        return QStringLiteral("<New Setlist>");
+    if (modified)
+        return setlistName + QStringLiteral(" •");
+    return setlistName;
+}
+
+bool HomePageManager::songSelect(int index)
+{
+    setlistItems[index].selected = true;
+    return true;
+}
+
+bool HomePageManager::songUnselect(int index)
+{
+    setlistItems[index].selected = false;
+    return false;
+}
+
+void HomePageManager::songSelectBetween(int a, int b)
+{
+    selectBetween(setlistItems, a, b);
+}
+
+void HomePageManager::songUnselectAll()
+{
+    unselectAll(setlistItems);
+}
+
+QStringList HomePageManager::getSetlistTitles() const
+{
+    return titlesOf(setlistItems);
+}
+
+QStringList HomePageManager::getSetlistArtists() const
+{
+    return artistsOf(setlistItems);
+}
+
+// ---- Printing ----
+
+namespace {
+
+// Absolute and clean: the browser does not share the program's working folder, so a source
+// folder stored as a relative path must not give it a relative address.
+QString pagePath(const QString &sourceFolder)
+{
+    return QDir::cleanPath(
+        QDir(sourceFolder).absoluteFilePath(QStringLiteral("Setlists/output.html")));
+}
+
+} // namespace
+
+WriteResult HomePageManager::createHTML()
+{
+    const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
+    const QString page = quillory::createHTML(title, setlistItems, m_globalData.showColors,
+                                      m_globalData.settings.timeBetween);
+    const QString folder = m_globalData.currentSourcePath;
+    const WriteResult result = saveHTMLFile(folder, page);
+    m_writtenPage = result.ok() ? pagePath(folder) : QString();
+    return result;
+}
+
+void HomePageManager::openHTMLFile()
+{
+    const QString folder = m_globalData.currentSourcePath;
+    if (folder.isEmpty() || m_writtenPage.isEmpty() || !m_urlLauncher)
+        return;
+    // Only the page the last print wrote for this source is opened.
+    if (m_writtenPage != pagePath(folder))
+        return;
+    m_urlLauncher->launch(QUrl::fromLocalFile(m_writtenPage));
+}
+
+} // namespace quillory

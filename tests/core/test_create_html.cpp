@@ -1,0 +1,301 @@
+#include "core/create_html.h"
+
+#include "core/home_page_logic.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <limits>
+
+using namespace quillory;
+
+namespace {
+
+ListViewItem song(std::optional<qint64> number, const QString &title, const QString &artist,
+                  const QString &color, qint64 duration, qint64 tempo = 0, qint64 energy = 0)
+{
+    ListViewItem row(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
+                                       duration, tempo, energy));
+    row.number = number;
+    return row;
+}
+
+ListViewItem divider(const QString &text, qint64 songCount, qint64 duration, double energy)
+{
+    ListViewItem row(SetlistItem::divider(text, QStringLiteral("not printed\n")));
+    row.sectionSongCount = songCount;
+    row.sectionDuration = duration;
+    row.sectionEnergy = energy;
+    return row;
+}
+
+ListViewItem instruction(const QString &text)
+{
+    return ListViewItem(SetlistItem::instruction(text, QStringLiteral("not printed either\n")));
+}
+
+// The setlist the golden page was written for, by hand.
+QList<ListViewItem> goldenRows()
+{
+    return {
+        divider(QStringLiteral("Set 1 <Opening>"), 3, 4123, 3.5),
+        song(1, QStringLiteral("Tom & Jerry's \"Song\""), QStringLiteral("AC/DC"),
+             QStringLiteral("R"), 187, 120, 4),
+        song(2, QStringLiteral("Plain"), QString(), QString(), 3725, 0, 0),
+        instruction(QStringLiteral("Talk <to> crowd")),
+        song(3, QStringLiteral("Über Blau"), QStringLiteral("Nobody"), QStringLiteral("red"), 59,
+             95, -1),
+        divider(QStringLiteral("Encore"), 1, 240, 0),
+        song(1, QStringLiteral("Last"), QStringLiteral("X"), QStringLiteral("g"), 240, 140, 5),
+    };
+}
+
+const QString kGoldenTitle = QStringLiteral("Rock & Roll / Live \"Night\" 'One' <B>");
+
+QByteArray readFixture(const char *name)
+{
+    QFile file(QStringLiteral(QUILLORY_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// Undoes escapeHtml, to show that nothing of a text was lost on the page.
+QString unescape(QString text)
+{
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&#47;"), QLatin1String("/"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+} // namespace
+
+class TestCreateHtml : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Line by line first, so a difference names its line; then every byte.
+    static void compareWithFixture(const QString &page, const char *fixture)
+    {
+        const QByteArray expected = readFixture(fixture);
+        QVERIFY2(!expected.isEmpty(), fixture);
+        const QByteArray actual = page.toUtf8();
+        const QList<QByteArray> expectedLines = expected.split('\n');
+        const QList<QByteArray> actualLines = actual.split('\n');
+        for (qsizetype i = 0; i < std::min(expectedLines.size(), actualLines.size()); ++i)
+            QCOMPARE(actualLines[i], expectedLines[i]);
+        QCOMPARE(actualLines.size(), expectedLines.size());
+        QCOMPARE(actual, expected);
+    }
+
+private Q_SLOTS:
+    void int2Duration_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<bool>("forceHours");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("over an hour") << qint64(3909) << false << "1:05:09";
+        QTest::newRow("3725") << qint64(3725) << false << "1:02:05";
+        QTest::newRow("exactly one hour") << qint64(3600) << false << "1:00:00";
+        QTest::newRow("just below an hour") << qint64(3599) << false << "59:59";
+        QTest::newRow("minutes") << qint64(187) << false << "3:07";
+        QTest::newRow("under a minute") << qint64(45) << false << "0:45";
+        QTest::newRow("twelve minutes") << qint64(720) << false << "12:00";
+        QTest::newRow("zero") << qint64(0) << false << "0:00";
+        QTest::newRow("forced hours") << qint64(180) << true << "0:03:00";
+        QTest::newRow("zero forced") << qint64(0) << true << "0:00:00";
+        QTest::newRow("59 forced") << qint64(59) << true << "0:00:59";
+        QTest::newRow("over an hour forced") << qint64(3909) << true << "1:05:09";
+        QTest::newRow("many hours") << qint64(100 * 3600 + 61) << false << "100:01:01";
+        // Below zero is no length at all: never a minus part.
+        QTest::newRow("negative") << qint64(-90) << false << "0:00";
+        QTest::newRow("negative forced") << qint64(-90) << true << "0:00:00";
+        QTest::newRow("negative hours") << qint64(-3725) << false << "0:00";
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << true << "0:00:00";
+    }
+
+    void int2Duration()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(bool, forceHours);
+        QFETCH(QString, expected);
+        QCOMPARE(_int2Duration(seconds, forceHours), expected);
+    }
+
+    void rowClass_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("showColors");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("r") << "r" << true << "redback";
+        QTest::newRow("R upper case") << "R" << true << "redback";
+        QTest::newRow("g") << "g" << true << "grnback";
+        QTest::newRow("b") << "b" << true << "bluback";
+        QTest::newRow("y") << "y" << true << "yelback";
+        QTest::newRow("c") << "c" << true << "cynback";
+        QTest::newRow("P upper case") << "P" << true << "purback";
+        QTest::newRow("unknown word") << "red" << true << "FFFFFF";
+        QTest::newRow("unknown letter") << "x" << true << "FFFFFF";
+        QTest::newRow("no colour") << "" << true << "whtback";
+        QTest::newRow("hidden") << "r" << false << "whtback";
+        QTest::newRow("hidden unknown") << "red" << false << "whtback";
+    }
+
+    void rowClass()
+    {
+        QFETCH(QString, color);
+        QFETCH(bool, showColors);
+        QFETCH(QString, expected);
+        const QString page = createHTML(QStringLiteral("T"), {song(1, "S", "A", color, 60)},
+                                        showColors, 0);
+        QVERIFY2(page.contains(QStringLiteral("</table>\n")), qPrintable(page));
+        QCOMPARE(page.count(QStringLiteral("<tr class=")), 1);
+        QVERIFY2(page.contains(QStringLiteral("<table>\n<tr class=") + expected + QStringLiteral(">\n")),
+                 qPrintable(page));
+    }
+
+    void goldenPage()
+    {
+        compareWithFixture(createHTML(kGoldenTitle, goldenRows(), true, 30), "page_golden.html");
+    }
+
+    void goldenPageWithColoursHidden()
+    {
+        QString expected = QString::fromUtf8(readFixture("page_golden.html"));
+        QVERIFY(!expected.isEmpty());
+        for (const char *colourClass : {"redback", "FFFFFF", "grnback"})
+            expected.replace(QStringLiteral("<tr class=") + QLatin1String(colourClass),
+                             QStringLiteral("<tr class=whtback"));
+        QCOMPARE(createHTML(kGoldenTitle, goldenRows(), false, 30), expected);
+    }
+
+    void emptySetlist()
+    {
+        compareWithFixture(createHTML(QStringLiteral("New Setlist"), {}, true, 0), "page_empty.html");
+        const QString withPause = createHTML(QStringLiteral("New Setlist"), {}, true, 30);
+        QVERIFY(withPause.endsWith(
+            QStringLiteral("</table>\n<p>0 songs; running time: 0:00:00 (0:00:00)")));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QList<ListViewItem>>("rows");
+        QTest::addColumn<qint64>("timeBetween");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one short song, no pause")
+            << QList<ListViewItem>{song(1, "A", "", "", 59)} << qint64(0)
+            << "<p>1 songs; running time: 0:00:59 ";
+        QTest::newRow("pause counted for every song")
+            << QList<ListViewItem>{song(1, "A", "", "", 180), song(2, "B", "", "", 180)}
+            << qint64(30) << "<p>2 songs; running time: 0:07:00 (0:06:00)";
+        QTest::newRow("dividers and instructions are not songs")
+            << QList<ListViewItem>{divider("D", 1, 100, 2), instruction("I"),
+                                   song(1, "A", "", "", 100)}
+            << qint64(5) << "<p>1 songs; running time: 0:01:45 (0:01:40)";
+        QTest::newRow("absurd lengths do not wrap round")
+            << QList<ListViewItem>{song(1, "A", "", "", std::numeric_limits<qint64>::max()),
+                                   song(2, "B", "", "", 10)}
+            << qint64(1) << "<p>2 songs; running time: 2562047788015215:30:07 (2562047788015215:30:07)";
+        QTest::newRow("a negative song length counts as none")
+            << QList<ListViewItem>{song(1, "A", "", "", -90), song(2, "B", "", "", 30)}
+            << qint64(0) << "<p>2 songs; running time: 0:00:30 ";
+        QTest::newRow("a stored pause below zero shows no minus")
+            << QList<ListViewItem>{song(1, "A", "", "", 60)} << qint64(-120)
+            << "<p>1 songs; running time: 0:00:00 (0:01:00)";
+    }
+
+    void totals()
+    {
+        QFETCH(QList<ListViewItem>, rows);
+        QFETCH(qint64, timeBetween);
+        QFETCH(QString, expected);
+        const QString page = createHTML(QStringLiteral("T"), rows, true, timeBetween);
+        QCOMPARE(page.mid(page.lastIndexOf(QStringLiteral("<p>"))), expected);
+    }
+
+    void dividerEnergyHasTwoDecimals_data()
+    {
+        QTest::addColumn<double>("energy");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("3.5") << 3.5 << "3.50";
+        QTest::newRow("whole") << 4.0 << "4.00";
+        QTest::newRow("rounded") << 2.666666 << "2.67";
+        QTest::newRow("zero") << 0.0 << "";
+        QTest::newRow("negative") << -1.0 << "";
+    }
+
+    void dividerEnergyHasTwoDecimals()
+    {
+        QFETCH(double, energy);
+        QFETCH(QString, cell);
+        const QString page = createHTML(QStringLiteral("T"), {divider("D", 2, 60, energy)}, true, 0);
+        QVERIFY2(page.contains(QStringLiteral("<td></td>\n<td class=\"cent\">") + cell
+                               + QStringLiteral("</td>\n</tr></table>")),
+                 qPrintable(page));
+    }
+
+    // Whatever an entry holds, it reaches the page only as text: no character of it can open a
+    // tag, end an attribute or start an entity.
+    void entryTextsCannotBreakThePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("script") << "</td></tr><script>alert('x')</script>";
+        QTest::newRow("attribute") << "\" onmouseover=\"alert(1)\" x='";
+        QTest::newRow("entity") << "&amp; &lt; &#47; &";
+        QTest::newRow("comment") << "<!-- -->//";
+        QTest::newRow("every special") << "&\"'<>/";
+        QTest::newRow("non-ascii") << "Ça – Müller & Søn / 日本";
+    }
+
+    void entryTextsCannotBreakThePage()
+    {
+        QFETCH(QString, text);
+        // Markers that the page itself never writes let each copy of the text be found.
+        const QString marked = QChar(0x1) + text + QChar(0x2);
+        const QList<ListViewItem> rows{song(1, marked, marked, "r", 60), divider(marked, 1, 60, 1),
+                                       instruction(marked)};
+        const QString page = createHTML(marked, rows, true, 0);
+
+        static const QRegularExpression markedText(QStringLiteral("\\x01([^\\x02]*)\\x02"));
+        static const QRegularExpression entity(QStringLiteral("&(amp|quot|#39|lt|gt|#47);"));
+        int copies = 0;
+        for (const QRegularExpressionMatch &m : markedText.globalMatch(page)) {
+            ++copies;
+            const QString onPage = m.captured(1);
+            QString plain = onPage;
+            plain.remove(entity);
+            for (const QChar c : {u'&', u'"', u'\'', u'<', u'>', u'/'})
+                QVERIFY2(!plain.contains(c), qPrintable(onPage));
+            QCOMPARE(unescape(onPage), text);
+        }
+        // The title twice, a song's title and artist, a divider and an instruction.
+        QCOMPARE(copies, 6);
+    }
+
+    void readsTheGlobalFlags()
+    {
+        setupServiceRegistry();
+        auto &globals = getService<GlobalDataManager>();
+        const QList<ListViewItem> rows = goldenRows();
+
+        globals.showColors = false;
+        globals.settings.timeBetween = 30;
+        QCOMPARE(createHTML(kGoldenTitle, rows), createHTML(kGoldenTitle, rows, false, 30));
+
+        globals.showColors = true;
+        globals.settings.timeBetween = 0;
+        QCOMPARE(createHTML(kGoldenTitle, rows), createHTML(kGoldenTitle, rows, true, 0));
+        ServiceRegistry::instance().reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCreateHtml)
+#include "test_create_html.moc"

@@ -1,0 +1,983 @@
+#include "core/home_page_logic.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
+#include "core/setlist_description.h"
+#include "core/url_launcher.h"
+#include "recording_launcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+using namespace quillory;
+
+namespace {
+
+Sort sortFromName(const QString &name)
+{
+    static const QHash<QString, Sort> names = {
+        {"original", Sort::original}, {"title", Sort::title},         {"artist", Sort::artist},
+        {"tempo", Sort::tempo},       {"tempoInc", Sort::tempoInc},   {"tempoDec", Sort::tempoDec},
+        {"energy", Sort::energy},     {"energyInc", Sort::energyInc}, {"energyDec", Sort::energyDec},
+    };
+    return names.value(name);
+}
+
+QList<int> selectedRows(const QList<ListViewItem> &rows)
+{
+    QList<int> result;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].selected)
+            result.append(i);
+    }
+    return result;
+}
+
+QList<int> numbersOf(const QList<ListViewItem> &rows)
+{
+    QList<int> result;
+    for (const ListViewItem &row : rows)
+        result.append(row.number ? int(*row.number) : -1);
+    return result;
+}
+
+QList<bool> usedMarks(const QList<ListViewItem> &rows)
+{
+    QList<bool> result;
+    for (const ListViewItem &row : rows)
+        result.append(row.used);
+    return result;
+}
+
+} // namespace
+
+class TestHomePageLogic : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void managerFromRegistryReadsTheRegistryLibrary();
+    void loadSource_data();
+    void loadSource();
+    void loadResetsSortAndSelection();
+    void selectorListOrder();
+    void sourceSort_data();
+    void sourceSort();
+    void sortKeepsMarksWithTheirRows();
+    void titleOrderIsByUtf16CodeUnits();
+    void selection_data();
+    void selection();
+    void usedMarksFollowTheSetlist();
+    void addSelectedAppendsInSourceOrder();
+    void removeSelectedKeepsTheOthersInOrder();
+    void moveItem_data();
+    void moveItem();
+    void figures_data();
+    void figures();
+    void addNonSong();
+    void updateEntryChangesTheSharedItem();
+    void clearSetlist();
+    void loadSetlist();
+    void loadSetlistUnknownNameChangesNothing();
+    void saveSetlist_data();
+    void saveSetlist();
+    void saveWithoutNameReplacesTheLoadedSetlist();
+    void setlistTitle_data();
+    void setlistTitle();
+    void print_data();
+    void print();
+    void failedPrintOpensNothing();
+    void printOpensAnAbsoluteAddress_data();
+    void printOpensAnAbsoluteAddress();
+    void saveReplacesTheFileItWasReadFrom_data();
+    void saveReplacesTheFileItWasReadFrom();
+
+private:
+    SetlistItemPtr song(const QString &title) const { return m_songs.value(title); }
+    // A setlist of songs, dividers and instructions; "S<duration>:<energy>", "D" and "I" tokens.
+    void setSetlistRows(const QString &rows);
+    QString blockedFolder(); // a file standing where a folder should be
+
+    GlobalDataManager *m_global = nullptr;
+    std::unique_ptr<HomePageManager> m_manager;
+    QHash<QString, SetlistItemPtr> m_songs;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHomePageLogic::init()
+{
+    ServiceRegistry::instance().reset();
+    setupServiceRegistry();
+    m_global = &getService<GlobalDataManager>();
+    m_global->settings.timeBetween = 0;
+    m_global->settings.resetNumbersPerSection = true;
+    m_manager = std::make_unique<HomePageManager>(*m_global);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+
+    // All songs in title order: Mango, Zebra, apple, kiwi.
+    m_songs.clear();
+    m_songs["Mango"] = SetlistItem::song("mango.cho", "Mango", "beatles", "", 240, 140, 0);
+    m_songs["Zebra"] = SetlistItem::song("zebra.cho", "Zebra", "Queen", "r", 200, 120, 3);
+    m_songs["apple"] = SetlistItem::song("apple.cho", "apple", "ABBA", "", 180, 90, 5);
+    m_songs["kiwi"] = SetlistItem::song("kiwi.pro", "kiwi", "Cure", "", 100, 60, 1);
+
+    auto library = std::make_shared<Source>();
+    for (const QString &title : {"kiwi", "apple", "Zebra", "Mango"})
+        library->addSong(song(title));
+    library->addToBook("Rock", song("Zebra"));
+    library->addToBook("Rock", song("Mango"));
+    library->addToBook("Slow", song("kiwi"));
+    library->addToSetlist("Gig", SetlistItem::divider("Set 1", "Capo 2\n"));
+    library->addToSetlist("Gig", song("apple"));
+    library->addToSetlist("Gig", SetlistItem::instruction("Hello"));
+    library->addToSetlist("Gig", song("Zebra"));
+    library->addToSetlist("Gig", song("apple"));
+    library->addToSetlist("Rock", song("kiwi"));
+    library->sortByTitle();
+    m_global->dataLayer.installSource(library);
+}
+
+void TestHomePageLogic::cleanup()
+{
+    m_manager.reset();
+    m_global = nullptr;
+    ServiceRegistry::instance().reset();
+}
+
+void TestHomePageLogic::setSetlistRows(const QString &rows)
+{
+    m_manager->setlistItems.clear();
+    int n = 0;
+    for (const QString &token : rows.split(' ', Qt::SkipEmptyParts)) {
+        if (token == "D") {
+            m_manager->setlistItems.append(ListViewItem(SetlistItem::divider("Section")));
+        } else if (token == "I") {
+            m_manager->setlistItems.append(ListViewItem(SetlistItem::instruction("Say hello")));
+        } else {
+            const QStringList parts = token.mid(1).split(':');
+            const QString name = QString("s%1").arg(++n);
+            m_manager->setlistItems.append(ListViewItem(SetlistItem::song(
+                name + ".cho", name, "", "", parts[0].toLongLong(), 0, parts[1].toLongLong())));
+        }
+    }
+}
+
+QString TestHomePageLogic::blockedFolder()
+{
+    const QString path = m_dir->filePath("not-a-folder");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+        return QString();
+    return path;
+}
+
+void TestHomePageLogic::managerFromRegistryReadsTheRegistryLibrary()
+{
+    HomePageManager &manager = getService<HomePageManager>();
+    manager.loadSourceAll();
+    QCOMPARE(manager.getSourceTitles(), QStringList({"Mango", "Zebra", "apple", "kiwi"}));
+    QCOMPARE(&getService<HomePageManager>(), &manager);
+}
+
+void TestHomePageLogic::loadSource_data()
+{
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("all songs") << "" << QStringList{"Mango", "Zebra", "apple", "kiwi"} << "" << 0;
+    QTest::newRow("book") << "Book\\Rock" << QStringList{"Mango", "Zebra"} << "Rock" << 1;
+    QTest::newRow("setlist of the same name as a book")
+        << "Rock" << QStringList{"kiwi"} << "Rock" << 2;
+    QTest::newRow("setlist: songs only, in order, repeats kept")
+        << "Gig" << QStringList{"apple", "Zebra", "apple"} << "Gig" << 2;
+    QTest::newRow("unknown book") << "Book\\Jazz" << QStringList{} << "Jazz" << 1;
+    QTest::newRow("unknown setlist") << "Jazz" << QStringList{} << "Jazz" << 2;
+    QTest::newRow("prefix needs its backslash") << "BookRock" << QStringList{} << "BookRock" << 2;
+}
+
+void TestHomePageLogic::loadSource()
+{
+    QFETCH(QString, listName);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+
+    m_manager->loadSource(listName);
+
+    QCOMPARE(m_manager->getSourceTitles(), titles);
+    QCOMPARE(m_manager->sourceListName, name);
+    QCOMPARE(m_manager->sourceListKind, kind);
+    QCOMPARE(m_manager->sortOrder, Sort::original);
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems)) {
+        QCOMPARE(row.item, song(row.item->title)); // the library's object, not a copy
+        QVERIFY(!row.number.has_value());
+    }
+}
+
+void TestHomePageLogic::loadResetsSortAndSelection()
+{
+    m_manager->loadSourceAll();
+    m_manager->sourceSort(Sort::tempo);
+    m_manager->sourceSelect(0);
+    m_manager->sourceSelect(2);
+    // A setlist put in place without the manager: the load must mark its song.
+    m_manager->setlistItems.append(ListViewItem(song("kiwi")));
+
+    m_manager->loadSourceAll();
+
+    QCOMPARE(m_manager->sortOrder, Sort::original);
+    QCOMPARE(m_manager->getSourceTitles(), QStringList({"Mango", "Zebra", "apple", "kiwi"}));
+    QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>());
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, true}));
+
+    m_manager->loadSource("Book\\Rock");
+    m_manager->sourceSort(Sort::tempo);
+    m_manager->loadSource("Book\\Rock");
+    QCOMPARE(m_manager->sortOrder, Sort::original);
+    QCOMPARE(m_manager->getSourceTitles(), QStringList({"Mango", "Zebra"}));
+}
+
+void TestHomePageLogic::selectorListOrder()
+{
+    const QList<SelectorItem> expected = {
+        {"", false}, {"Rock", true}, {"Slow", true}, {"Gig", false}, {"Rock", false},
+    };
+    QCOMPARE(m_manager->getSelectorList(), expected);
+}
+
+void TestHomePageLogic::sourceSort_data()
+{
+    QTest::addColumn<QString>("requests");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("order");
+
+    const QStringList tempoUp = {"kiwi", "apple", "Zebra", "Mango"};
+    const QStringList tempoDown = {"Mango", "Zebra", "apple", "kiwi"};
+    const QStringList byTitle = {"Mango", "Zebra", "apple", "kiwi"};
+
+    QTest::newRow("tempo once") << "tempo" << tempoUp << "tempoInc";
+    QTest::newRow("tempo twice") << "tempo tempo" << tempoDown << "tempoDec";
+    QTest::newRow("tempo three times") << "tempo tempo tempo" << tempoUp << "tempoInc";
+    QTest::newRow("tempo, title, tempo") << "tempo title tempo" << tempoUp << "tempoInc";
+    QTest::newRow("energy once") << "energy" << QStringList{"Mango", "kiwi", "Zebra", "apple"}
+                                 << "energyInc";
+    QTest::newRow("energy twice") << "energy energy"
+                                  << QStringList{"apple", "Zebra", "kiwi", "Mango"} << "energyDec";
+    QTest::newRow("tempo up then energy") << "tempo energy"
+                                          << QStringList{"Mango", "kiwi", "Zebra", "apple"}
+                                          << "energyInc";
+    QTest::newRow("title after tempo") << "tempo title" << byTitle << "title";
+    QTest::newRow("title twice stays ascending") << "tempo title title" << byTitle << "title";
+    QTest::newRow("artist") << "tempo artist" << QStringList{"apple", "kiwi", "Zebra", "Mango"}
+                            << "artist";
+    QTest::newRow("a stored order is no request") << "tempo tempoDec" << tempoUp << "tempoInc";
+    QTest::newRow("original brings nothing back") << "tempo original" << tempoUp << "tempoInc";
+}
+
+void TestHomePageLogic::sourceSort()
+{
+    QFETCH(QString, requests);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, order);
+
+    m_manager->loadSourceAll();
+    for (const QString &request : requests.split(' '))
+        m_manager->sourceSort(sortFromName(request));
+
+    QCOMPARE(m_manager->getSourceTitles(), titles);
+    QCOMPARE(m_manager->sortOrder, sortFromName(order));
+}
+
+void TestHomePageLogic::sortKeepsMarksWithTheirRows()
+{
+    m_manager->setlistItems.append(ListViewItem(song("Mango")));
+    m_manager->loadSourceAll(); // Mango, Zebra, apple, kiwi
+    m_manager->sourceSelect(2); // apple
+    m_manager->sourceSort(Sort::tempo); // kiwi, apple, Zebra, Mango
+
+    QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>({1}));
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, true}));
+    QCOMPARE(m_manager->getSourceArtists(), QStringList({"Cure", "ABBA", "Queen", "beatles"}));
+}
+
+void TestHomePageLogic::titleOrderIsByUtf16CodeUnits()
+{
+    auto library = std::make_shared<Source>();
+    // U+1F600 is stored as the surrogates D83D DE00, which come before U+FF01 in UTF-16 order
+    // though the code point is larger.
+    const QStringList titles = {QString::fromUtf8("\xEF\xBC\x81"), "apple", "Zebra",
+                                QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xC3\xA9")};
+    int n = 0;
+    for (const QString &title : titles)
+        library->addSong(SetlistItem::song(QString("f%1.cho").arg(++n), title, "", "", 0, 0, 0));
+    m_global->dataLayer.installSource(library);
+
+    m_manager->loadSourceAll();
+    m_manager->sourceSort(Sort::tempo);
+    m_manager->sourceSort(Sort::title);
+
+    QCOMPARE(m_manager->getSourceTitles(),
+             QStringList({"Zebra", "apple", QString::fromUtf8("\xC3\xA9"),
+                          QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xEF\xBC\x81")}));
+}
+
+void TestHomePageLogic::selection_data()
+{
+    QTest::addColumn<bool>("onSetlist");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+
+    QTest::newRow("source, range downwards") << false << 1 << 3;
+    QTest::newRow("source, range upwards") << false << 3 << 1;
+    QTest::newRow("setlist, range downwards") << true << 1 << 3;
+    QTest::newRow("setlist, range upwards") << true << 3 << 1;
+}
+
+void TestHomePageLogic::selection()
+{
+    QFETCH(bool, onSetlist);
+    QFETCH(int, a);
+    QFETCH(int, b);
+
+    m_manager->loadSourceAll();
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(m_manager->sourceItems.size(), 4);
+    QCOMPARE(m_manager->setlistItems.size(), 5);
+    HomePageManager &m = *m_manager;
+    const QList<ListViewItem> &rows = onSetlist ? m.setlistItems : m.sourceItems;
+    const QList<ListViewItem> &other = onSetlist ? m.sourceItems : m.setlistItems;
+
+    QVERIFY(onSetlist ? m.songSelect(0) : m.sourceSelect(0));
+    onSetlist ? m.songSelectBetween(a, b) : m.sourceSelectBetween(a, b);
+    QCOMPARE(selectedRows(rows), QList<int>({0, 1, 2, 3}));
+
+    QVERIFY(!(onSetlist ? m.songUnselect(2) : m.sourceUnselect(2)));
+    QCOMPARE(selectedRows(rows), QList<int>({0, 1, 3}));
+
+    onSetlist ? m.songSelectBetween(3, 3) : m.sourceSelectBetween(3, 3);
+    QCOMPARE(selectedRows(rows), QList<int>({0, 1, 3}));
+    QCOMPARE(selectedRows(other), QList<int>());
+
+    onSetlist ? m.songUnselectAll() : m.sourceUnselectAll();
+    QCOMPARE(selectedRows(rows), QList<int>());
+}
+
+void TestHomePageLogic::usedMarksFollowTheSetlist()
+{
+    m_manager->loadSourceAll(); // Mango, Zebra, apple, kiwi
+    m_manager->sourceSelect(2);
+    m_manager->addSelectedToList();
+    m_manager->sourceSelect(2);
+    m_manager->addSelectedToList();
+    m_manager->addNonSong(1, "Break", "", true);
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"apple", "Break", "apple"}));
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, true, false}));
+
+    m_manager->songSelect(0);
+    m_manager->removeSelectedFromList();
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, true, false}));
+
+    m_manager->songSelect(1);
+    m_manager->removeSelectedFromList();
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Break"}));
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, false}));
+
+    // A setlist as the source list marks each of its rows by file name.
+    m_manager->setlistItems.append(ListViewItem(song("apple")));
+    m_manager->loadSource("Gig"); // apple, Zebra, apple
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({true, false, true}));
+}
+
+void TestHomePageLogic::addSelectedAppendsInSourceOrder()
+{
+    m_manager->loadSourceAll(); // Mango, Zebra, apple, kiwi
+    m_manager->sourceSelect(3);
+    m_manager->sourceSelect(1);
+    m_manager->addSelectedToList();
+
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi"}));
+    QCOMPARE(m_manager->setlistItems[0].item, song("Zebra"));
+    QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>());
+    QCOMPARE(selectedRows(m_manager->setlistItems), QList<int>());
+    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2}));
+    QCOMPARE(m_manager->songCount, 2);
+    QCOMPARE(m_manager->netTime, 300);
+    QVERIFY(m_manager->modified);
+
+    m_manager->sourceSelect(1);
+    m_manager->addSelectedToList();
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi", "Zebra"}));
+    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2, 3}));
+
+    m_manager->modified = false;
+    m_manager->addSelectedToList();
+    QCOMPARE(m_manager->setlistItems.size(), 3);
+    QVERIFY(m_manager->modified);
+}
+
+void TestHomePageLogic::removeSelectedKeepsTheOthersInOrder()
+{
+    m_manager->loadSourceAll();
+    m_manager->sourceSelectBetween(0, 3);
+    m_manager->addSelectedToList(); // Mango, Zebra, apple, kiwi
+    m_manager->modified = false;
+    m_manager->songSelect(0);
+    m_manager->songSelect(2);
+    m_manager->removeSelectedFromList();
+
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi"}));
+    QCOMPARE(m_manager->getSetlistArtists(), QStringList({"Queen", "Cure"}));
+    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2}));
+    QCOMPARE(m_manager->songCount, 2);
+    QCOMPARE(m_manager->netTime, 300);
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, false, true}));
+    QVERIFY(m_manager->modified);
+
+    m_manager->modified = false;
+    m_manager->removeSelectedFromList();
+    QCOMPARE(m_manager->setlistItems.size(), 2);
+    QVERIFY(m_manager->modified);
+}
+
+void TestHomePageLogic::moveItem_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("1 to 3") << 1 << 3 << QStringList{"a", "c", "b", "d"};
+    QTest::newRow("3 to 1") << 3 << 1 << QStringList{"a", "d", "b", "c"};
+    QTest::newRow("first to the end") << 0 << 4 << QStringList{"b", "c", "d", "a"};
+    QTest::newRow("last to the top") << 3 << 0 << QStringList{"d", "a", "b", "c"};
+    QTest::newRow("drop before itself") << 2 << 2 << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("drop after itself") << 2 << 3 << QStringList{"a", "b", "c", "d"};
+}
+
+void TestHomePageLogic::moveItem()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, titles);
+
+    for (const QString &title : {"a", "b", "c", "d"})
+        m_manager->setlistItems.append(
+            ListViewItem(SetlistItem::song(title + QString(".cho"), title, "", "", 60, 0, 0)));
+    m_manager->updateSetlistContent();
+    m_manager->songSelect(from);
+    const QString moved = m_manager->setlistItems[from].item->title;
+
+    m_manager->moveItem(from, to);
+
+    QCOMPARE(m_manager->getSetlistTitles(), titles);
+    QCOMPARE(selectedRows(m_manager->setlistItems), QList<int>({int(titles.indexOf(moved))}));
+    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2, 3, 4}));
+    QVERIFY(m_manager->modified);
+}
+
+void TestHomePageLogic::figures_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<qint64>("timeBetween");
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<qint64>("songs");
+    QTest::addColumn<qint64>("running");
+    QTest::addColumn<qint64>("net");
+    QTest::addColumn<QList<qint64>>("sectionSongs");
+    QTest::addColumn<QList<qint64>>("sectionTime");
+    QTest::addColumn<QList<double>>("sectionEnergy");
+
+    const QString example = "S10:1 D S20:2 I S30:3 D S40:4"; // A D1 B I C D2 D
+    QTest::newRow("numbers start again per section")
+        << example << qint64(0) << true << QList<int>{1, -1, 1, -1, 2, -1, 1} << qint64(4)
+        << qint64(100) << qint64(100) << QList<qint64>{2, 1} << QList<qint64>{50, 40}
+        << QList<double>{2.5, 4.0};
+    QTest::newRow("numbers run through")
+        << example << qint64(0) << false << QList<int>{1, -1, 2, -1, 3, -1, 4} << qint64(4)
+        << qint64(100) << qint64(100) << QList<qint64>{2, 1} << QList<qint64>{50, 40}
+        << QList<double>{2.5, 4.0};
+    QTest::newRow("energies 4, 0 and 5")
+        << "D S60:4 S60:0 S60:5" << qint64(0) << true << QList<int>{-1, 1, 2, 3} << qint64(3)
+        << qint64(180) << qint64(180) << QList<qint64>{3} << QList<qint64>{180}
+        << QList<double>{4.5};
+    QTest::newRow("all energies 0")
+        << "D S60:0 S60:0" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2) << qint64(120)
+        << qint64(120) << QList<qint64>{2} << QList<qint64>{120} << QList<double>{0.0};
+    QTest::newRow("negative energy is summed but not counted")
+        << "D S60:-2 S60:4" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2)
+        << qint64(120) << qint64(120) << QList<qint64>{2} << QList<qint64>{120}
+        << QList<double>{2.0};
+    QTest::newRow("divider without songs")
+        << "D D S100:3" << qint64(0) << true << QList<int>{-1, -1, 1} << qint64(1) << qint64(100)
+        << qint64(100) << QList<qint64>{0, 1} << QList<qint64>{0, 100} << QList<double>{0.0, 3.0};
+    QTest::newRow("time between songs")
+        << "S200:0 S100:0" << qint64(30) << true << QList<int>{1, 2} << qint64(2) << qint64(360)
+        << qint64(300) << QList<qint64>{} << QList<qint64>{} << QList<double>{};
+    QTest::newRow("time between in the section time")
+        << "S200:0 I D S200:0 S100:0" << qint64(30) << true << QList<int>{1, -1, -1, 1, 2}
+        << qint64(3) << qint64(590) << qint64(500) << QList<qint64>{2} << QList<qint64>{360}
+        << QList<double>{0.0};
+    const qint64 max = std::numeric_limits<qint64>::max();
+    QTest::newRow("huge durations stop at the limit")
+        << QString("D S%1:0 S%1:0").arg(max) << qint64(30) << true << QList<int>{-1, 1, 2}
+        << qint64(2) << max << max << QList<qint64>{2} << QList<qint64>{max}
+        << QList<double>{0.0};
+}
+
+void TestHomePageLogic::figures()
+{
+    QFETCH(QString, rows);
+    QFETCH(qint64, timeBetween);
+    QFETCH(bool, reset);
+    QFETCH(QList<int>, numbers);
+    QFETCH(qint64, songs);
+    QFETCH(qint64, running);
+    QFETCH(qint64, net);
+    QFETCH(QList<qint64>, sectionSongs);
+    QFETCH(QList<qint64>, sectionTime);
+    QFETCH(QList<double>, sectionEnergy);
+
+    m_global->settings.timeBetween = timeBetween;
+    m_global->settings.resetNumbersPerSection = reset;
+    setSetlistRows(rows);
+    m_manager->updateSetlistContent();
+
+    QCOMPARE(numbersOf(m_manager->setlistItems), numbers);
+    QCOMPARE(m_manager->songCount, songs);
+    QCOMPARE(m_manager->runningTime, running);
+    QCOMPARE(m_manager->netTime, net);
+    QList<qint64> gotSongs, gotTime;
+    QList<double> gotEnergy;
+    for (const ListViewItem &row : std::as_const(m_manager->setlistItems)) {
+        if (!row.item->isDivider)
+            continue;
+        gotSongs.append(row.sectionSongCount);
+        gotTime.append(row.sectionDuration);
+        gotEnergy.append(row.sectionEnergy);
+    }
+    QCOMPARE(gotSongs, sectionSongs);
+    QCOMPARE(gotTime, sectionTime);
+    QCOMPARE(gotEnergy, sectionEnergy);
+}
+
+void TestHomePageLogic::addNonSong()
+{
+    setSetlistRows("S100:2 S50:4");
+    m_manager->updateSetlistContent();
+
+    m_manager->addNonSong(1, "", "no title", true);
+    QCOMPARE(m_manager->setlistItems.size(), 2);
+    QVERIFY(!m_manager->modified);
+
+    m_manager->addNonSong(1, "Set 2", "Capo 2\n", true);
+    m_manager->addNonSong(0, "Welcome", "", false);
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Welcome", "s1", "Set 2", "s2"}));
+    const SetlistItem &divider = *m_manager->setlistItems[2].item;
+    QVERIFY(divider.isDivider && !divider.isInstruction);
+    QCOMPARE(divider.details, QString("Capo 2\n"));
+    QVERIFY(m_manager->setlistItems[0].item->isInstruction);
+    QVERIFY(!m_manager->setlistItems[0].item->isDivider);
+    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({-1, 1, -1, 1}));
+    QCOMPARE(m_manager->setlistItems[2].sectionSongCount, 1);
+    QCOMPARE(m_manager->setlistItems[2].sectionDuration, 50);
+    QVERIFY(m_manager->modified);
+
+    m_manager->addNonSong(4, "Goodbye", "", false);
+    QCOMPARE(m_manager->getSetlistTitles().last(), QString("Goodbye"));
+}
+
+void TestHomePageLogic::updateEntryChangesTheSharedItem()
+{
+    m_manager->loadSetlist("Gig"); // Set 1, apple, Hello, Zebra, apple
+
+    m_manager->updateEntry(1, "Not a song title", "x");
+    QCOMPARE(song("apple")->title, QString("apple"));
+    QVERIFY(!m_manager->modified);
+
+    m_manager->updateEntry(0, "Opening", "Capo 3\n");
+    m_manager->updateEntry(2, "", "");
+    QVERIFY(m_manager->modified);
+    const SetlistPtr saved = m_global->getSetlist("Gig");
+    QCOMPARE(saved->items[0]->title, QString("Opening"));
+    QCOMPARE(saved->items[0]->details, QString("Capo 3\n"));
+    QCOMPARE(saved->items[2]->title, QString());
+
+    m_manager->clearSetlist();
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Opening", "apple", "", "Zebra", "apple"}));
+}
+
+void TestHomePageLogic::clearSetlist()
+{
+    m_manager->loadSourceAll();
+    m_manager->loadSetlist("Gig");
+    m_manager->addNonSong(0, "Intro", "", false);
+    QVERIFY(m_manager->modified);
+
+    m_manager->clearSetlist();
+    QVERIFY(m_manager->setlistItems.isEmpty());
+    QCOMPARE(m_manager->setlistName, QString());
+    QCOMPARE(m_manager->songCount, 0);
+    QCOMPARE(m_manager->runningTime, 0);
+    QCOMPARE(m_manager->netTime, 0);
+    QVERIFY(!m_manager->modified);
+    QCOMPARE(m_manager->getSetlistTitle(), QString("<New Setlist>"));
+    // The screen refreshes the marks itself after clearing.
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, true, false}));
+    m_manager->checkUsed();
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, false}));
+}
+
+void TestHomePageLogic::loadSetlist()
+{
+    m_global->settings.timeBetween = 10;
+    m_manager->loadSourceAll();
+    m_manager->modified = true;
+
+    m_manager->loadSetlist("Gig");
+
+    QCOMPARE(m_manager->setlistName, QString("Gig"));
+    QVERIFY(!m_manager->modified);
+    const SetlistPtr saved = m_global->getSetlist("Gig");
+    QCOMPARE(m_manager->setlistItems.size(), saved->items.size());
+    for (int i = 0; i < saved->items.size(); ++i)
+        QCOMPARE(m_manager->setlistItems[i].item, saved->items[i]);
+    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({-1, 1, -1, 2, 3}));
+    QCOMPARE(m_manager->songCount, 3);
+    QCOMPARE(m_manager->netTime, 560);
+    QCOMPARE(m_manager->runningTime, 590);
+    QCOMPARE(m_manager->setlistItems[0].sectionSongCount, 3);
+    QCOMPARE(m_manager->setlistItems[0].sectionEnergy, 13.0 / 3.0);
+    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, true, false}));
+}
+
+void TestHomePageLogic::loadSetlistUnknownNameChangesNothing()
+{
+    m_manager->loadSetlist("Gig");
+    m_manager->addNonSong(0, "Intro", "", false);
+    const QStringList titles = m_manager->getSetlistTitles();
+    const qint64 running = m_manager->runningTime;
+
+    m_manager->loadSetlist("Jazz");
+    m_manager->loadSetlist("");
+
+    QCOMPARE(m_manager->getSetlistTitles(), titles);
+    QCOMPARE(m_manager->setlistName, QString("Gig"));
+    QCOMPARE(m_manager->runningTime, running);
+    QVERIFY(m_manager->modified);
+}
+
+void TestHomePageLogic::saveSetlist_data()
+{
+    QTest::addColumn<QString>("folder"); // "temp", "none" or "blocked"
+    QTest::addColumn<QString>("nameBefore");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::addColumn<bool>("inLibrary");
+
+    QTest::newRow("written") << "temp" << "Old" << "Gig 2" << 0 << "Gig 2" << false << true;
+    QTest::newRow("no name at all") << "temp" << "" << "" << -1 << "" << true << false;
+    QTest::newRow("no source folder") << "none" << "Old" << "Gig 2" << -1 << "Gig 2" << true
+                                      << false;
+    QTest::newRow("name not allowed") << "temp" << "Old" << "a/b" << int(WriteResult::InvalidName)
+                                      << "Old" << true << false;
+    // Without a folder the name is still checked first: a name that can never be saved is not
+    // taken.
+    QTest::newRow("name not allowed, no source folder")
+        << "none" << "Old" << "a/b" << int(WriteResult::InvalidName) << "Old" << true << false;
+    QTest::newRow("write fails") << "blocked" << "Old" << "Gig 2" << int(WriteResult::WriteFailed)
+                                 << "Old" << true << false;
+}
+
+void TestHomePageLogic::saveSetlist()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, nameBefore);
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QFETCH(QString, nameAfter);
+    QFETCH(bool, modifiedAfter);
+    QFETCH(bool, inLibrary);
+
+    if (folder == "temp")
+        m_global->currentSourcePath = m_dir->path();
+    else if (folder == "blocked")
+        m_global->currentSourcePath = blockedFolder();
+    QCOMPARE(m_global->currentSourcePath.isEmpty(), folder == "none");
+    m_manager->loadSourceAll();
+    m_manager->sourceSelect(2);
+    m_manager->addSelectedToList();
+    m_manager->addNonSong(0, "Set 1", "Capo 2\n", true);
+    m_manager->setlistName = nameBefore;
+    const QStringList namesBefore = m_global->getSetlistNames();
+
+    const WriteResult result = m_manager->saveSetlist(name);
+
+    QCOMPARE(result.code, code);
+    if (code > 0 || name.isEmpty())
+        QVERIFY(!result.error.isEmpty()); // the screen shows why
+    QCOMPARE(m_manager->setlistName, nameAfter);
+    QCOMPARE(m_manager->modified, modifiedAfter);
+    QCOMPARE(m_manager->setlistExists(name), inLibrary);
+    const QString file = QDir(m_dir->path()).filePath("Setlists/" + name + ".txt");
+    QCOMPARE(QFile::exists(file), inLibrary);
+    if (!inLibrary) {
+        QCOMPARE(m_manager->getSetlistNames(), namesBefore);
+        return;
+    }
+    const SetlistPtr saved = m_global->getSetlist(name);
+    QCOMPARE(saved->items.size(), 2);
+    QCOMPARE(saved->items[0], m_manager->setlistItems[0].item);
+    QCOMPARE(saved->items[1], song("apple"));
+    QCOMPARE(m_manager->getSetlistTitle(), name);
+}
+
+void TestHomePageLogic::saveWithoutNameReplacesTheLoadedSetlist()
+{
+    m_global->currentSourcePath = m_dir->path();
+    m_manager->loadSetlist("Gig");
+    m_manager->songSelect(1);
+    m_manager->removeSelectedFromList();
+    QCOMPARE(m_manager->getSetlistTitle(), QString("Gig •"));
+
+    const WriteResult result = m_manager->saveSetlist();
+
+    QCOMPARE(result.code, 0);
+    QVERIFY(!m_manager->modified);
+    QCOMPARE(m_manager->getSetlistNames(), QStringList({"Gig", "Rock"}));
+    QCOMPARE(m_global->dataLayer.source->setlists.size(), 2);
+    QCOMPARE(m_global->dataLayer.source->setlists[0]->name, QString("Gig")); // kept its place
+    QCOMPARE(m_global->getSetlist("Gig")->items.size(), 4);
+    QVERIFY(QFile::exists(QDir(m_dir->path()).filePath("Setlists/Gig.txt")));
+    QCOMPARE(m_manager->getSetlistTitle(), QString("Gig"));
+}
+
+void TestHomePageLogic::setlistTitle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("new") << "" << false << "<New Setlist>";
+    QTest::newRow("new, changed") << "" << true << "<New Setlist>";
+    QTest::newRow("named") << "Gig" << false << "Gig";
+    QTest::newRow("named, changed") << "Gig" << true << QString::fromUtf8("Gig \xE2\x80\xA2");
+}
+
+void TestHomePageLogic::setlistTitle()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, modified);
+    QFETCH(QString, title);
+
+    m_manager->setlistName = name;
+    m_manager->modified = modified;
+    QCOMPARE(m_manager->getSetlistTitle(), title);
+}
+
+void TestHomePageLogic::print_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("named setlist") << "temp" << "Gig" << 0 << "<h1>Gig</h1>";
+    QTest::newRow("new setlist") << "temp" << "" << 0 << "<h1>New Setlist</h1>";
+    QTest::newRow("no source folder") << "none" << "Gig" << -1 << "";
+    QTest::newRow("folder cannot be made") << "blocked" << "Gig" << int(WriteResult::WriteFailed)
+                                           << "";
+}
+
+void TestHomePageLogic::print()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QFETCH(QString, heading);
+
+    if (folder == "temp")
+        m_global->currentSourcePath = m_dir->path();
+    else if (folder == "blocked")
+        m_global->currentSourcePath = blockedFolder();
+    RecordingLauncher launcher;
+    m_manager->setUrlLauncher(&launcher);
+    m_manager->loadSetlist("Gig");
+    m_manager->setlistName = name;
+
+    QCOMPARE(m_manager->createHTML().code, code);
+    m_manager->openHTMLFile();
+
+    const QString page = QDir(m_dir->path()).filePath("Setlists/output.html");
+    if (code != 0) {
+        QVERIFY(launcher.launched.isEmpty());
+        QVERIFY(!QFile::exists(page));
+        return;
+    }
+    QCOMPARE(launcher.launched, QList<QUrl>({QUrl::fromLocalFile(page)}));
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(heading), qPrintable(text.left(200)));
+    QVERIFY(text.contains("<td>Set 1</td>"));
+}
+
+void TestHomePageLogic::failedPrintOpensNothing()
+{
+    RecordingLauncher launcher;
+    m_manager->setUrlLauncher(&launcher);
+    m_global->currentSourcePath = m_dir->path();
+
+    m_manager->openHTMLFile();
+    QVERIFY(launcher.launched.isEmpty()); // nothing printed yet
+
+    QCOMPARE(m_manager->createHTML().code, 0);
+    const QString first = m_global->currentSourcePath;
+    m_global->currentSourcePath = blockedFolder();
+    QVERIFY(!m_manager->createHTML().ok());
+    m_manager->openHTMLFile();
+    QVERIFY(launcher.launched.isEmpty());
+
+    // The page of the same folder cannot be replaced: a folder stands in its place.
+    m_global->currentSourcePath = first;
+    const QString page = QDir(first).filePath("Setlists/output.html");
+    QVERIFY(QFile::remove(page));
+    QVERIFY(QDir().mkpath(page + "/in-the-way"));
+    QVERIFY(!m_manager->createHTML().ok());
+    m_manager->openHTMLFile();
+    QVERIFY(launcher.launched.isEmpty());
+    QVERIFY(QDir(page).removeRecursively());
+
+    // Another source chosen after a print: its folder holds no page from this print.
+    m_global->currentSourcePath = first;
+    QCOMPARE(m_manager->createHTML().code, 0);
+    QTemporaryDir other;
+    m_global->currentSourcePath = other.path();
+    m_manager->openHTMLFile();
+    QVERIFY(launcher.launched.isEmpty());
+
+    m_global->currentSourcePath = first;
+    m_manager->openHTMLFile();
+    QCOMPARE(launcher.launched.size(), 1);
+}
+
+void TestHomePageLogic::printOpensAnAbsoluteAddress_data()
+{
+    QTest::addColumn<QString>("folder"); // as stored for the source, seen from inside m_dir
+    QTest::newRow("relative") << "lib";
+    QTest::newRow("relative with dots") << "./lib/../lib/";
+    QTest::newRow("absolute with dots") << "<dir>/lib/./";
+}
+
+// The browser does not know the program's working folder: the page's address must stand alone.
+void TestHomePageLogic::printOpensAnAbsoluteAddress()
+{
+    QFETCH(QString, folder);
+    folder.replace("<dir>", m_dir->path());
+    QVERIFY(QDir(m_dir->path()).mkpath("lib"));
+    const QString before = QDir::currentPath();
+    const auto restore = qScopeGuard([&before] {
+        QDir::setCurrent(before);
+    });
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+
+    RecordingLauncher launcher;
+    m_manager->setUrlLauncher(&launcher);
+    m_global->currentSourcePath = folder;
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(m_manager->createHTML().code, 0);
+    m_manager->openHTMLFile();
+
+    const QString page = QDir(m_dir->path()).canonicalPath() + "/lib/Setlists/output.html";
+    QVERIFY(QFile::exists(page));
+    QCOMPARE(launcher.launched.size(), 1);
+    const QUrl url = launcher.launched.first();
+    QVERIFY(url.isLocalFile());
+    QVERIFY2(QDir::isAbsolutePath(url.toLocalFile()), qPrintable(url.toString()));
+    QCOMPARE(url.toLocalFile(), QDir::cleanPath(url.toLocalFile()));
+    QCOMPARE(QFileInfo(url.toLocalFile()).canonicalFilePath(), page);
+}
+
+void TestHomePageLogic::saveReplacesTheFileItWasReadFrom_data()
+{
+    QTest::addColumn<QStringList>("files"); // setlist files on disk before the load, "name=lines"
+    QTest::addColumn<QString>("written");   // the file that holds the setlist after the save
+
+    QTest::newRow("read from Gig.TXT") << QStringList{"Gig.TXT=apple"} << "Gig.TXT";
+    QTest::newRow("read from Gig.txt") << QStringList{"Gig.txt=apple"} << "Gig.txt";
+    QTest::newRow("read from gig.Txt") << QStringList{"gig.Txt=apple"} << "gig.Txt";
+    QTest::newRow("a new setlist") << QStringList{"Other.TXT=kiwi"} << "Gig.txt";
+    // Both are read into one setlist; the save replaces the first and moves the other aside,
+    // so nothing of either is lost and the next load does not mix them again.
+    QTest::newRow("Gig.TXT and Gig.txt") << QStringList{"Gig.TXT=apple", "Gig.txt=kiwi"} << "";
+}
+
+void TestHomePageLogic::saveReplacesTheFileItWasReadFrom()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, written);
+    const QString folder = m_dir->filePath("Songs");
+    const QString setlists = folder + "/Setlists";
+    QVERIFY(QDir().mkpath(setlists));
+    for (const char *name : {"apple.cho", "kiwi.cho"}) {
+        QFile file(folder + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QHash<QString, QByteArray> before;
+    for (const QString &entry : files) {
+        const QString name = entry.section('=', 0, 0);
+        before[name] = entry.section('=', 1).toUtf8() + '\n';
+        QFile file(setlists + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before[name]);
+    }
+    QCOMPARE(m_global->dataLayer.loadSource(folder), 0);
+    m_global->currentSourcePath = folder;
+
+    const QString name = written.isEmpty() || written.startsWith("Gig") ? "Gig" : "gig";
+    m_manager->loadSetlist(name);
+    m_manager->addNonSong(m_manager->setlistItems.size(), "Encore", "Bow\n", true);
+    m_manager->loadSourceAll();
+    m_manager->sourceSelect(1); // kiwi
+    m_manager->addSelectedToList();
+    QVERIFY(m_manager->saveSetlist(name).ok());
+    const QStringList saved = describe(m_global->getSetlist(name)->items);
+
+    QCOMPARE(m_global->dataLayer.loadSource(folder), 0);
+    QCOMPARE(describe(m_global->getSetlist(name)->items), saved);
+
+    QStringList after = QDir(setlists).entryList(QDir::Files, QDir::Name);
+    if (!written.isEmpty()) {
+        QStringList expected = before.keys();
+        if (!expected.contains(written))
+            expected.append(written);
+        expected.sort();
+        QCOMPARE(after, expected);
+        return;
+    }
+    // The one that was written holds the setlist; the other kept its text under a name that is
+    // not read as a setlist.
+    QCOMPARE(after.size(), 2);
+    const QString kept = after.filter(".bak").value(0);
+    QVERIFY2(kept.endsWith(".txt.bak", Qt::CaseInsensitive), qPrintable(after.join(", ")));
+    QFile backup(setlists + '/' + kept);
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), before.value(kept.chopped(4)));
+}
+
+QTEST_GUILESS_MAIN(TestHomePageLogic)
+#include "test_home_page_logic.moc"
