@@ -14,6 +14,7 @@
 #include "core/service_locator.h"
 #include "recording_launcher.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -70,6 +71,15 @@ public:
         app->resize(1200, 700);
         app->start();
         page = app->homePage();
+        // Every test of the screen also checks that both list models keep Qt's model rules
+        // through whatever the test does to them.
+        for (RowListView *list : {sourceList(), setlistList()}) {
+            if (!list)
+                return false;
+            new QAbstractItemModelTester(list->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         app.get());
+        }
         QSignalSpy loaded(page, &MyHomePage::sourceLoaded);
         app->show();
         QApplication::setActiveWindow(app.get());
