@@ -23,15 +23,26 @@ struct AgainstFloor
     template<typename Floor, typename Op>
     void run(benchmark::State &state, Floor &&floor, Op &&op)
     {
+        run(state, floor, op, [] {});
+    }
+
+    // The same with prepare() run untimed before each of the two timed parts (to drop caches).
+    template<typename Floor, typename Op, typename Prepare>
+    void run(benchmark::State &state, Floor &&floor, Op &&op, Prepare &&prepare)
+    {
         bool floorFirst = true;
         for (auto _ : state) {
             double floorTime = 0;
             double opTime = 0;
             if (floorFirst) {
+                prepare();
                 floorTime = secondsOf(floor);
+                prepare();
                 opTime = secondsOf(op);
             } else {
+                prepare();
                 opTime = secondsOf(op);
+                prepare();
                 floorTime = secondsOf(floor);
             }
             floorFirst = !floorFirst;

@@ -3,7 +3,8 @@
 // longest gap between two of its ticks is the longest stall a user could feel. The floor is the
 // longest gap of the same timer while the window is idle, measured in the same run.
 //
-// QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
+// QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs). The longest gap is the worst
+// of five refreshes.
 
 #include "library_generator.h"
 #include "pages/home_page/home_page.h"
@@ -86,7 +87,7 @@ void BM_RefreshLargeFolder(benchmark::State &state)
     state.counters["idle_gap_ms"] = idleGap;
     state.counters["ratio"] = idleGap > 0 ? longestGap / idleGap : 0.0;
 }
-BENCHMARK(BM_RefreshLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RefreshLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -98,7 +99,7 @@ int main(int argc, char **argv)
                           ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
                           : 100000;
     QTemporaryDir work;
-    const QString folder = generateLibrary(work.filePath(QStringLiteral("library")), songs, 50);
+    const QString folder = persistentBenchLibrary(songs);
     if (folder.isEmpty())
         return 1;
     const QString ini = work.filePath(QStringLiteral("settings.ini"));

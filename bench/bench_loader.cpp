@@ -1,5 +1,11 @@
-// Reading a large song folder against the floor of the same run: listing the folder and reading
-// every file whole, which no loader can beat. The counter "ratio" is loader time / floor time.
+// Reading a large song folder against the least work any loader must do in the same run: listing
+// the folder with opendir/readdir and reading every file with open/read/close into one reused
+// buffer, on one thread. The counter "ratio" is loader time / that floor. The Qt floor (the same
+// listing and reading through QDirIterator and QFile::readAll) is measured against the raw floor
+// beside it, to show what the Qt file path costs by itself.
+//
+// The cold runs drop the page cache before every read (the floor's and the loader's), which needs
+// root; without it they are skipped with a note.
 #include "against_floor.h"
 #include "library_generator.h"
 #include "core/data_layer.h"
@@ -10,32 +16,76 @@ using namespace quillory;
 
 namespace {
 
-void BM_LoaderAgainstFloor(benchmark::State &state)
+QString libraryOf(benchmark::State &state)
 {
-    const QString folder = sharedBenchLibrary();
-    if (folder.isEmpty()) {
+    const QString folder = persistentBenchLibrary(int(state.range(0)));
+    if (folder.isEmpty())
         state.SkipWithError("the library could not be generated");
-        return;
-    }
-    // Warm the page cache for both, so that neither pays for the first read from disk.
-    benchmark::DoNotOptimize(readFolderWhole(folder));
-    benchmark::DoNotOptimize(DataLayer::readSource(folder));
+    return folder;
+}
 
-    qsizetype songs = 0;
+qsizetype loadSongs(const QString &folder)
+{
+    SourceLoad load = DataLayer::readSource(folder);
+    benchmark::DoNotOptimize(load);
+    return load.source->allSongs->items.size();
+}
+
+void BM_LoaderWarm(benchmark::State &state)
+{
+    const QString folder = libraryOf(state);
+    if (folder.isEmpty())
+        return;
+    // Warm the page cache for both, so that neither pays for the first read from disk.
+    benchmark::DoNotOptimize(readFolderRaw(folder));
+    qsizetype songs = loadSongs(folder);
+
     AgainstFloor timing;
     timing.run(
-        state, [&] { benchmark::DoNotOptimize(readFolderWhole(folder)); },
-        [&] {
-            SourceLoad load = DataLayer::readSource(folder);
-            songs = load.source->allSongs->items.size();
-            benchmark::DoNotOptimize(load);
-        });
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { songs = loadSongs(folder); });
+    timing.report(state, "loader");
+    state.counters["songs"] = double(songs);
+}
+
+void BM_QtFloorWarm(benchmark::State &state)
+{
+    const QString folder = libraryOf(state);
+    if (folder.isEmpty())
+        return;
+    benchmark::DoNotOptimize(readFolderRaw(folder));
+    AgainstFloor timing;
+    timing.run(
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { benchmark::DoNotOptimize(readFolderWhole(folder)); });
+    timing.report(state, "qt_floor");
+}
+
+void BM_LoaderCold(benchmark::State &state)
+{
+    const QString folder = libraryOf(state);
+    if (folder.isEmpty())
+        return;
+    if (!dropPageCache()) {
+        state.SkipWithError("dropping the page cache needs root: cold runs skipped");
+        return;
+    }
+    qsizetype songs = 0;
+    AgainstFloor timing;
+    // The cache is dropped outside the timed parts, before each of the two reads.
+    timing.run(
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { songs = loadSongs(folder); }, [] { dropPageCache(); });
     timing.report(state, "loader");
     state.counters["songs"] = double(songs);
 }
 
 } // namespace
 
-BENCHMARK(BM_LoaderAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoaderWarm)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Arg(100000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtFloorWarm)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Arg(10000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

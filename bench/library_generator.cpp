@@ -8,6 +8,13 @@
 
 #include <random>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 const char *const kWords[] = {
@@ -137,7 +144,47 @@ QString sharedBenchLibrary()
     return folder;
 }
 
+QString persistentBenchLibrary(int songCount)
+{
+    const QString root =
+        QDir::temp().filePath(QStringLiteral("quillory-bench-%1-songs").arg(songCount));
+    const QString folder = QDir(root).filePath(QStringLiteral("library"));
+    const QString complete = QDir(root).filePath(QStringLiteral("complete"));
+    if (QFile::exists(complete))
+        return folder;
+    QDir(folder).removeRecursively();
+    if (generateLibrary(folder, songCount, 50).isEmpty())
+        return {};
+    QFile mark(complete);
+    return mark.open(QIODevice::WriteOnly) ? folder : QString();
+}
+
 namespace {
+
+qint64 readEveryFileRaw(const QByteArray &folder, std::vector<char> &buffer)
+{
+    qint64 bytes = 0;
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return 0;
+    QByteArray path = folder + '/';
+    const qsizetype prefix = path.size();
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        path.truncate(prefix);
+        path.append(entry->d_name);
+        const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ssize_t got;
+        while ((got = read(fd, buffer.data(), buffer.size())) > 0)
+            bytes += got;
+        close(fd);
+    }
+    closedir(dir);
+    return bytes;
+}
 
 qint64 readEveryFile(const QString &folder)
 {
@@ -156,4 +203,21 @@ qint64 readEveryFile(const QString &folder)
 qint64 readFolderWhole(const QString &folder)
 {
     return readEveryFile(folder) + readEveryFile(QDir(folder).filePath(QStringLiteral("Setlists")));
+}
+
+qint64 readFolderRaw(const QString &folder)
+{
+    static std::vector<char> buffer(1 << 20);
+    const QByteArray path = QFile::encodeName(folder);
+    return readEveryFileRaw(path, buffer) + readEveryFileRaw(path + "/Setlists", buffer);
+}
+
+bool dropPageCache()
+{
+    sync();
+    FILE *control = std::fopen("/proc/sys/vm/drop_caches", "w");
+    if (!control)
+        return false;
+    const bool written = std::fputs("3\n", control) >= 0;
+    return std::fclose(control) == 0 && written;
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace quillory {
 
@@ -208,12 +209,25 @@ void HomePageManager::checkUsed()
 {
     // Every setlist row counts, dividers and instructions included (their file name is ""),
     // so the marks are those of comparing each source row with each setlist row.
+    // A source row is compared by name only when the filter of the setlist's name hashes lets it
+    // through: one bit test per row for the many songs that are not in the setlist.
     QSet<QString> inSetlist;
     inSetlist.reserve(setlistItems.size());
-    for (const ListViewItem &row : std::as_const(setlistItems))
+    size_t bitCount = 64;
+    while (bitCount < size_t(setlistItems.size()) * 64)
+        bitCount *= 2;
+    const size_t mask = bitCount - 1;
+    std::vector<quint64> filter(bitCount / 64);
+    for (const ListViewItem &row : std::as_const(setlistItems)) {
         inSetlist.insert(row.item->fileName);
-    for (ListViewItem &row : sourceItems)
-        row.used = inSetlist.contains(row.item->fileName);
+        const size_t bit = row.fileNameHash & mask;
+        filter[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    for (ListViewItem &row : sourceItems) {
+        const size_t bit = row.fileNameHash & mask;
+        row.used = (filter[bit / 64] >> (bit % 64) & 1) != 0
+            && inSetlist.contains(row.item->fileName);
+    }
 }
 
 QStringList HomePageManager::getSourceTitles() const

@@ -3,6 +3,7 @@
 #include "core/data_layer.h"
 #include "core/file_operations.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,12 +18,17 @@ class UrlLauncher;
 // One row of either list. It wraps a library entry and never copies it.
 struct ListViewItem
 {
-    explicit ListViewItem(SetlistItemPtr entry) : item(std::move(entry)) {}
+    explicit ListViewItem(SetlistItemPtr entry)
+        : item(std::move(entry)), fileNameHash(item ? quint32(qHash(item->fileName)) : 0)
+    {
+    }
 
     std::optional<qint64> number; // song rows of the setlist only
     SetlistItemPtr item;
     bool selected = false;
     bool used = false; // source rows: the song is in the setlist
+    // Taken once when the row is made, so marking the used songs need not hash every name again.
+    quint32 fileNameHash;
     double sectionEnergy = 0.0;  // divider rows of the setlist
     qint64 sectionSongCount = 0; // divider rows of the setlist
     qint64 sectionDuration = 0;  // divider rows of the setlist

@@ -1,0 +1,117 @@
+// Resident memory that a loaded library of 100,000 songs takes, from the process's own resident
+// size (/proc/self/statm). Every round starts a fresh copy of this program that measures itself
+// before and after the load, so nothing left over from another round or from writing the library
+// counts. Reported per song: the library alone, and the library with the rows of the source list
+// that the window holds. The floor is the text the songs carry: the UTF-16 bytes of their file
+// names, titles, artists and colours.
+//
+// QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
+#include "library_generator.h"
+#include "core/data_layer.h"
+#include "core/global_data.h"
+#include "core/home_page_logic.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace quillory;
+
+namespace {
+
+qint64 residentBytes()
+{
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    long long pages = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
+
+int songCount()
+{
+    return qEnvironmentVariableIsSet("QUILLORY_BENCH_SONGS")
+               ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
+               : 100000;
+}
+
+// The child: prints "<before> <library> <with rows> <songs> <text bytes>".
+int measureChild(int argc, char **argv, const char *folder)
+{
+    QCoreApplication application(argc, argv);
+    GlobalDataManager global;
+    HomePageManager manager(global);
+    const qint64 before = residentBytes();
+    global.dataLayer.loadSource(QString::fromLocal8Bit(folder));
+    const qint64 library = residentBytes();
+    manager.loadSourceAll();
+    const qint64 withRows = residentBytes();
+
+    qint64 textBytes = 0;
+    const QList<SetlistItemPtr> &songs = global.dataLayer.source->allSongs->items;
+    for (const SetlistItemPtr &song : songs) {
+        textBytes += 2 * (song->fileName.size() + song->title.size() + song->artist.size()
+                          + song->color.size());
+    }
+    std::printf("%lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
+                (long long)withRows, (long long)songs.size(), (long long)textBytes);
+    return 0;
+}
+
+void BM_ResidentPerSong(benchmark::State &state)
+{
+    const QString folder = persistentBenchLibrary(songCount());
+    if (folder.isEmpty()) {
+        state.SkipWithError("the library could not be generated");
+        return;
+    }
+    double library = 0, withRows = 0, text = 0, songs = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--measure-child"), folder});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+        if (figures.size() != 5 || figures[3].toLongLong() == 0) {
+            state.SkipWithError("the measuring process gave no figures");
+            return;
+        }
+        songs = double(figures[3].toLongLong());
+        library += double(figures[1].toLongLong() - figures[0].toLongLong()) / songs;
+        withRows += double(figures[2].toLongLong() - figures[0].toLongLong()) / songs;
+        text += double(figures[4].toLongLong()) / songs;
+    }
+    const double rounds = double(state.iterations());
+    state.counters["songs"] = songs;
+    state.counters["library_bytes_per_song"] = library / rounds;
+    state.counters["with_rows_bytes_per_song"] = withRows / rounds;
+    state.counters["text_bytes_per_song"] = text / rounds;
+    state.counters["ratio"] = text > 0 ? library / text : 0.0;
+}
+BENCHMARK(BM_ResidentPerSong)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--measure-child") == 0)
+        return measureChild(argc, argv, argv[2]);
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
