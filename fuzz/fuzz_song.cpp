@@ -87,5 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const SetlistItemPtr loaded = buildSongFromText(QStringLiteral("Fuzzed Song.cho"), text, &loaderBooks);
     if (!same(loaded, loaderBooks, expected))
         std::abort();
+    // The folder loader builds them from the raw bytes, decoding only the lines that may count.
+    QStringList byteBooks;
+    const SetlistItemPtr fromBytes =
+        buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &byteBooks);
+    if (!same(fromBytes, byteBooks, expected))
+        std::abort();
     return 0;
 }

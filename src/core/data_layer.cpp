@@ -1,14 +1,19 @@
 #include "core/data_layer.h"
 
+#include "core/folder_reader.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace quillory {
 
@@ -544,6 +549,85 @@ SetlistItemPtr buildSongFromText(const QString &fileName, QStringView text, QStr
     return makeSong(fileName, fields);
 }
 
+namespace {
+
+bool isAsciiBlank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Every directive fills its trimmed line from "{" to "}". In a file's bytes, such a line has "{"
+// as its first byte after ASCII white space and "}" as its last before it, or a non-ASCII byte
+// there that may be white space of its own (U+00A0, U+3000, a byte-order mark) or a malformed
+// byte. No other line can hold a directive, so no other line needs decoding.
+bool mayHoldDirective(const char *begin, const char *end)
+{
+    while (begin < end && isAsciiBlank(uchar(*begin)))
+        ++begin;
+    if (begin == end || (*begin != '{' && uchar(*begin) < 0x80))
+        return false;
+    while (isAsciiBlank(uchar(end[-1])))
+        --end;
+    return end[-1] == '}' || uchar(end[-1]) >= 0x80;
+}
+
+// ASCII bytes decode to the same code units; gives false at the first other byte.
+bool widenAscii(const char *from, qsizetype size, QString &out)
+{
+    out.resize(size);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const uchar c = uchar(from[i]);
+        if (c >= 0x80)
+            return false;
+        to[i] = c;
+    }
+    return true;
+}
+
+} // namespace
+
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books)
+{
+    SongFields fields;
+    const char *const data = bytes.data();
+    const char *const end = data + bytes.size();
+    QString decoded;
+    auto take = [&](const char *begin, const char *stop) {
+        if (!mayHoldDirective(begin, stop))
+            return;
+        // Decoded together with its terminator, so that malformed bytes at its end turn out as
+        // they do in the whole file's text; the terminator is then dropped.
+        const qsizetype size = (stop < end ? stop + 1 : end) - begin;
+        if (!widenAscii(begin, size, decoded))
+            decoded = QString::fromUtf8(begin, size);
+        QStringView line(decoded);
+        if (stop < end)
+            line.chop(1);
+        applyLine(line, fields, books);
+    };
+    // Lines end at LF, CR LF and a lone CR; a terminator at the very end adds no line.
+    const char *at = data;
+    while (at < end) {
+        const char *lf = static_cast<const char *>(std::memchr(at, '\n', end - at));
+        const char *segmentEnd = lf ? lf : end;
+        while (true) {
+            const char *cr = static_cast<const char *>(std::memchr(at, '\r', segmentEnd - at));
+            const char *lineEnd = cr ? cr : segmentEnd;
+            take(at, lineEnd);
+            if (!cr)
+                break;
+            at = cr + 1;
+            if (at == segmentEnd)
+                break;
+        }
+        if (!lf)
+            break;
+        at = lf + 1;
+    }
+    return makeSong(fileName, fields);
+}
+
 QStringView fileExtension(QStringView fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -715,37 +799,81 @@ bool isSetlistFileName(const QString &fileName)
     return fileExtension(fileName).compare(QLatin1StringView(".txt"), Qt::CaseInsensitive) == 0;
 }
 
+// One song file as its reading thread left it.
+struct ReadSong
+{
+    SetlistItemPtr song; // null when the file could not be read
+    QStringList books;
+};
+
+// Many songs name the same artist and all of them one of a few colours: one copy of each text
+// serves them all.
+void share(QSet<QString> &pool, QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (const auto it = pool.constFind(text); it != pool.cend())
+        text = *it;
+    else
+        pool.insert(text);
+}
+
 // Gives false when told to stop before the last file.
 bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop)
 {
     Source &source = *load.source;
+    bool listed = canList(folder);
+    const QStringList names =
+        listed ? listFolderFiles(folder, isSongFileName, &listed) : QStringList();
+    if (!listed) {
+        load.skippedFolders.append(folder);
+        return true;
+    }
     const QDir dir(folder);
-    QByteArray bytes;
-    QStringList bookNames;
+    std::vector<ReadSong> songs(size_t(names.size()));
+    QSet<QString> shared[2];
+    // A test's hook need not be safe on two threads, and it sees the files in listing order.
+    const bool hooked = g_readHookSet.load(std::memory_order_acquire);
+    std::function<bool(qsizetype)> mayRead;
+    if (hooked)
+        mayRead = [&](qsizetype i) { return readHook()(dir.filePath(names[i])); };
+    const bool complete = readFolderFiles(
+        folder, names, hooked ? 1 : 2,
+        [&](int worker, qsizetype i, const QByteArrayView *bytes) {
+            if (!bytes)
+                return;
+            ReadSong &read = songs[size_t(i)];
+            read.song = buildSongFromBytes(names[i], *bytes, &read.books);
+            share(shared[worker], read.song->artist);
+            share(shared[worker], read.song->color);
+        },
+        mayRead, stop);
+    if (!complete)
+        return false;
+
+    // Songs and books in the order of the listing, as one thread reading file by file would
+    // meet them; then every list is put in title order once.
+    source.allSongs->items.reserve(names.size());
     QHash<QString, SetlistPtr> booksByName;
-    for (const QString &fileName : listFileNames(folder, isSongFileName, load.skippedFolders)) {
-        if (stopped(stop))
-            return false;
-        const QString path = dir.filePath(fileName);
-        if (!readBytes(path, &bytes)) {
-            load.skippedFiles.append(path);
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const ReadSong &read = songs[i];
+        if (!read.song) {
+            load.skippedFiles.append(dir.filePath(names[qsizetype(i)]));
             continue;
         }
-        bookNames.clear();
-        const SetlistItemPtr song = buildSongFromText(fileName, decodeUtf8(bytes), &bookNames);
-        // Appended here and put in title order once at the end: sorting per song would make a
-        // large folder quadratic.
-        source.allSongs->items.append(song);
-        for (const QString &name : std::as_const(bookNames)) {
+        source.allSongs->items.append(read.song);
+        for (const QString &name : read.books) {
             SetlistPtr &book = booksByName[name];
             if (!book) {
                 book = std::make_shared<Setlist>();
                 book->name = name;
                 source.books.append(book);
             }
-            book->items.append(song);
+            book->items.append(read.song);
         }
     }
+    for (const SetlistPtr &book : std::as_const(source.books))
+        book->items.squeeze();
     source.sortByTitle();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -145,6 +146,8 @@ Directive matchDirective(QStringView line, QStringView *value);
 SetlistItemPtr buildSong(const QString &fileName, const QStringList &lines, QStringList *books);
 // The same over the decoded text, without making a list of lines (what the loader uses).
 SetlistItemPtr buildSongFromText(const QString &fileName, QStringView text, QStringList *books);
+// The same over the file's raw bytes: only the lines that can hold a directive are decoded.
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books);
 
 // True when the name (without folder) has one of the song file extensions.
 bool isSongFileName(const QString &fileName);

@@ -1,0 +1,163 @@
+// The loader reads song files straight from their bytes, on two threads. Over generated folders
+// full of awkward lines it must give exactly what the plain reading rules give: every file read
+// whole, decoded, split into lines, each line tested, and every song put in title order as it
+// comes.
+#include "core/data_layer.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+using namespace quillory;
+
+namespace {
+
+// Pieces of lines, as UTF-8 bytes: directives in every spelling, white space that only Unicode
+// knows, malformed bytes next to the ends of lines, and plain chord and lyric lines.
+const char *const kPieces[] = {
+    "{title: Hello}", "{t:Hi}", "{TITLE:  Spaced  }", "{ title: no}", "{title : no}", "{title:}",
+    "{title: }", "{st: Band}", "{artist:\tThe Band}", "{subtitle: Sub}", "{book: Rock}",
+    "{Book: Pop}", "{book: Rock}", "{color: R}", "{colour: g}", "{tempo: 0x78}", "{tempo: 120 bpm}",
+    "{energy: -2}", "{energy:+7}", "{duration: 3:45}", "{duration: 1:02:03}", "{duration: :30}",
+    "{duration: 4:}", "{duration: 99999999999999999999}", "   {book: Indented}  ",
+    "\t{artist: Tabbed}\x0b", "\xc2\xa0{title: No-break}\xe3\x80\x80", "\xef\xbb\xbf{title: Mark}",
+    "{title: Caf\xc3\xa9}", "{title: a\xe2\x80\xa8" "b}", "{title: bad\xff}", "{title: cut\xe2\x82",
+    "\xe2\x82", "\xc3", "{artist: \xf0\x9f\x8e\xb8}", "\xe2\x80\x83{book: Em space}",
+    "{title: x} after", "{comment: Bridge}", "{start_of_chorus}", "{", "}", "{}", "{t:}}",
+    "{title:{x}}", "[G]Love is a [D]river [Em]wide", "Plain lyric line", "", "   ",
+    "{title: \xc2\x85}", "\xc2\x85{title: Next line}", "{tempo: \xef\xbc\x91}"};
+const char *const kBreaks[] = {"\n", "\r\n", "\r"};
+const char *const kExtensions[] = {".cho", ".txt", ".TXT", ".pro", ".ChoPro", ".chopro", ".md",
+                                   ""};
+
+QByteArray songBytes(std::mt19937 &random)
+{
+    auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    QByteArray bytes;
+    if (below(8) == 0)
+        bytes += "\xef\xbb\xbf";
+    const int lines = below(30);
+    const char *lineBreak = kBreaks[below(3)];
+    for (int i = 0; i < lines; ++i) {
+        bytes += kPieces[below(int(std::size(kPieces)))];
+        // Mostly one kind of line end a file, sometimes mixed.
+        bytes += below(10) == 0 ? kBreaks[below(3)] : lineBreak;
+    }
+    if (below(3) == 0)
+        bytes += kPieces[below(int(std::size(kPieces)))];
+    return bytes;
+}
+
+void writeFolder(const QString &folder, unsigned seed, int files)
+{
+    std::mt19937 random(seed);
+    QDir dir(folder);
+    for (int i = 0; i < files; ++i) {
+        // Titles repeat so that equal titles show whether their order is kept.
+        const QString name = QStringLiteral("%1 Song %2%3")
+                                 .arg(i, 4, 10, QChar(u'0'))
+                                 .arg(i % 7)
+                                 .arg(QString::fromLatin1(kExtensions[random() % std::size(kExtensions)]));
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(songBytes(random)) >= 0);
+    }
+    QVERIFY(dir.mkpath(QStringLiteral("Folder.cho")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("0001 Song 1.cho")), dir.filePath(QStringLiteral("Link.cho")))
+            || !QFile::exists(dir.filePath(QStringLiteral("0001 Song 1.cho"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.cho")), dir.filePath(QStringLiteral("Dangling.cho"))));
+    QVERIFY(dir.mkpath(QStringLiteral("Setlists")));
+    QFile setlist(dir.filePath(QStringLiteral("Setlists/Gig.txt")));
+    QVERIFY(setlist.open(QIODevice::WriteOnly));
+    setlist.write("--- Set 1 ---\n0001 Song 1\n0002\n- Thanks -\n");
+}
+
+// The plain rules: list the folder, read each song file whole into lines, and add the song in
+// title order with its books.
+SourceLoad plainRead(const QString &folder)
+{
+    SourceLoad load;
+    Source &source = *load.source;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!isSongFileName(info.fileName()) || !(info.isFile() || (info.isSymbolicLink() && !info.exists())))
+            continue;
+        bool ok = false;
+        const QStringList lines = _readFile(info.filePath(), &ok);
+        if (!ok) {
+            load.skippedFiles.append(QDir(folder).filePath(info.fileName()));
+            continue;
+        }
+        QStringList books;
+        const SetlistItemPtr song = buildSong(info.fileName(), lines, &books);
+        source.addSong(song);
+        for (const QString &book : std::as_const(books))
+            source.addToBook(book, song);
+    }
+    return load;
+}
+
+QStringList describe(const QList<SetlistItemPtr> &items)
+{
+    QStringList lines;
+    for (const SetlistItemPtr &item : items) {
+        lines.append(QStringList{item->fileName, item->title, item->artist, item->color,
+                                 QString::number(item->duration), QString::number(item->tempo),
+                                 QString::number(item->energy)}
+                         .join(u'|'));
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestLoaderEquivalence : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sameAsPlainRules_data();
+    void sameAsPlainRules();
+};
+
+void TestLoaderEquivalence::sameAsPlainRules_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("files");
+    QTest::newRow("a few files") << 1u << 12;
+    QTest::newRow("many files") << 2u << 700;
+    QTest::newRow("many files, other seed") << 3u << 1500;
+}
+
+void TestLoaderEquivalence::sameAsPlainRules()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, files);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFolder(dir.path(), seed, files);
+    if (QTest::currentTestFailed())
+        return;
+
+    const SourceLoad expected = plainRead(dir.path());
+    const SourceLoad loaded = DataLayer::readSource(dir.path());
+    QCOMPARE(loaded.code, 0);
+    QVERIFY(!loaded.cancelled);
+    QVERIFY(expected.source->allSongs->items.size() > files / 2);
+    QCOMPARE(describe(loaded.source->allSongs->items), describe(expected.source->allSongs->items));
+    QCOMPARE(loaded.source->books.size(), expected.source->books.size());
+    for (qsizetype i = 0; i < expected.source->books.size(); ++i) {
+        QCOMPARE(loaded.source->books[i]->name, expected.source->books[i]->name);
+        QCOMPARE(describe(loaded.source->books[i]->items), describe(expected.source->books[i]->items));
+    }
+    QCOMPARE(loaded.skippedFiles, expected.skippedFiles);
+    QCOMPARE(loaded.source->getSetlistNames(), QStringList{QStringLiteral("Gig")});
+}
+
+QTEST_GUILESS_MAIN(TestLoaderEquivalence)
+#include "test_loader_equivalence.moc"
