@@ -147,7 +147,6 @@ void MyHomePage::openSettings()
         return;
     auto *settings = new SettingsPage(m_gdm, m_pages);
     settings->setUrlLauncher(m_urlLauncher);
-    settings->setFolderPicker(m_folderPicker);
     settings->setLinks(QStringLiteral(QUILLORY_WEBSITE), QStringLiteral(QUILLORY_DONATION_URL));
     m_settingsPage = settings;
     m_pages->addWidget(settings);

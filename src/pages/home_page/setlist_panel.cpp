@@ -46,20 +46,21 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         const char *name, *label, *icon;
         int labelSize;
         void (SetlistPanel::*signal)();
+        QToolButton *SetlistPanel::*member;
     } entries[] = {
-        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked},
-        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked},
-        {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked},
-        {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked},
-        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked},
+        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked, &SetlistPanel::m_clearButton},
+        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked, &SetlistPanel::m_loadButton},
+        {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked, &SetlistPanel::m_saveButton},
+        {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked,
+         &SetlistPanel::m_saveAsButton},
+        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked, &SetlistPanel::m_printButton},
     };
     for (const auto &entry : entries) {
         QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromLatin1(entry.label),
                                          QString::fromLatin1(entry.icon), entry.labelSize);
         connect(button, &QToolButton::clicked, this, entry.signal);
         buttons->addWidget(button, 1);
-        if (button->objectName() == u"loadButton")
-            m_loadButton = button;
+        this->*entry.member = button;
     }
 
     m_list = new RowListView(this);

@@ -1,9 +1,8 @@
 #include "pages/settings_page/settings_page.h"
 
-#include "pages/settings_page/source_dialog.h"
 #include "platform/alert_bar.h"
-#include "platform/folder_picker.h"
 #include "platform/icons.h"
+#include "platform/prompts.h"
 #include "platform/switch_widget.h"
 #include "platform/user_text.h"
 #include "core/global_data.h"
@@ -123,8 +122,6 @@ SettingsPage::SettingsPage(QWidget *parent)
 SettingsPage::SettingsPage(GlobalDataManager &gdm, QWidget *parent)
     : QWidget(parent)
     , m_gdm(gdm)
-    , m_platformPicker(std::make_unique<QtFolderPicker>())
-    , m_picker(m_platformPicker.get())
     , m_website(QStringLiteral(QUILLORY_WEBSITE))
     , m_donationUrl(QStringLiteral(QUILLORY_DONATION_URL))
 {
@@ -153,22 +150,11 @@ void SettingsPage::setUrlLauncher(UrlLauncher *launcher)
     m_launcher = launcher;
 }
 
-void SettingsPage::setFolderPicker(FolderPicker *picker)
-{
-    m_picker = picker ? picker : m_platformPicker.get();
-}
-
 void SettingsPage::setLinks(const QString &website, const QString &donationUrl)
 {
     m_website = website;
     m_donationUrl = donationUrl;
     _updateLinks();
-}
-
-void SettingsPage::setNextAnswer(std::optional<SourceEntry> answer)
-{
-    m_hasNextAnswer = true;
-    m_nextAnswer = std::move(answer);
 }
 
 void SettingsPage::setAlertDuration(int milliseconds)
@@ -549,14 +535,7 @@ void SettingsPage::_deleteSource(const QString &name)
 std::optional<SourceEntry> SettingsPage::_getSourceInfo(const QString &title, const QString &name,
                                                         const QString &path)
 {
-    if (m_hasNextAnswer) {
-        m_hasNextAnswer = false;
-        return std::exchange(m_nextAnswer, std::nullopt);
-    }
-    SourceDialog dialog(title, name, path, *m_picker, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.entry();
+    return Prompts::instance().editSource(title, name, path, this);
 }
 
 void SettingsPage::_showSnackAlert()

@@ -1,4 +1,4 @@
-#include "pages/home_page/card_dialog.h"
+#include "platform/card_dialog.h"
 
 #include "platform/theme.h"
 
