@@ -43,7 +43,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("panelDivider"));
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    divider->setStyleSheet(theme::backgroundSheet(theme::colors::divider));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -257,7 +257,7 @@ void MyHomePage::announceSkippedFiles()
         return;
     const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
     // A notice, not a warning: the songs that could be read are all there.
-    AlertBar *notice = AlertBar::showAlert(this, text, QColor(0x32, 0x32, 0x32), 6000,
+    AlertBar *notice = AlertBar::showAlert(this, text, theme::colors::notice, 6000,
                                            QStringLiteral("info"));
     notice->setObjectName(QStringLiteral("skippedFilesNotice"));
     notice->setToolTip(plainToolTip(skipped.join(u'\n')));
