@@ -9,6 +9,7 @@
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "app/my_app.h"
+#include "platform/prompts.h"
 #include "platform/theme.h"
 #include "core/global_data.h"
 #include "core/service_locator.h"
@@ -87,13 +88,21 @@ public:
                && hpm->sourceItems.size() == 8;
     }
 
+    // The seam every question to the user goes through; answers are queued here.
+    static Prompts &prompts() { return Prompts::instance(); }
+    // A menu choice by the entry's value; an empty text closes the menu without a choice.
+    static void chooseNext(const QString &value)
+    {
+        prompts().setNextMenuChoice(value.isEmpty() ? QVariant() : QVariant(value));
+    }
+
     void reset()
     {
         page->closeDrawer();
         gdm->showColors = true;
         gdm->settings.timeBetween = 0;
         gdm->settings.resetNumbersPerSection = true;
-        page->setNonSongAnswerForTests({});
+        prompts().clearForTests();
         hpm->clearSetlist();
         page->onListSelected(QString());
         QTest::keyClick(page, Qt::Key_Escape);
