@@ -26,7 +26,7 @@ QString libraryOf(benchmark::State &state)
 
 qsizetype loadSongs(const QString &folder)
 {
-    SourceLoad load = DataLayer::readSource(folder);
+    SourceLoad load = readSource(folder);
     benchmark::DoNotOptimize(load);
     return load.source->allSongs->items.size();
 }

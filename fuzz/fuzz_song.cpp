@@ -1,8 +1,10 @@
 // Builds a song from arbitrary file bytes, as the loader does for every song file, and holds the
 // result against the rules applied the slow way: split, trim, the seven patterns in order.
 #include "reference.h"
-#include "core/data_layer.h"
+#include "core/song_reader.h"
+#include "core/text_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -43,12 +45,13 @@ Expected expectedSong(const QStringList &lines)
     return song;
 }
 
+// A song never lasts less than nothing: a negative length counts as none.
 bool same(const SetlistItemPtr &song, const QStringList &books, const Expected &expected)
 {
     return song && song->isSong() && song->fileName == QStringLiteral("Fuzzed Song.cho")
         && song->details.isEmpty() && song->title == expected.title
         && song->artist == expected.artist && song->color == expected.color
-        && song->duration == expected.duration && song->tempo == expected.tempo
+        && song->duration == std::max<qint64>(expected.duration, 0) && song->tempo == expected.tempo
         && song->energy == expected.energy && books == expected.books;
 }
 
@@ -79,13 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const Expected expected = expectedSong(lines);
     QStringList books;
-    const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), lines, &books);
+    const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), text, &books);
     if (!same(song, books, expected))
-        std::abort();
-    // The loader builds songs straight from the text, without a list of lines.
-    QStringList loaderBooks;
-    const SetlistItemPtr loaded = buildSongFromText(QStringLiteral("Fuzzed Song.cho"), text, &loaderBooks);
-    if (!same(loaded, loaderBooks, expected))
         std::abort();
     // The folder loader builds them from the raw bytes, decoding only the lines that may count.
     QStringList byteBooks;

@@ -4,6 +4,7 @@
 #include "core/global_data.h"
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
+#include "core/text_rules.h"
 #include "core/url_launcher.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -21,16 +21,6 @@ namespace quillory {
 namespace {
 
 const QString bookPrefix = QStringLiteral("Book\\");
-
-// Durations and energies come from song files and may be any 64-bit value; totals stop at the
-// limits instead of overflowing.
-qint64 addClamped(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
 
 void selectBetween(QList<ListViewItem> &rows, int a, int b)
 {
@@ -110,10 +100,7 @@ void HomePageManager::loadSource(const QString &listName)
     int kind = 0;
 
     if (listName.isEmpty()) {
-        const SetlistPtr all = m_globalData.getAllSongs();
-        rows.reserve(all->items.size());
-        for (const SetlistItemPtr &item : all->items)
-            rows.append(ListViewItem(item));
+        rows = rowsOf(m_globalData.getAllSongs()->items);
     } else if (listName.startsWith(bookPrefix)) {
         name = listName.mid(bookPrefix.size());
         kind = 1;
@@ -141,6 +128,24 @@ void HomePageManager::loadSource(const QString &listName)
 void HomePageManager::loadSourceAll()
 {
     loadSource(QString());
+}
+
+QList<ListViewItem> HomePageManager::rowsOf(const QList<SetlistItemPtr> &songs)
+{
+    QList<ListViewItem> rows;
+    rows.reserve(songs.size());
+    for (const SetlistItemPtr &item : songs)
+        rows.append(ListViewItem(item));
+    return rows;
+}
+
+void HomePageManager::showAllSongs(QList<ListViewItem> rows)
+{
+    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
+    checkUsed();
+    sourceListName.clear();
+    sourceListKind = 0;
+    sortOrder = Sort::original;
 }
 
 QList<SelectorItem> HomePageManager::getSelectorList() const

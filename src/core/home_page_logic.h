@@ -66,6 +66,10 @@ public:
     // Source list
     void loadSource(const QString &listName); // "", "Book\<name>" or a setlist name
     void loadSourceAll();
+    // The rows that loadSourceAll makes, made beforehand from the songs, on any thread.
+    static QList<ListViewItem> rowsOf(const QList<SetlistItemPtr> &songs);
+    // What loadSourceAll does, with rows made by rowsOf from the library's songs.
+    void showAllSongs(QList<ListViewItem> rows);
     QList<SelectorItem> getSelectorList() const;
     void sourceSort(Sort request);
     bool sourceSelect(int index);

@@ -2,7 +2,9 @@
 // full of awkward lines it must give exactly what the plain reading rules give: every file read
 // whole, decoded, split into lines, each line tested, and every song put in title order as it
 // comes.
-#include "core/data_layer.h"
+#include "core/song_reader.h"
+#include "core/source_loader.h"
+#include "core/text_rules.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -88,14 +90,13 @@ SourceLoad plainRead(const QString &folder)
         const QFileInfo info = it.fileInfo();
         if (!isSongFileName(info.fileName()) || !(info.isFile() || (info.isSymbolicLink() && !info.exists())))
             continue;
-        bool ok = false;
-        const QStringList lines = _readFile(info.filePath(), &ok);
-        if (!ok) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
             load.skippedFiles.append(QDir(folder).filePath(info.fileName()));
             continue;
         }
         QStringList books;
-        const SetlistItemPtr song = buildSong(info.fileName(), lines, &books);
+        const SetlistItemPtr song = buildSong(info.fileName(), decodeUtf8(file.readAll()), &books);
         source.addSong(song);
         for (const QString &book : std::as_const(books))
             source.addToBook(book, song);
@@ -145,8 +146,8 @@ void TestLoaderEquivalence::sameAsPlainRules()
         return;
 
     const SourceLoad expected = plainRead(dir.path());
-    const SourceLoad loaded = DataLayer::readSource(dir.path());
-    QCOMPARE(loaded.code, 0);
+    const SourceLoad loaded = readSource(dir.path());
+    QCOMPARE(loaded.code, LoadCode::Loaded);
     QVERIFY(!loaded.cancelled);
     QVERIFY(expected.source->allSongs->items.size() > files / 2);
     QCOMPARE(describe(loaded.source->allSongs->items), describe(expected.source->allSongs->items));

@@ -1,18 +1,10 @@
 #include "pages/home_page/column_fitting.h"
 
-#include "core/create_html.h"
-
 #include <algorithm>
 #include <array>
 #include <functional>
 
 namespace quillory {
-
-QString int2Duration(qint64 seconds)
-{
-    // One rule for the screen and the printed page, negative lengths included.
-    return _int2Duration(seconds);
-}
 
 qreal measureColumnOneByOne(const QStringList &texts, const QFontMetricsF &metrics)
 {
@@ -28,25 +20,34 @@ qreal measureColumnOneByOne(const QStringList &texts, const QFontMetricsF &metri
 // could be the widest are laid out, at most kLayoutBudget of them: where more texts tie for the
 // widest, the estimate of the next one stands in for them, well within the 25 the column adds.
 // Texts with other characters are always laid out.
-qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics)
-{
-    constexpr char16_t kSimpleEnd = 0x0250;  // Basic Latin to Latin Extended-B
-    constexpr char16_t kPunctStart = 0x2010; // dashes, quotes, bullet, ellipsis, primes
-    constexpr char16_t kPunctEnd = 0x2050;
-    constexpr int kLayoutBudget = 256;
-    std::array<qreal, kSimpleEnd + (kPunctEnd - kPunctStart)> advances;
-    advances.fill(-1);
-    auto slot = [&](char16_t c) -> int {
-        // The soft hyphen shows only where a line breaks, and a column's texts never break.
-        if (c >= 0x20 && c < kSimpleEnd && (c < 0x7F || c >= 0xA0) && c != 0xAD)
-            return c;
-        if (c >= kPunctStart && c < kPunctEnd)
-            return kSimpleEnd + (c - kPunctStart);
-        return -1;
-    };
+namespace {
 
-    qreal widest = 75; // a column is at least 100 wide
-    QList<std::pair<qreal, qsizetype>> estimates;
+constexpr char16_t kSimpleEnd = 0x0250;  // Basic Latin to Latin Extended-B
+constexpr char16_t kPunctStart = 0x2010; // dashes, quotes, bullet, ellipsis, primes
+constexpr char16_t kPunctEnd = 0x2050;
+constexpr int kLayoutBudget = 256;
+
+int slot(char16_t c)
+{
+    // The soft hyphen shows only where a line breaks, and a column's texts never break.
+    if (c >= 0x20 && c < kSimpleEnd && (c < 0x7F || c >= 0xA0) && c != 0xAD)
+        return c;
+    if (c >= kPunctStart && c < kPunctEnd)
+        return kSimpleEnd + (c - kPunctStart);
+    return -1;
+}
+
+// No text is laid out wider than its estimate by this margin.
+qreal margin(qreal estimate)
+{
+    return 4 + 0.02 * estimate;
+}
+
+// Estimates every text that has only estimated characters; the others go to `others`.
+template<typename Advance>
+void estimateTexts(const QStringList &texts, Advance advance,
+                   QList<std::pair<qreal, qsizetype>> &estimates, QList<qsizetype> &others)
+{
     estimates.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         qreal estimate = 0;
@@ -57,28 +58,94 @@ qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics)
                 simple = false;
                 break;
             }
-            if (advances[at] < 0)
-                advances[at] = metrics.horizontalAdvance(ch);
-            estimate += advances[at];
+            estimate += advance(at, ch);
         }
         if (simple)
             estimates.append({estimate, i});
         else
-            widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+            others.append(i);
     }
-    std::sort(estimates.begin(), estimates.end(), std::greater<>());
+}
+
+// Lays out the others and then the likely texts, widest estimate first, until no text left can
+// be wider. Gives -1 when the likely ones ran out before that, and every estimate is needed.
+qreal widestOf(const QStringList &texts, const ColumnCandidates &candidates,
+               const QFontMetricsF &metrics)
+{
+    qreal widest = 75; // a column is at least 100 wide
+    for (const qsizetype index : candidates.others)
+        widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
     int laidOut = 0;
-    for (const auto &[estimate, index] : std::as_const(estimates)) {
-        // No text is laid out wider than its estimate by this margin.
-        if (estimate + 4 + 0.02 * estimate < widest)
-            break;
-        if (laidOut++ == kLayoutBudget) {
-            widest = std::max(widest, estimate);
-            break;
-        }
+    for (const auto &[estimate, index] : candidates.likely) {
+        if (estimate + margin(estimate) < widest)
+            return widest;
+        if (laidOut++ == kLayoutBudget)
+            return std::max(widest, estimate);
         widest = std::max(widest, metrics.horizontalAdvance(texts[index]));
     }
-    return widest + 25;
+    if (candidates.nextEstimate >= 0 && candidates.nextEstimate + margin(candidates.nextEstimate) >= widest)
+        return -1;
+    return widest;
+}
+
+} // namespace
+
+CharAdvances::CharAdvances(const QFontMetricsF &metrics)
+{
+    m_advances.resize(kSimpleEnd + (kPunctEnd - kPunctStart));
+    for (char16_t c = 0; c < kPunctEnd; ++c) {
+        const int at = slot(c);
+        if (at >= 0)
+            m_advances[at] = metrics.horizontalAdvance(QChar(c));
+    }
+}
+
+ColumnCandidates columnCandidates(const QStringList &texts, const CharAdvances &advances)
+{
+    ColumnCandidates candidates;
+    QList<std::pair<qreal, qsizetype>> estimates;
+    estimateTexts(
+        texts, [&advances](int at, QChar) { return advances.at(at); }, estimates,
+        candidates.others);
+    qreal widestEstimate = 0;
+    for (const auto &[estimate, index] : std::as_const(estimates))
+        widestEstimate = std::max(widestEstimate, estimate);
+    // Kerning may lay a text out narrower than its estimate, a little: texts this far below the
+    // widest estimate are left out, and when they would matter after all the whole list is
+    // measured again (widestOf gives -1).
+    const qreal floor = widestEstimate * 0.9 - 8;
+    for (const auto &entry : std::as_const(estimates)) {
+        if (entry.first + margin(entry.first) >= floor)
+            candidates.likely.append(entry);
+        else
+            candidates.nextEstimate = std::max(candidates.nextEstimate, entry.first);
+    }
+    std::sort(candidates.likely.begin(), candidates.likely.end(), std::greater<>());
+    return candidates;
+}
+
+qreal measureCandidates(const QStringList &texts, const ColumnCandidates &candidates,
+                        const QFontMetricsF &metrics)
+{
+    const qreal widest = widestOf(texts, candidates, metrics);
+    return widest < 0 ? measureColumn(texts, metrics) : widest + 25;
+}
+
+qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics)
+{
+    std::array<qreal, kSimpleEnd + (kPunctEnd - kPunctStart)> advances;
+    advances.fill(-1);
+    ColumnCandidates candidates;
+    estimateTexts(
+        texts,
+        [&](int at, QChar ch) {
+            if (advances[at] < 0)
+                advances[at] = metrics.horizontalAdvance(ch);
+            return advances[at];
+        },
+        candidates.likely, candidates.others);
+    std::sort(candidates.likely.begin(), candidates.likely.end(), std::greater<>());
+    return widestOf(texts, candidates, metrics) + 25;
 }
 
 std::pair<qreal, qreal> fitColumns(qreal width, qreal fixedColumns, LineKind kind,

@@ -1,19 +1,42 @@
 #pragma once
 
+#include "core/text_rules.h"
+
 #include <QFontMetricsF>
 #include <QStringList>
 
 #include <utility>
+#include <vector>
 
 namespace quillory {
-
-// Clock time of a whole number of seconds: 225 gives 3:45, 3725 gives 1:02:05.
-QString int2Duration(qint64 seconds);
 
 // Width of a Title or Artist column: the widest text plus 25, at least 100.
 qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics);
 // The same, laying out every text; measureColumn gives the same width, only faster.
 qreal measureColumnOneByOne(const QStringList &texts, const QFontMetricsF &metrics);
+
+// The same in two steps, so that a large list's texts are gone through on a worker thread and
+// only a few of them laid out on the UI thread, where the font is: the advances of the characters
+// that estimates use (taken on the UI thread), the texts that could be the widest (anywhere), and
+// the width (on the UI thread). Gives what measureColumn gives.
+class CharAdvances
+{
+public:
+    explicit CharAdvances(const QFontMetricsF &metrics);
+    qreal at(int slot) const { return m_advances[slot]; }
+
+private:
+    std::vector<qreal> m_advances;
+};
+struct ColumnCandidates
+{
+    QList<std::pair<qreal, qsizetype>> likely; // estimate and index, widest estimate first
+    qreal nextEstimate = -1;                   // the widest estimate left out, -1 for none
+    QList<qsizetype> others;                   // texts that cannot be estimated
+};
+ColumnCandidates columnCandidates(const QStringList &texts, const CharAdvances &advances);
+qreal measureCandidates(const QStringList &texts, const ColumnCandidates &candidates,
+                        const QFontMetricsF &metrics);
 
 // The fixed columns beside Title and Artist.
 inline constexpr qreal kNumberWidth = 35;

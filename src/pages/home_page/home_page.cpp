@@ -1,5 +1,6 @@
 #include "pages/home_page/home_page.h"
 
+#include "pages/home_page/column_fitting.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
@@ -20,9 +21,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace quillory {
 
@@ -214,26 +219,87 @@ QFuture<void> MyHomePage::loadActiveSource()
     return loadSourceThen(m_gdm.settings.currentSource, {});
 }
 
+namespace {
+
+// What the source list needs after a load: the rows of all songs, their titles and artists, and
+// the texts that could be the widest of each column. Needs no font, so a large library's share is
+// done on a worker thread and the window goes on handling events meanwhile.
+struct PreparedRows
+{
+    QList<ListViewItem> rows;
+    QStringList titles, artists;
+    ColumnCandidates titleCandidates, artistCandidates;
+};
+
+PreparedRows prepareRows(const QList<SetlistItemPtr> &songs,
+                         const std::shared_ptr<const CharAdvances> &advances)
+{
+    PreparedRows prepared;
+    prepared.rows = HomePageManager::rowsOf(songs);
+    prepared.titles.reserve(songs.size());
+    prepared.artists.reserve(songs.size());
+    for (const SetlistItemPtr &song : songs) {
+        prepared.titles.append(song->title);
+        prepared.artists.append(song->artist);
+    }
+    prepared.titleCandidates = columnCandidates(prepared.titles, *advances);
+    prepared.artistCandidates = columnCandidates(prepared.artists, *advances);
+    return prepared;
+}
+
+// Below this many songs the rows are made right away: it takes less than a frame.
+constexpr qsizetype kPrepareOnWorker = 2000;
+
+} // namespace
+
 QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void()> andThen)
 {
     const quint64 generation = ++m_loadGeneration;
-    return whenFinished(m_gdm.loadSource(name), this,
-                        [this, generation, andThen = std::move(andThen)](const QFuture<void> &) {
-        // The library drops a superseded load's result but still ends its future. Its follow-up
-        // must not act either: it would list the library of the newer load under the older
-        // one's steps, such as emptying a setlist that the newer load keeps.
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> finished = done->future();
+    auto show = [this, generation, andThen = std::move(andThen)](PreparedRows prepared) {
+        // A newer load took over meanwhile.
         if (generation != m_loadGeneration)
             return;
-        m_hpm.loadSourceAll();
+        m_hpm.showAllSongs(std::move(prepared.rows));
         m_sourceAnchor = -1;
-        calcSourceWidths();
+        const QFontMetricsF metrics(cellFont());
+        m_sourceTitleWidth =
+            measureCandidates(prepared.titles, prepared.titleCandidates, metrics);
+        m_sourceArtistWidth =
+            measureCandidates(prepared.artists, prepared.artistCandidates, metrics);
+        m_sourcePanel->setMeasuredWidths(m_sourceTitleWidth, m_sourceArtistWidth);
         if (andThen)
             andThen();
         updateFolderNote();
         build(SourceRows);
         announceSkippedFiles();
         Q_EMIT sourceLoaded();
+    };
+    whenFinished(m_gdm.loadSource(name), this,
+                 [this, generation, done, show = std::move(show)](const QFuture<void> &) mutable {
+        auto finish = qScopeGuard([&done] { done->finish(); });
+        // The library drops a superseded load's result but still ends its future. Its follow-up
+        // must not act either: it would list the library of the newer load under the older
+        // one's steps, such as emptying a setlist that the newer load keeps.
+        if (generation != m_loadGeneration)
+            return;
+        // Font metrics are taken here, on the UI thread; the worker only adds them up.
+        const auto advances = std::make_shared<const CharAdvances>(QFontMetricsF(cellFont()));
+        const QList<SetlistItemPtr> songs = m_gdm.getAllSongs()->items;
+        if (songs.size() < kPrepareOnWorker) {
+            show(prepareRows(songs, advances));
+            return;
+        }
+        finish.dismiss();
+        whenFinished(QtConcurrent::run(prepareRows, songs, advances), this,
+                     [done, show = std::move(show)](const QFuture<PreparedRows> &result) mutable {
+            const auto finishShown = qScopeGuard([&done] { done->finish(); });
+            show(result.result());
+        });
     });
+    return finished;
 }
 
 void MyHomePage::updateFolderNote()

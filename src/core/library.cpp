@@ -1,0 +1,201 @@
+#include "core/library.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillory {
+
+std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QString &title,
+                                               const QString &artist, const QString &color,
+                                               qint64 duration, qint64 tempo, qint64 energy)
+{
+    auto item = std::make_shared<SetlistItem>();
+    item->fileName = fileName;
+    item->title = title;
+    item->artist = artist;
+    item->color = color;
+    // A song cannot last less than nothing: a negative length ("-90", "-1:30") counts as none.
+    item->duration = std::max<qint64>(duration, 0);
+    item->tempo = tempo;
+    item->energy = energy;
+    return item;
+}
+
+std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)
+{
+    auto item = std::make_shared<SetlistItem>();
+    item->title = title;
+    item->details = details;
+    item->isDivider = true;
+    return item;
+}
+
+std::shared_ptr<SetlistItem> SetlistItem::instruction(const QString &title, const QString &details)
+{
+    auto item = std::make_shared<SetlistItem>();
+    item->title = title;
+    item->details = details;
+    item->isInstruction = true;
+    return item;
+}
+
+namespace {
+
+bool titleBefore(const SetlistItemPtr &a, const SetlistItemPtr &b)
+{
+    return QString::compare(a->title, b->title, Qt::CaseSensitive) < 0;
+}
+
+// Inserts after every entry with a title that is not greater, so the list stays in title order.
+void insertByTitle(QList<SetlistItemPtr> &items, const SetlistItemPtr &item)
+{
+    auto at = std::upper_bound(items.begin(), items.end(), item, titleBefore);
+    items.insert(at, item);
+}
+
+SetlistPtr findByName(const QList<SetlistPtr> &lists, const QString &name)
+{
+    for (const SetlistPtr &list : lists) {
+        if (list->name == name)
+            return list;
+    }
+    return nullptr;
+}
+
+QStringList sortedNames(const QList<SetlistPtr> &lists)
+{
+    QStringList names;
+    names.reserve(lists.size());
+    for (const SetlistPtr &list : lists)
+        names.append(list->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+Source::Source()
+    : allSongs(std::make_shared<Setlist>())
+{
+}
+
+void Source::addSong(const SetlistItemPtr &item)
+{
+    insertByTitle(allSongs->items, item);
+}
+
+void Source::addToBook(const QString &name, const SetlistItemPtr &item)
+{
+    if (SetlistPtr book = findBook(name)) {
+        insertByTitle(book->items, item);
+        return;
+    }
+    auto book = std::make_shared<Setlist>();
+    book->name = name;
+    book->items.append(item);
+    books.append(book);
+}
+
+void Source::addToSetlist(const QString &name, const SetlistItemPtr &item)
+{
+    if (SetlistPtr setlist = findSetlist(name)) {
+        setlist->items.append(item);
+        return;
+    }
+    auto setlist = std::make_shared<Setlist>();
+    setlist->name = name;
+    setlist->items.append(item);
+    setlists.append(setlist);
+}
+
+namespace {
+
+// The same order as a stable sort with titleBefore. The first four code units of every title,
+// packed into one number, settle most comparisons without reading the titles again; a title
+// shorter than four counts as padded with U+0000, which sorts first, so equal numbers only mean
+// that the titles must be compared whole.
+void stableSortByTitle(QList<SetlistItemPtr> &items)
+{
+    struct Keyed
+    {
+        quint64 key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &title = items[i]->title;
+        quint64 key = 0;
+        for (qsizetype k = 0; k < 4; ++k)
+            key = key << 16 | (k < title.size() ? title[k].unicode() : 0u);
+        keyed.push_back({key, i});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&items](const Keyed &a, const Keyed &b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return titleBefore(items[a.index], items[b.index]);
+    });
+    QList<SetlistItemPtr> sorted;
+    sorted.reserve(items.size());
+    for (const Keyed &k : keyed)
+        sorted.append(std::move(items[k.index]));
+    items = std::move(sorted);
+}
+
+} // namespace
+
+void Source::sortByTitle()
+{
+    stableSortByTitle(allSongs->items);
+    for (const SetlistPtr &book : std::as_const(books))
+        stableSortByTitle(book->items);
+}
+
+QStringList Source::getSetlistNames() const
+{
+    return sortedNames(setlists);
+}
+
+QStringList Source::getBookNames() const
+{
+    return sortedNames(books);
+}
+
+void Source::updateSetlist(const SetlistPtr &setlist)
+{
+    for (SetlistPtr &existing : setlists) {
+        if (sameSetlistName(existing->name, setlist->name)) {
+            existing = setlist;
+            return;
+        }
+    }
+}
+
+bool Source::setlistExists(const QString &name) const
+{
+    return std::any_of(setlists.cbegin(), setlists.cend(), [&name](const SetlistPtr &s) {
+        return sameSetlistName(s->name, name);
+    });
+}
+
+SetlistPtr Source::findSetlist(const QString &name) const
+{
+    return findByName(setlists, name);
+}
+
+SetlistPtr Source::findBook(const QString &name) const
+{
+    return findByName(books, name);
+}
+
+bool sameSetlistName(const QString &a, const QString &b)
+{
+    // Setlists are files: where the file system ignores case, "Gig" and "gig" are one setlist.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+#else
+    return a == b;
+#endif
+}
+
+} // namespace quillory

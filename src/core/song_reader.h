@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/library.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+#include <QStringView>
+
+namespace quillory {
+
+// The directives a song file may hold; at most one can match a line.
+enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book };
+// Tells which directive the trimmed line is, and its value, exactly as the patterns
+// "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
+Directive matchDirective(QStringView line, QStringView *value);
+
+// Builds one song from its file name and decoded text; the book names it gives go to books.
+SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books);
+// The same from the file's raw bytes: only lines that can hold a directive (in braces, see
+// matchDirective) are decoded and read by the same rules, so the result is the same as building
+// from the whole decoded text.
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books);
+
+// True when the name (without folder) has one of the song file extensions.
+bool isSongFileName(const QString &fileName);
+
+} // namespace quillory
