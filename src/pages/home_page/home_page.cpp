@@ -11,6 +11,7 @@
 #include "platform/theme.h"
 #include "platform/user_text.h"
 #include "core/global_data.h"
+#include "core/musical_key.h"
 #include "core/service_locator.h"
 #include "core/when_finished.h"
 
@@ -137,6 +138,8 @@ void MyHomePage::connectPanels()
             return onColumnClicked(Sort::tempo);
         case SourcePanel::EnergyColumn:
             return onColumnClicked(Sort::energy);
+        case SourcePanel::KeyColumn:
+            return onColumnClicked(Sort::key);
         default:
             return;
         }
@@ -226,6 +229,9 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
             return;
         m_hpm.loadSourceAll();
         m_sourceAnchor = -1;
+        const bool keys = anySongHasKey(*m_gdm.getAllSongs());
+        m_sourcePanel->setKeyColumnShown(keys);
+        m_setlistPanel->setKeyColumnShown(keys);
         calcSourceWidths();
         if (andThen)
             andThen();
