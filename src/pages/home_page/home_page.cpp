@@ -10,6 +10,7 @@
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
+#include "core/folder_survey.h"
 #include "core/global_data.h"
 #include "core/musical_key.h"
 #include "core/service_locator.h"
@@ -251,6 +252,8 @@ void MyHomePage::updateFolderNote()
             note = QStringLiteral("No song folder chosen yet.");
         else if (!QFileInfo(path).isDir())
             note = QStringLiteral("The song folder %1 does not exist.").arg(path);
+        else
+            note = emptyFolderNote(surveyFolder(path));
     }
     m_sourcePanel->setFolderNote(note);
 }
