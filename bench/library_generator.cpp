@@ -22,7 +22,8 @@ const char *const kWords[] = {
     "light", "dance", "gold",  "shadow", "train", "stone", "window", "morning", "wild", "song",
     "city",  "ocean", "dream", "winter", "bird",  "wheel", "silver", "thunder", "sky",  "angel"};
 const char *const kChords[] = {"G", "D", "Em", "C", "Am", "F", "Bm", "A7", "E", "Dsus4"};
-const char *const kExtensions[] = {".cho", ".txt", ".pro", ".chopro"};
+const char *const kExtensions[] = {".cho", ".txt", ".pro", ".chopro", ".chordpro"};
+const char *const kKeys[] = {"G", "D", "Em", "C", "Am", "Bb", "F#m", "A (3 sharps)"};
 const char *const kColors[] = {"r", "g", "b", "y", "c", "p"};
 const char *const kSections[] = {"{start_of_verse}", "{end_of_verse}", "{start_of_chorus}",
                                  "{end_of_chorus}", "{comment: Bridge}"};
@@ -67,8 +68,21 @@ bool writeFile(const QString &path, const QString &text)
 QString songText(Generator &g, int index)
 {
     QString text;
-    text += QStringLiteral("{title: %1}\n").arg(g.words(1 + g.below(3)));
-    text += QStringLiteral("{artist: The %1 Band}\n").arg(g.words(1));
+    // Every fourth song names itself the way song books do: meta lines and a composer.
+    if (index % 4 == 1) {
+        text += QStringLiteral("{meta: title %1}\n").arg(g.words(1 + g.below(3)));
+        text += QStringLiteral("{meta: composer %1 %2}\n").arg(g.words(1), g.words(1));
+    } else {
+        text += QStringLiteral("{title: %1}\n").arg(g.words(1 + g.below(3)));
+        text += QStringLiteral("{artist: The %1 Band}\n").arg(g.words(1));
+    }
+    // Most songs carry a key, some a capo and a time signature.
+    if (index % 5 != 0)
+        text += QStringLiteral("{key: %1}\n").arg(QString::fromLatin1(kKeys[g.below(std::size(kKeys))]));
+    if (index % 7 == 0)
+        text += QStringLiteral("{meta: capo %1}\n").arg(1 + g.below(5));
+    if (index % 6 == 0)
+        text += QStringLiteral("{time: 3/4}\n");
     text += QStringLiteral("{tempo: %1}\n").arg(60 + g.below(120));
     text += QStringLiteral("{energy: %1}\n").arg(1 + g.below(5));
     text += QStringLiteral("{duration: %1:%2}\n").arg(2 + g.below(4)).arg(g.below(60), 2, 10, QChar(u'0'));

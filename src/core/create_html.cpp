@@ -2,6 +2,7 @@
 
 #include "core/home_page_logic.h"
 #include "core/global_data.h"
+#include "core/musical_key.h"
 #include "core/service_locator.h"
 #include "core/text_rules.h"
 
@@ -125,8 +126,13 @@ QString escapeHtml(const QString &text)
 }
 
 QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
-                   qint64 timeBetween)
+                   qint64 timeBetween, bool showKeys)
 {
+    const auto keyCell = [showKeys](const QString &text) {
+        return showKeys ? QStringLiteral("\n<td class=\"cent\">") + escapeHtml(text)
+                              + QStringLiteral("</td>")
+                        : QString();
+    };
     const QString safeTitle = escapeHtml(title);
     QString page = QLatin1String(kHeadBeforeTitle) + safeTitle + QLatin1String(kHeadAfterTitle);
     page += QStringLiteral("<h1>") + safeTitle + QStringLiteral("</h1>\n");
@@ -144,7 +150,7 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
                     + int2Duration(row.sectionDuration)
                     + QStringLiteral("</td>\n<td></td>\n<td class=\"cent\">")
                     + (row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 2) : QString())
-                    + QStringLiteral("</td>\n</tr>");
+                    + QStringLiteral("</td>") + keyCell(QString()) + QStringLiteral("\n</tr>");
         } else if (item.isInstruction) {
             page += QStringLiteral("<tr class=inst>\n<td></td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td></td><td></td><td></td>\n</tr>");
@@ -160,7 +166,8 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
                     + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration)
                     + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo)
                     + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy)
-                    + QStringLiteral("</td>\n</tr>");
+                    + QStringLiteral("</td>") + keyCell(keyText(item))
+                    + QStringLiteral("\n</tr>");
         }
     }
 
@@ -176,7 +183,8 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
 QString createHTML(const QString &title, const QList<ListViewItem> &rows)
 {
     const GlobalDataManager &globals = getService<GlobalDataManager>();
-    return createHTML(title, rows, globals.showColors, globals.settings.timeBetween);
+    return createHTML(title, rows, globals.showColors, globals.settings.timeBetween,
+                      anySongHasKey(*globals.getAllSongs()));
 }
 
 } // namespace quillory

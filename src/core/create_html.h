@@ -15,9 +15,11 @@ const QHash<QString, QString> &colorMap();
 QString escapeHtml(const QString &text);
 
 // The whole page, byte for byte. showColors and timeBetween are the global values.
+// showKeys adds a Key column at the right, for a library where some song has a key.
 QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
-                   qint64 timeBetween);
-// The same, reading showColors and timeBetween from the global data.
+                   qint64 timeBetween, bool showKeys = false);
+// The same, reading showColors and timeBetween from the global data, and showing keys when the
+// loaded library has some.
 QString createHTML(const QString &title, const QList<ListViewItem> &rows);
 
 } // namespace quillory

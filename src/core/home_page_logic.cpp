@@ -2,6 +2,7 @@
 
 #include "core/create_html.h"
 #include "core/global_data.h"
+#include "core/musical_key.h"
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
 #include "core/text_rules.h"
@@ -63,6 +64,11 @@ bool titleLess(const ListViewItem &a, const ListViewItem &b)
 bool artistLess(const ListViewItem &a, const ListViewItem &b)
 {
     return QString::compare(a.item->artist, b.item->artist, Qt::CaseSensitive) < 0;
+}
+
+bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return keyLess(*a.item, *b.item);
 }
 
 bool tempoLess(const ListViewItem &a, const ListViewItem &b)
@@ -171,6 +177,10 @@ void HomePageManager::sourceSort(Sort request)
     case Sort::artist:
         less = artistLess;
         next = Sort::artist;
+        break;
+    case Sort::key:
+        less = keyOrderLess;
+        next = Sort::key;
         break;
     case Sort::tempo:
         next = sortOrder == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
@@ -486,7 +496,8 @@ WriteResult HomePageManager::createHTML()
 {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
     const QString page = quillory::createHTML(title, setlistItems, m_globalData.showColors,
-                                      m_globalData.settings.timeBetween);
+                                      m_globalData.settings.timeBetween,
+                                      anySongHasKey(*m_globalData.getAllSongs()));
     const QString folder = m_globalData.currentSourcePath;
     const WriteResult result = saveHTMLFile(folder, page);
     m_writtenPage = result.ok() ? pagePath(folder) : QString();

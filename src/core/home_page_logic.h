@@ -43,7 +43,9 @@ struct SelectorItem
 };
 
 // Order of the source list; tempo and energy are requests that toggle the direction.
-enum class Sort { original, title, artist, tempo, tempoInc, tempoDec, energy, energyInc, energyDec };
+enum class Sort {
+    original, title, artist, tempo, tempoInc, tempoDec, energy, energyInc, energyDec, key
+};
 
 // The view model behind the home screen: the source list on the left, the setlist on the right.
 class HomePageManager

@@ -21,6 +21,10 @@ struct SetlistItem
     qint64 duration = 0;
     qint64 tempo = 0;
     qint64 energy = 0;
+    // The musical key and time signature as written ("F#m", "3/4"), and the capo fret, 0 for none.
+    QString key;
+    QString time;
+    qint64 capo = 0;
     bool isDivider = false;
     bool isInstruction = false;
 

@@ -9,6 +9,9 @@ namespace quillory {
 
 namespace {
 
+constexpr const char *kSongFileExtensions[] = {".cho", ".chordpro", ".chopro", ".pro",
+                                               ".chord", ".crd", ".txt"};
+
 // White space of the directive patterns: what "\s" matches in ECMAScript (U+0085 is not part of it).
 bool isPatternSpace(char16_t c)
 {
@@ -44,8 +47,14 @@ Directive keywordDirective(QStringView keyword)
         return equalsKeyword(keyword, "t"_L1) ? Directive::Title : Directive::None;
     case 2:
         return equalsKeyword(keyword, "st"_L1) ? Directive::Artist : Directive::None;
+    case 3:
+        return equalsKeyword(keyword, "key"_L1) ? Directive::Key : Directive::None;
     case 4:
-        return equalsKeyword(keyword, "book"_L1) ? Directive::Book : Directive::None;
+        if (equalsKeyword(keyword, "book"_L1))
+            return Directive::Book;
+        if (equalsKeyword(keyword, "capo"_L1))
+            return Directive::Capo;
+        return equalsKeyword(keyword, "time"_L1) ? Directive::Time : Directive::None;
     case 5:
         if (equalsKeyword(keyword, "title"_L1))
             return Directive::Title;
@@ -59,7 +68,11 @@ Directive keywordDirective(QStringView keyword)
     case 8:
         if (equalsKeyword(keyword, "subtitle"_L1))
             return Directive::Artist;
+        if (equalsKeyword(keyword, "composer"_L1))
+            return Directive::Composer;
         return equalsKeyword(keyword, "duration"_L1) ? Directive::Duration : Directive::None;
+    case 9:
+        return equalsKeyword(keyword, "metronome"_L1) ? Directive::Metronome : Directive::None;
     default:
         return Directive::None;
     }
@@ -96,6 +109,30 @@ bool matchValue(QStringView rest, QStringView *value)
     return true;
 }
 
+// The value of {meta: NAME VALUE} read as {NAME: VALUE}; `text` is the captured meta value,
+// already without blanks at either end.
+Directive metaDirective(QStringView text, QStringView *value)
+{
+    qsizetype end = 0;
+    while (end < text.size() && !isPatternSpace(text[end].unicode()))
+        ++end;
+    qsizetype start = end;
+    while (start < text.size() && isPatternSpace(text[start].unicode()))
+        ++start;
+    if (end == 0 || start == end || start == text.size())
+        return Directive::None;
+    const Directive directive = keywordDirective(text.first(end));
+    if (directive != Directive::None)
+        *value = text.sliced(start);
+    return directive;
+}
+
+bool isMetaKeyword(QStringView keyword)
+{
+    using namespace Qt::Literals::StringLiterals;
+    return equalsKeyword(keyword, "meta"_L1);
+}
+
 } // namespace
 
 Directive matchDirective(QStringView line, QStringView *value)
@@ -103,16 +140,20 @@ Directive matchDirective(QStringView line, QStringView *value)
     const qsizetype size = line.size();
     if (size < 4 || line[0] != u'{' || line[size - 1] != u'}')
         return Directive::None;
-    // Keywords are at most eight letters and hold no colon, so the first colon ends the keyword.
-    const qsizetype colon = line.first(std::min<qsizetype>(size - 1, 10)).indexOf(u':', 1);
+    // Keywords are at most nine letters and hold no colon, so the first colon ends the keyword.
+    const qsizetype colon = line.first(std::min<qsizetype>(size - 1, 11)).indexOf(u':', 1);
     if (colon < 0)
         return Directive::None;
-    const Directive directive = keywordDirective(line.sliced(1, colon - 1));
-    if (directive == Directive::None)
+    const QStringView keyword = line.sliced(1, colon - 1);
+    const bool meta = isMetaKeyword(keyword);
+    const Directive directive = meta ? Directive::None : keywordDirective(keyword);
+    if (!meta && directive == Directive::None)
         return Directive::None;
     QStringView captured;
     if (!matchValue(line.sliced(colon + 1, size - colon - 2), &captured))
         return Directive::None;
+    if (meta)
+        return metaDirective(captured, value);
     *value = captured;
     return directive;
 }
@@ -121,8 +162,9 @@ namespace {
 
 struct SongFields
 {
-    QString title, artist, color;
-    qint64 duration = 0, tempo = 0, energy = 0;
+    QString title, artist, color, composer, key, time;
+    qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
+    bool hasTempo = false;
 };
 
 void applyLine(QStringView rawLine, SongFields &fields, QStringList *books)
@@ -146,6 +188,7 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books)
         return;
     case Directive::Tempo:
         fields.tempo = toInt(value);
+        fields.hasTempo = true;
         return;
     case Directive::Energy:
         fields.energy = toInt(value);
@@ -154,6 +197,21 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books)
         if (books)
             books->append(value.toString());
         return;
+    case Directive::Composer:
+        fields.composer = value.toString();
+        return;
+    case Directive::Key:
+        fields.key = value.toString();
+        return;
+    case Directive::Capo:
+        fields.capo = toInt(value);
+        return;
+    case Directive::Time:
+        fields.time = value.toString();
+        return;
+    case Directive::Metronome:
+        fields.metronome = toInt(value);
+        return;
     }
 }
 
@@ -161,8 +219,18 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
 {
     if (fields.title.isEmpty())
         fields.title = withoutExtension(fileName);
-    return SetlistItem::song(fileName, fields.title, fields.artist, fields.color, fields.duration,
-                             fields.tempo, fields.energy);
+    // Song books name the writer where a band's files name the performer: the composer stands
+    // in for a missing artist, and the metronome's click for a missing tempo.
+    if (fields.artist.isEmpty())
+        fields.artist = fields.composer;
+    if (!fields.hasTempo)
+        fields.tempo = fields.metronome;
+    SetlistItemPtr song = SetlistItem::song(fileName, fields.title, fields.artist, fields.color,
+                                            fields.duration, fields.tempo, fields.energy);
+    song->key = fields.key;
+    song->capo = std::max<qint64>(fields.capo, 0);
+    song->time = fields.time;
+    return song;
 }
 
 } // namespace
@@ -253,10 +321,18 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
     return makeSong(fileName, fields);
 }
 
+QStringList songFileExtensions()
+{
+    QStringList list;
+    for (const char *known : kSongFileExtensions)
+        list.append(QLatin1StringView(known));
+    return list;
+}
+
 bool isSongFileName(const QString &fileName)
 {
     const QStringView ext = fileExtension(fileName);
-    for (const char *known : {".txt", ".cho", ".pro", ".chopro"}) {
+    for (const char *known : kSongFileExtensions) {
         if (ext.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -9,9 +9,16 @@
 namespace quillory {
 
 // The directives a song file may hold; at most one can match a line.
-enum class Directive { None, Title, Artist, Duration, Color, Tempo, Energy, Book };
+enum class Directive {
+    None, Title, Artist, Duration, Color, Tempo, Energy, Book,
+    Composer, Key, Capo, Time, Metronome
+};
 // Tells which directive the trimmed line is, and its value, exactly as the patterns
 // "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
+// The same holds for {composer:}, {key:}, {capo:}, {time:} and {metronome:}. A line
+// {meta: NAME VALUE} is read as {NAME: VALUE}: NAME is any of those keywords, in any case, and
+// the value is everything after the first run of blanks that follows it.
+// This is the one place where a line becomes a directive; every reader of song files calls it.
 Directive matchDirective(QStringView line, QStringView *value);
 
 // Builds one song from its file name and decoded text; the book names it gives go to books.
@@ -23,5 +30,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
 
 // True when the name (without folder) has one of the song file extensions.
 bool isSongFileName(const QString &fileName);
+// The song file extensions with their dots, lower case, as the user is told them.
+QStringList songFileExtensions();
 
 } // namespace quillory

@@ -247,6 +247,37 @@ private Q_SLOTS:
         QCOMPARE(copies, 6);
     }
 
+    // The Key column adds one cell at the end of every song and divider row, and nothing else.
+    void keyColumn()
+    {
+        QList<ListViewItem> rows = goldenRows();
+        rows[1].item->key = QStringLiteral("F#m");
+        rows[2].item->key = QStringLiteral("<b>");
+        rows[2].item->capo = 2;
+        const QString plain = createHTML(kGoldenTitle, rows, true, 30);
+        QCOMPARE(plain, createHTML(kGoldenTitle, goldenRows(), true, 30));
+
+        const QString page = createHTML(kGoldenTitle, rows, true, 30, true);
+        QVERIFY2(page.contains(QStringLiteral("<td class=\"cent\">4</td>\n"
+                                              "<td class=\"cent\">F#m</td>\n</tr>")),
+                 qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("<td class=\"cent\">&lt;b&gt; (capo 2)</td>\n</tr>")),
+                 qPrintable(page));
+        const QRegularExpression keyCell(QStringLiteral("\n<td class=\"cent\">[^<\n]*</td>(?=\n</tr>)"));
+        // Four songs and two dividers gain a cell; the instruction row keeps its cells.
+        QCOMPARE(page.count(QStringLiteral("<td")), plain.count(QStringLiteral("<td")) + 6);
+        // Taking the last cell off those rows gives the page without the column back.
+        QString stripped;
+        const QStringList parts = page.split(QStringLiteral("<tr class="));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            QString part = parts[i];
+            if (i > 0 && !part.startsWith(QStringLiteral("inst")))
+                part.replace(keyCell, QString());
+            stripped += (i > 0 ? QStringLiteral("<tr class=") : QString()) + part;
+        }
+        QCOMPARE(stripped, plain);
+    }
+
     void readsTheGlobalFlags()
     {
         setupServiceRegistry();

@@ -27,6 +27,7 @@ Sort sortFromName(const QString &name)
         {"original", Sort::original}, {"title", Sort::title},         {"artist", Sort::artist},
         {"tempo", Sort::tempo},       {"tempoInc", Sort::tempoInc},   {"tempoDec", Sort::tempoDec},
         {"energy", Sort::energy},     {"energyInc", Sort::energyInc}, {"energyDec", Sort::energyDec},
+        {"key", Sort::key},
     };
     return names.value(name);
 }
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void sourceSort_data();
     void sourceSort();
     void sortKeepsMarksWithTheirRows();
+    void keySortAndPrintedKeys();
     void titleOrderIsByUtf16CodeUnits();
     void selection_data();
     void selection();
@@ -312,6 +314,33 @@ void TestHomePageLogic::sortKeepsMarksWithTheirRows()
     QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>({1}));
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, true}));
     QCOMPARE(m_manager->getSourceArtists(), QStringList({"Cure", "ABBA", "Queen", "beatles"}));
+}
+
+void TestHomePageLogic::keySortAndPrintedKeys()
+{
+    // Songs are shared, so keys set here are the library's.
+    song("kiwi")->key = "Em";
+    song("Zebra")->key = "G";
+    song("Zebra")->capo = 2;
+    song("apple")->key = "C";
+    m_manager->loadSourceAll();
+    for (const char *request : {"tempo", "key", "key"}) {
+        m_manager->sourceSort(sortFromName(request));
+    }
+    // C, then G, then Em after its relative major G, then the song without a key.
+    QCOMPARE(m_manager->getSourceTitles(), QStringList({"apple", "Zebra", "kiwi", "Mango"}));
+    QCOMPARE(m_manager->sortOrder, Sort::key);
+
+    m_global->currentSourcePath = m_dir->path();
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(m_manager->createHTML().code, WriteResult::Ok);
+    QFile file(QDir(m_dir->path()).filePath("Setlists/output.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    QVERIFY2(page.contains("<td class=\"cent\">3</td>\n<td class=\"cent\">G (capo 2)</td>\n</tr>"),
+             qPrintable(page));
+    QVERIFY2(page.contains("<td class=\"cent\">5</td>\n<td class=\"cent\">C</td>\n</tr>"),
+             qPrintable(page));
 }
 
 void TestHomePageLogic::titleOrderIsByUtf16CodeUnits()

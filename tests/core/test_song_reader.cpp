@@ -58,6 +58,12 @@ private Q_SLOTS:
     void directive();
     void buildSongFields_data();
     void buildSongFields();
+    void laterForms_data();
+    void laterForms();
+    void laterFields_data();
+    void laterFields();
+    void songFileExtensions_data();
+    void songFileExtensions();
 };
 
 void TestSongReader::directive_data()
@@ -222,6 +228,161 @@ void TestSongReader::buildSongFields()
     QCOMPARE(song->details, QString());
     QCOMPARE(foundBooks, books);
 
+}
+
+// Forms read beside the seven original patterns: none of those patterns matches these lines, so
+// adding them changes nothing that was read before.
+void TestSongReader::laterForms_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("directive");
+    QTest::addColumn<QString>("value");
+
+    const int none = int(Directive::None);
+    QTest::newRow("meta title") << "{meta: title Rain}" << int(Directive::Title) << "Rain";
+    QTest::newRow("meta keyword any case") << "{META: Title Rain}" << int(Directive::Title) << "Rain";
+    QTest::newRow("meta without blank") << "{meta:artist The  Band }" << int(Directive::Artist)
+                                        << "The  Band";
+    QTest::newRow("meta value after run of blanks") << "{meta: artist \t  A B}"
+                                                    << int(Directive::Artist) << "A B";
+    QTest::newRow("meta subtitle") << "{meta: subtitle X}" << int(Directive::Artist) << "X";
+    QTest::newRow("meta composer") << "{meta: composer J. S. Bach}" << int(Directive::Composer)
+                                   << "J. S. Bach";
+    QTest::newRow("meta duration") << "{meta: duration 3:45}" << int(Directive::Duration) << "3:45";
+    QTest::newRow("meta tempo") << "{meta: tempo 120}" << int(Directive::Tempo) << "120";
+    QTest::newRow("meta energy") << "{meta: energy 4}" << int(Directive::Energy) << "4";
+    QTest::newRow("meta color") << "{meta: color r}" << int(Directive::Color) << "r";
+    QTest::newRow("meta book") << "{meta: book Gospel}" << int(Directive::Book) << "Gospel";
+    QTest::newRow("meta key") << "{meta: key F#m}" << int(Directive::Key) << "F#m";
+    QTest::newRow("meta capo") << "{meta: capo 3}" << int(Directive::Capo) << "3";
+    QTest::newRow("meta time") << "{meta: time 6/8}" << int(Directive::Time) << "6/8";
+    QTest::newRow("meta name without value") << "{meta: title}" << none << "";
+    QTest::newRow("meta name, blanks, no value") << "{meta: title   }" << none << "";
+    QTest::newRow("meta unknown name") << "{meta: album Blue}" << none << "";
+    QTest::newRow("meta name with colon") << "{meta: title: X}" << none << "";
+    QTest::newRow("meta empty") << "{meta:}" << none << "";
+    QTest::newRow("meta of meta") << "{meta: meta title X}" << none << "";
+    QTest::newRow("composer") << "{composer: Hank}" << int(Directive::Composer) << "Hank";
+    QTest::newRow("key") << "{key: A (3 sharps)}" << int(Directive::Key) << "A (3 sharps)";
+    QTest::newRow("key upper case") << "{KEY:Bb}" << int(Directive::Key) << "Bb";
+    QTest::newRow("capo") << "{capo: 2}" << int(Directive::Capo) << "2";
+    QTest::newRow("time") << "{time: 3/4}" << int(Directive::Time) << "3/4";
+    QTest::newRow("metronome") << "{metronome: 96}" << int(Directive::Metronome) << "96";
+    QTest::newRow("keys is no key") << "{keys: G}" << none << "";
+    QTest::newRow("blank before colon") << "{key : G}" << none << "";
+    QTest::newRow("no value") << "{capo:}" << none << "";
+}
+
+void TestSongReader::laterForms()
+{
+    QFETCH(QString, line);
+    QFETCH(int, directive);
+    QFETCH(QString, value);
+
+    QStringView found;
+    const Directive got = matchDirective(line, &found);
+    QCOMPARE(int(got), directive);
+    if (got != Directive::None)
+        QCOMPARE(found.toString(), value);
+    for (const OraclePattern &pattern : oraclePatterns())
+        QVERIFY(!pattern.regex.match(line).hasMatch());
+}
+
+void TestSongReader::laterFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<qint64>("tempo");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("capo");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QStringList>("books");
+
+    QTest::newRow("meta forms fill every field")
+        << "{meta: title Rain}\n{meta: artist Band}\n{meta: tempo 90}\n{meta: key G}\n"
+           "{meta: capo 2}\n{meta: time 3/4}\n{meta: book Folk}"
+        << "Rain" << "Band" << qint64(90) << "G" << qint64(2) << "3/4" << QStringList{"Folk"};
+    QTest::newRow("later line wins, meta then plain")
+        << "{meta: title A}\n{title: B}\n{key: C}\n{meta: key D}" << "B" << "" << qint64(0)
+        << "D" << qint64(0) << "" << QStringList();
+    QTest::newRow("later line wins, plain then meta")
+        << "{title: B}\n{meta: title A}\n{artist: X}\n{meta: subtitle Y}" << "A" << "Y"
+        << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("composer stands in for a missing artist")
+        << "{composer: Hank}" << "S" << "Hank" << qint64(0) << "" << qint64(0) << ""
+        << QStringList();
+    QTest::newRow("meta composer stands in")
+        << "{meta: composer Hank}" << "S" << "Hank" << qint64(0) << "" << qint64(0) << ""
+        << QStringList();
+    QTest::newRow("artist beats a later composer")
+        << "{artist: Band}\n{composer: Hank}" << "S" << "Band" << qint64(0) << "" << qint64(0)
+        << "" << QStringList();
+    QTest::newRow("subtitle beats an earlier composer")
+        << "{composer: Hank}\n{st: Band}" << "S" << "Band" << qint64(0) << "" << qint64(0) << ""
+        << QStringList();
+    QTest::newRow("meta artist beats composer")
+        << "{meta: composer Hank}\n{meta: artist Band}" << "S" << "Band" << qint64(0) << ""
+        << qint64(0) << "" << QStringList();
+    QTest::newRow("metronome gives a missing tempo")
+        << "{metronome: 96}" << "S" << "" << qint64(96) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("tempo beats a later metronome")
+        << "{tempo: 120}\n{metronome: 96}" << "S" << "" << qint64(120) << "" << qint64(0) << ""
+        << QStringList();
+    QTest::newRow("tempo beats an earlier metronome")
+        << "{metronome: 96}\n{tempo: 0x78}" << "S" << "" << qint64(120) << "" << qint64(0) << ""
+        << QStringList();
+    QTest::newRow("capo by the number rule")
+        << "{key: Bb}\n{capo: 0x3}" << "S" << "" << qint64(0) << "Bb" << qint64(3) << ""
+        << QStringList();
+    QTest::newRow("capo that is no number")
+        << "{capo: two}" << "S" << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("negative capo counts as none")
+        << "{capo: -2}" << "S" << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("CRLF and byte-order mark")
+        << QStringLiteral("\uFEFF{meta: title Waltz}\r\n{time: 3/4}\r\n{key: A (3 sharps)}\r\n")
+        << "Waltz" << "" << qint64(0) << "A (3 sharps)" << qint64(0) << "3/4" << QStringList();
+}
+
+void TestSongReader::laterFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, books);
+
+    QStringList foundBooks;
+    const SetlistItemPtr song = buildSong(QStringLiteral("S.chordpro"), text, &foundBooks);
+    QTEST(song->title, "title");
+    QTEST(song->artist, "artist");
+    QTEST(song->tempo, "tempo");
+    QTEST(song->key, "key");
+    QTEST(song->capo, "capo");
+    QTEST(song->time, "time");
+    QCOMPARE(foundBooks, books);
+}
+
+void TestSongReader::songFileExtensions_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("song");
+
+    for (const char *name : {"a.txt", "a.CHO", "a.pro", "a.ChoPro", "a.chordpro", "a.CHORDPRO",
+                             "a.chord", "a.Crd", "Live.2024.crd", ".hidden.chord"})
+        QTest::newRow(name) << name << true;
+    for (const char *name : {"a.md", "a.pdf", "a.chord.bak", "a.chords", "a.crdx", ".chordpro",
+                             "chordpro", "a."})
+        QTest::newRow(name) << name << false;
+}
+
+void TestSongReader::songFileExtensions()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, song);
+    QCOMPARE(isSongFileName(fileName), song);
+    if (song) {
+        // The title falls back to the name without its last extension.
+        const SetlistItemPtr item = buildSong(fileName, {}, nullptr);
+        QCOMPARE(item->title, fileName.left(fileName.lastIndexOf(u'.')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSongReader)

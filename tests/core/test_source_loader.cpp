@@ -54,6 +54,7 @@ private Q_SLOTS:
     void readStopsAtTheNextFileWhenAsked_data();
     void readStopsAtTheNextFileWhenAsked();
     void fixtureLibrary();
+    void fixtureOfLaterForms();
 };
 
 void TestSourceLoader::readFileDecodesAndSplits()
@@ -237,6 +238,48 @@ void TestSourceLoader::fixtureLibrary()
     QCOMPARE(grace->tempo, 72);
     QCOMPARE(grace->energy, 2);
     QCOMPARE(grace->color, "b");
+}
+
+// Mixed extensions, meta forms, keys with capo, CRLF, CR and BOM files; a song in a subfolder and
+// one in a hidden folder, which a load of the folder itself leaves out; a PDF that is no song.
+void TestSourceLoader::fixtureOfLaterForms()
+{
+    const SourceLoad load = readSource(QUILLORY_FIXTURES "/library_real");
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QVERIFY(load.skippedFiles.isEmpty());
+    const Source &source = *load.source;
+    const QList<SetlistItemPtr> &songs = source.allSongs->items;
+    QCOMPARE(titlesOf(songs), (QStringList{"Cold Creek", "Harvest Moon Waltz", "Lantern Hymn",
+                                           "Plain Tune", "Railroad Blues"}));
+    struct Expected
+    {
+        const char *fileName, *artist, *key, *time;
+        qint64 capo, tempo, duration;
+    };
+    const Expected expected[] = {
+        {"Cold Creek.crd", "A. P. Hollow", "Em", "", 0, 88, 0},
+        {"Harvest Moon Waltz.chordpro", "The Fence Posts", "G", "3/4", 2, 96, 190},
+        {"Lantern Hymn.CHO", "Hill Choir", "Bb", "4/4", 0, 0, 0},
+        {"Plain Tune.txt", "Nobody", "", "", 0, 0, 0},
+        {"Railroad Blues.chord", "Stationmasters", "A (3 sharps)", "", 3, 120, 0},
+    };
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        const SetlistItem &song = *songs[i];
+        QCOMPARE(song.fileName, QString::fromUtf8(expected[i].fileName));
+        QCOMPARE(song.artist, QString::fromUtf8(expected[i].artist));
+        QCOMPARE(song.key, QString::fromUtf8(expected[i].key));
+        QCOMPARE(song.time, QString::fromUtf8(expected[i].time));
+        QCOMPARE(song.capo, expected[i].capo);
+        QCOMPARE(song.tempo, expected[i].tempo);
+        QCOMPARE(song.duration, expected[i].duration);
+    }
+    QCOMPARE(songs[2]->energy, 2);
+    QCOMPARE(titlesOf(source.findBook("Bluegrass")->items),
+             (QStringList{"Cold Creek", "Railroad Blues"}));
+    // A setlist names songs by file name without the last extension, whatever that extension.
+    QCOMPARE(titlesOf(source.findSetlist("Barn Dance")->items),
+             (QStringList{"Barn Dance", "Harvest Moon Waltz", "Railroad Blues", "Cold Creek"}));
+    QVERIFY(source.findSetlist("Barn Dance")->items[1] == songs[1]);
 }
 
 QTEST_GUILESS_MAIN(TestSourceLoader)

@@ -197,6 +197,52 @@ private Q_SLOTS:
         QCOMPARE(header->cellRect(5).right(), header->width() - 3.0);
     }
 
+    // The Key column is there only while some song of the library has a key: it comes with a
+    // load that finds keys, sorts like Title on a click, fills the line like the other columns,
+    // and goes with the next load that finds none.
+    void keyColumnFollowsTheLibrary()
+    {
+        const auto headers = [](RowListView *list) {
+            QStringList texts;
+            for (const ColumnSpec &column : list->columnLayout().columns)
+                texts.append(column.header);
+            return texts;
+        };
+        const QStringList sourceHeaders = headers(f.sourceList());
+        const QStringList setlistHeaders = headers(f.setlistList());
+        QVERIFY(!sourceHeaders.contains(QStringLiteral("Key")));
+
+        for (const auto &[name, text] : {std::pair{"india.cho", "{title: India}\n{key: G}\n{capo: 2}\n"},
+                                         std::pair{"juliet.cho", "{title: Juliet}\n{meta: key C}\n"}}) {
+            QFile file(f.folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        f.page->loadActiveSource();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(headers(f.sourceList()), sourceHeaders + QStringList{"Key"});
+        QCOMPARE(headers(f.setlistList()), setlistHeaders + QStringList{"Key"});
+        QCOMPARE(cells(f.sourceList(), 8), (QStringList{"India", "", "", "", "", "G (capo 2)"}));
+
+        RowHeader *header = f.page->sourcePanel()->header();
+        QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
+                          header->cellRect(SourcePanel::KeyColumn).center().toPoint());
+        QCOMPARE(f.hpm->sortOrder, Sort::key);
+        QCOMPARE(f.hpm->getSourceTitles().mid(0, 3), (QStringList{"Juliet", "India", "Alpha Song"}));
+        QCOMPARE(header->cellRect(SourcePanel::KeyColumn).right(), header->width() - 3.0);
+        // A song without a key still paints its Key cell, in the row's colour.
+        QCOMPARE(paintedAt(f.sourceList(), 2, SourcePanel::KeyColumn), QColor(0xFFCDD2));
+
+        QVERIFY(QFile::remove(f.folder.filePath(QStringLiteral("india.cho"))));
+        QVERIFY(QFile::remove(f.folder.filePath(QStringLiteral("juliet.cho"))));
+        f.page->loadActiveSource();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(headers(f.sourceList()), sourceHeaders);
+        QCOMPARE(headers(f.setlistList()), setlistHeaders);
+        QCOMPARE(f.hpm->sourceItems.size(), 8);
+    }
+
     void loadingShowsAndKeepsTheScreenUsable()
     {
         auto release = std::make_shared<std::atomic<bool>>(false);

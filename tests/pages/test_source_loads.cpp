@@ -23,6 +23,7 @@ class TestSourceLoads : public QObject
 
 private:
     FlowsFixture f;
+    QTemporaryDir m_sheetMusic; // a folder of lead sheets as PDFs, no song files
 
     // Holds back every read of one folder until released.
     struct Gate
@@ -364,6 +365,32 @@ private Q_SLOTS:
         QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Oscar", "Papa"}));
         QCOMPARE(note()->text(), QString());
         QVERIFY(!note()->isVisible());
+    }
+
+    // A folder that holds files but no song files says what it holds, and picking another
+    // folder from there works as on a first run.
+    void folderWithoutSongsSaysWhatItHolds()
+    {
+        for (const char *name : {"Waltz.pdf", "Reel.pdf"}) {
+            QFile sheet(m_sheetMusic.filePath(QString::fromLatin1(name)));
+            QVERIFY(sheet.open(QIODevice::WriteOnly));
+        }
+        f.gdm->settings.sources = {{QStringLiteral("Default"), m_sheetMusic.path()}};
+        f.gdm->settings.currentSource = QStringLiteral("Default");
+        QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
+        QVERIFY(f.hpm->sourceItems.isEmpty());
+        QCOMPARE(note()->text(),
+                 QStringLiteral("No song files here: Quillory reads .cho, .chordpro, .chopro, .pro, "
+                                ".chord, .crd and .txt files \u2014 this folder has 2 .pdf files."));
+
+        f.prompts().setNextFolder(f.other.path());
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        QTest::mouseClick(note()->findChild<QPushButton *>(QStringLiteral("chooseFolderButton")),
+                          Qt::LeftButton);
+        QCOMPARE(f.prompts().lastStartFolder(), m_sheetMusic.path());
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Oscar", "Papa"}));
+        QCOMPARE(note()->text(), QString());
     }
 };
 

@@ -11,7 +11,9 @@
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
+#include "core/folder_survey.h"
 #include "core/global_data.h"
+#include "core/musical_key.h"
 #include "core/service_locator.h"
 #include "core/when_finished.h"
 
@@ -142,6 +144,8 @@ void MyHomePage::connectPanels()
             return onColumnClicked(Sort::tempo);
         case SourcePanel::EnergyColumn:
             return onColumnClicked(Sort::energy);
+        case SourcePanel::KeyColumn:
+            return onColumnClicked(Sort::key);
         default:
             return;
         }
@@ -264,6 +268,9 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
             return;
         m_hpm.showAllSongs(std::move(prepared.rows));
         m_sourceAnchor = -1;
+        const bool keys = anySongHasKey(*m_gdm.getAllSongs());
+        m_sourcePanel->setKeyColumnShown(keys);
+        m_setlistPanel->setKeyColumnShown(keys);
         const QFontMetricsF metrics(cellFont());
         m_sourceTitleWidth =
             measureCandidates(prepared.titles, prepared.titleCandidates, metrics);
@@ -311,6 +318,8 @@ void MyHomePage::updateFolderNote()
             note = QStringLiteral("No song folder chosen yet.");
         else if (!QFileInfo(path).isDir())
             note = QStringLiteral("The song folder %1 does not exist.").arg(path);
+        else
+            note = emptyFolderNote(surveyFolder(path));
     }
     m_sourcePanel->setFolderNote(note);
 }

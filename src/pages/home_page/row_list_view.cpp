@@ -33,6 +33,19 @@ void ColumnLayout::setMeasuredWidths(qreal title, qreal artist)
     }
 }
 
+bool ColumnLayout::setKeyColumnShown(bool shown)
+{
+    const QString header = QStringLiteral("Key");
+    const bool present = !columns.isEmpty() && columns.last().header == header;
+    if (present == shown)
+        return false;
+    if (shown)
+        columns.append({header, kKeyWidth, Qt::AlignHCenter, false, false});
+    else
+        columns.removeLast();
+    return true;
+}
+
 QList<qreal> ColumnLayout::widths(qreal lineWidth, LineKind kind) const
 {
     qreal fixed = 0;
@@ -336,13 +349,14 @@ void RowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const ColumnLayout &layout = m_view->columnLayout();
     const QList<qreal> widths = layout.widths(m_view->rowLineWidth(), LineKind::Row);
     qreal x = option.rect.left();
-    for (int i = 0; i < widths.size() && i < cells.size(); ++i) {
+    for (int i = 0; i < widths.size(); ++i) {
         const ColumnSpec &column = layout.columns[i];
         const QRectF rect(x, option.rect.top(), widths[i], kRowHeight);
+        const QString cell = i < cells.size() ? cells[i] : QString();
         if (column.plainColors)
-            paintCell(*painter, rect, cells[i], m_font, rowcolors::white, rowcolors::black, column.align, true);
+            paintCell(*painter, rect, cell, m_font, rowcolors::white, rowcolors::black, column.align, true);
         else
-            paintCell(*painter, rect, cells[i], m_font, background, text, column.align, true);
+            paintCell(*painter, rect, cell, m_font, background, text, column.align, true);
         x += widths[i];
     }
 }

@@ -27,6 +27,8 @@ public:
     QList<ColumnSpec> columns;
 
     void setMeasuredWidths(qreal title, qreal artist);
+    // Adds or takes away the Key column at the right; true when that changed the columns.
+    bool setKeyColumnShown(bool shown);
     // The width of every column in a line that is `lineWidth` wide.
     QList<qreal> widths(qreal lineWidth, LineKind kind) const;
 };

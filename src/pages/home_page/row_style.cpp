@@ -1,5 +1,6 @@
 #include "pages/home_page/row_style.h"
 
+#include "core/musical_key.h"
 #include "pages/home_page/column_fitting.h"
 #include "platform/theme.h"
 
@@ -67,8 +68,11 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
 QStringList sourceRowCells(const ListViewItem &row)
 {
     const SetlistItem &item = *row.item;
-    return {item.title, item.artist, positiveDuration(item.duration), positiveNumber(item.tempo),
-            positiveNumber(item.energy)};
+    QStringList cells{item.title, item.artist, positiveDuration(item.duration),
+                      positiveNumber(item.tempo), positiveNumber(item.energy)};
+    if (const QString key = keyText(item); !key.isEmpty())
+        cells.append(key);
+    return cells;
 }
 
 QStringList setlistRowCells(const ListViewItem &row)

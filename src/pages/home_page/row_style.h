@@ -32,7 +32,8 @@ RowColors sourceRowColors(const ListViewItem &row, bool showColors);
 RowColors setlistRowColors(const ListViewItem &row, bool showColors);
 
 // The texts of the cells, in column order: Title, Artist, Duration, Tempo, Energy for a source
-// row, and "#" in front of those for a setlist row.
+// row, and "#" in front of those for a setlist row. A song with a key or capo adds the Key cell;
+// the list draws cells left off at the end as empty.
 QStringList sourceRowCells(const ListViewItem &row);
 QStringList setlistRowCells(const ListViewItem &row);
 

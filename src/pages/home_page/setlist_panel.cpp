@@ -104,6 +104,14 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     return button;
 }
 
+void SetlistPanel::setKeyColumnShown(bool shown)
+{
+    if (!m_list->columnLayout().setKeyColumnShown(shown))
+        return;
+    m_header->update();
+    m_list->viewport()->update();
+}
+
 void SetlistPanel::setMeasuredWidths(qreal title, qreal artist)
 {
     m_list->columnLayout().setMeasuredWidths(title, artist);

@@ -31,6 +31,8 @@ public:
     QToolButton *printButton() const { return m_printButton; }
 
     void setMeasuredWidths(qreal title, qreal artist);
+    // The Key column shows only while some song of the library has a key.
+    void setKeyColumnShown(bool shown);
     void updateTotals();
 
     // "12 songs; running time: 51:00(45:00)"; the bracket only with a time between songs.

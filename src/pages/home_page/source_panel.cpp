@@ -110,6 +110,14 @@ void SourcePanel::updateSelector()
                                                            : m_hpm.sourceListName);
 }
 
+void SourcePanel::setKeyColumnShown(bool shown)
+{
+    if (!m_list->columnLayout().setKeyColumnShown(shown))
+        return;
+    m_header->update();
+    m_list->viewport()->update();
+}
+
 void SourcePanel::setMeasuredWidths(qreal title, qreal artist)
 {
     m_list->columnLayout().setMeasuredWidths(title, artist);

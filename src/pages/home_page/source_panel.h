@@ -32,6 +32,8 @@ public:
     // The selector's face follows what the list shows.
     void updateSelector();
     void setMeasuredWidths(qreal title, qreal artist);
+    // The Key column shows only while some song of the library has a key.
+    void setKeyColumnShown(bool shown);
     // While a source is read the list stays usable; a line beside the selector says so. (Files
     // that a load could not read are told once, by the window's notice, not on this line.)
     void setLoading(bool loading);
@@ -43,7 +45,7 @@ public:
     static QString kindIcon(int kind);
 
     // The header's columns, in the order of the cells.
-    enum Column { TitleColumn, ArtistColumn, DurationColumn, TempoColumn, EnergyColumn };
+    enum Column { TitleColumn, ArtistColumn, DurationColumn, TempoColumn, EnergyColumn, KeyColumn };
 
 Q_SIGNALS:
     void selectorClicked();
