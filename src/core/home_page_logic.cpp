@@ -4,6 +4,7 @@
 #include "core/global_data.h"
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
+#include "core/timeline.h"
 #include "core/url_launcher.h"
 
 #include <QDir>
@@ -310,6 +311,12 @@ void HomePageManager::updateSetlistContent()
         energySum = 0;
         timeSum = 0;
     }
+
+    // Breaks before sections add to the running time; with a start time each song gets its clock.
+    const Timeline timeline = computeTimeline(setlistItems, timeBetween, plan.startTime);
+    runningTime = timeline.runningTime;
+    for (qsizetype i = 0; i < setlistItems.size(); ++i)
+        setlistItems[i].clockTime = timeline.clockTimes[i];
 }
 
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
@@ -343,6 +350,7 @@ void HomePageManager::clearSetlist()
     runningTime = 0;
     netTime = 0;
     modified = false;
+    plan = {};
 }
 
 void HomePageManager::loadSetlist(const QString &name)
@@ -356,6 +364,7 @@ void HomePageManager::loadSetlist(const QString &name)
         rows.append(ListViewItem(item));
     setlistItems = std::move(rows);
     setlistName = name;
+    plan = setlist->plan;
     checkUsed();
     updateSetlistContent();
     modified = false;
@@ -369,6 +378,7 @@ WriteResult HomePageManager::saveSetlist(const QString &name)
 
     auto setlist = std::make_shared<Setlist>();
     setlist->name = target;
+    setlist->plan = plan;
     setlist->items.reserve(setlistItems.size());
     for (const ListViewItem &row : std::as_const(setlistItems))
         setlist->items.append(row.item);

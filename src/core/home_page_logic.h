@@ -2,6 +2,7 @@
 
 #include "core/data_layer.h"
 #include "core/file_operations.h"
+#include "core/set_plan.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,7 @@ struct ListViewItem
     double sectionEnergy = 0.0;  // divider rows of the setlist
     qint64 sectionSongCount = 0; // divider rows of the setlist
     qint64 sectionDuration = 0;  // divider rows of the setlist
+    std::optional<qint64> clockTime; // song rows of the setlist, when it has a start time
 };
 
 // One entry of the source selector: all songs (empty name), a book or a setlist.
@@ -56,6 +58,7 @@ public:
     qint64 runningTime = 0;
     qint64 netTime = 0;
     Sort sortOrder = Sort::original;
+    SetPlan plan; // the setlist's start time and target; dividers carry their own
 
     // Source list
     void loadSource(const QString &listName); // "", "Book\<name>" or a setlist name

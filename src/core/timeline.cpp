@@ -1,0 +1,35 @@
+#include "core/timeline.h"
+
+#include "core/home_page_logic.h"
+#include "core/set_plan.h"
+
+namespace quillory {
+
+Timeline computeTimeline(const QList<ListViewItem> &rows, qint64 timeBetween,
+                         std::optional<qint64> startTime)
+{
+    Timeline timeline;
+    timeline.clockTimes.reserve(rows.size());
+    qint64 elapsed = 0;
+    for (const ListViewItem &row : rows) {
+        const SetlistItem &item = *row.item;
+        std::optional<qint64> clock;
+        if (item.isDivider) {
+            // A break stands before the section its divider opens.
+            const qint64 pause = std::max<qint64>(item.breakLength, 0);
+            timeline.breaks = addLengths(timeline.breaks, pause);
+            elapsed = addLengths(elapsed, pause);
+        } else if (item.isSong()) {
+            if (startTime)
+                clock = addLengths(*startTime, elapsed);
+            elapsed = addLengths(elapsed, addLengths(item.duration, timeBetween));
+        }
+        timeline.clockTimes.append(clock);
+    }
+    timeline.runningTime = elapsed;
+    if (startTime)
+        timeline.endTime = addLengths(*startTime, elapsed);
+    return timeline;
+}
+
+} // namespace quillory
