@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/set_plan.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -21,6 +23,15 @@ QString escapeHtml(const QString &text);
 // The whole page, byte for byte. showColors and timeBetween are the global values.
 QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
                    qint64 timeBetween);
+// What the page shows of the night's plan. Without a start time, targets, breaks or the curve
+// the page is the same as without a plan.
+struct PagePlan
+{
+    SetPlan plan;
+    bool energyCurve = false; // the energy curve as an inline image under the table
+};
+QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
+                   qint64 timeBetween, const PagePlan &pagePlan);
 // The same, reading showColors and timeBetween from the global data.
 QString createHTML(const QString &title, const QList<ListViewItem> &rows);
 

@@ -473,11 +473,46 @@ QString pagePath(const QString &sourceFolder)
 
 } // namespace
 
+void HomePageManager::setStartTime(std::optional<qint64> secondsAfterMidnight)
+{
+    if (secondsAfterMidnight && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
+        return;
+    if (plan.startTime == secondsAfterMidnight)
+        return;
+    plan.startTime = secondsAfterMidnight;
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::setSetlistTarget(qint64 seconds)
+{
+    seconds = std::max<qint64>(seconds, 0);
+    if (plan.target == seconds)
+        return;
+    plan.target = seconds;
+    modified = true;
+}
+
+void HomePageManager::updateSectionPlan(int index, qint64 breakLength, qint64 target)
+{
+    // Like its text, the plan of a divider is on the shared item.
+    SetlistItem &item = *setlistItems[index].item;
+    breakLength = std::max<qint64>(breakLength, 0);
+    target = std::max<qint64>(target, 0);
+    if (!item.isDivider || (item.breakLength == breakLength && item.target == target))
+        return;
+    item.breakLength = breakLength;
+    item.target = target;
+    updateSetlistContent();
+    modified = true;
+}
+
 WriteResult HomePageManager::createHTML()
 {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
     const QString page = quillory::createHTML(title, setlistItems, m_globalData.showColors,
-                                      m_globalData.settings.timeBetween);
+                                      m_globalData.settings.timeBetween,
+                                      PagePlan{plan, m_globalData.settings.printEnergyCurve});
     const QString folder = m_globalData.currentSourcePath;
     const WriteResult result = saveHTMLFile(folder, page);
     m_writtenPage = result.ok() ? pagePath(folder) : QString();

@@ -93,6 +93,10 @@ public:
     void songUnselectAll();
     QStringList getSetlistTitles() const;
     QStringList getSetlistArtists() const;
+    // The night's plan: each change is a change of the setlist and moves the clock times.
+    void setStartTime(std::optional<qint64> secondsAfterMidnight);
+    void setSetlistTarget(qint64 seconds);
+    void updateSectionPlan(int index, qint64 breakLength, qint64 target);
 
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
