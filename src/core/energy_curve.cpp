@@ -31,24 +31,17 @@ EnergyCurve energyCurve(const QList<ListViewItem> &rows)
     return curve;
 }
 
-namespace {
-
-struct Frame
+double EnergyCurveFrame::x(double position) const
 {
-    double left, top, width, height;
-    qsizetype songCount;
-    qint64 maxEnergy;
+    return left + width * (position + 0.5) / double(std::max<qsizetype>(songCount, 1));
+}
 
-    // Songs sit in the middle of equal slots, so a section line falls between two songs.
-    double x(double position) const
-    {
-        return left + width * (position + 0.5) / double(std::max<qsizetype>(songCount, 1));
-    }
-    double y(qint64 energy) const
-    {
-        return top + height - height * double(energy) / double(std::max<qint64>(maxEnergy, 1));
-    }
-};
+double EnergyCurveFrame::y(qint64 energy) const
+{
+    return top + height - height * double(energy) / double(std::max<qint64>(maxEnergy, 1));
+}
+
+namespace {
 
 QString number(double value)
 {
@@ -59,7 +52,7 @@ QString number(double value)
 
 QString energyCurveSvg(const EnergyCurve &curve, int width, int height)
 {
-    const Frame frame{8, 18, width - 16.0, height - 26.0, curve.songCount, curve.maxEnergy};
+    const EnergyCurveFrame frame{8, 18, width - 16.0, height - 26.0, curve.songCount, curve.maxEnergy};
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\""
                                  " viewBox=\"0 0 %1 %2\" font-family=\"Arial, Helvetica, sans-serif\""
                                  " font-size=\"10\">\n")
@@ -70,12 +63,12 @@ QString energyCurveSvg(const EnergyCurve &curve, int width, int height)
                .arg(width - 1)
                .arg(height - 1);
     for (const EnergyCurve::Section &section : curve.sections) {
-        const QString x = number(frame.x(section.position - 0.5));
+        const QString x = number(frame.sectionX(section.position));
         svg += QStringLiteral("<line x1=\"%1\" y1=\"4\" x2=\"%1\" y2=\"%2\" stroke=\"#555555\""
                               " stroke-dasharray=\"3,3\"/>\n")
                    .arg(x, number(height - 4.0));
         svg += QStringLiteral("<text x=\"%1\" y=\"13\" fill=\"#555555\">%2</text>\n")
-                   .arg(number(frame.x(section.position - 0.5) + 3), escapeHtml(section.title));
+                   .arg(number(frame.sectionX(section.position) + 3), escapeHtml(section.title));
     }
     for (const QList<EnergyCurve::Point> &run : curve.runs) {
         if (run.size() > 1) {

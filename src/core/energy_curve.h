@@ -36,6 +36,23 @@ struct EnergyCurve
 
 EnergyCurve energyCurve(const QList<ListViewItem> &rows);
 
+// Where the curve's points fall in a plot area: songs in the middle of equal slots across the
+// width, so a section line falls between two songs; energy 0 at the bottom, the highest at the top.
+struct EnergyCurveFrame
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    qsizetype songCount = 0;
+    qint64 maxEnergy = 0;
+
+    double x(double position) const;
+    double y(qint64 energy) const;
+    // The x of a section line: halfway between the song before it and the song after it.
+    double sectionX(qsizetype position) const { return x(double(position) - 0.5); }
+};
+
 // The curve as an inline SVG image for the printed page, width by height pixels; each point
 // names its song when hovered in the browser.
 QString energyCurveSvg(const EnergyCurve &curve, int width, int height);
