@@ -47,6 +47,30 @@ QString oneLine(const QString &text)
 
 } // namespace
 
+QString exportFileName(const QString &title, ExportFormat format)
+{
+    QString base;
+    for (QChar c : title) {
+        const bool refused = c.category() == QChar::Other_Control
+                             || QStringView(u"/\\<>:\"|?*").contains(c);
+        base += refused ? QChar(u'_') : c;
+    }
+    base = base.trimmed();
+    if (base.isEmpty() || base == u"." || base == u"..")
+        base = QStringLiteral("Setlist");
+    switch (format) {
+    case ExportFormat::StagePdf:
+        return base + QStringLiteral(" (stage).pdf");
+    case ExportFormat::BandPdf:
+        return base + QStringLiteral(" (band).pdf");
+    case ExportFormat::Csv:
+        return base + QStringLiteral(".csv");
+    case ExportFormat::PlainText:
+        break;
+    }
+    return base + QStringLiteral(".txt");
+}
+
 QString csvField(const QString &text)
 {
     const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')

@@ -8,6 +8,13 @@ namespace quillory {
 
 struct ListViewItem;
 
+// What "Export…" can write.
+enum class ExportFormat { StagePdf, BandPdf, Csv, PlainText };
+
+// The file name the save dialog suggests: the setlist's title with the format's extension;
+// characters that no file name may hold become "_".
+QString exportFileName(const QString &title, ExportFormat format);
+
 // The setlist for the sound engineer: one record per song (title, artist, duration, key, tempo,
 // energy, clock time, section) after a header record, UTF-8, fields quoted where RFC 4180 needs
 // it, records ended by CR LF. Clock times are filled in only when the setlist has a start time.

@@ -6,7 +6,6 @@
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
-#include "platform/folder_picker.h"
 #include "platform/icons.h"
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
@@ -31,9 +30,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     : QWidget(parent),
       m_hpm(getService<HomePageManager>()),
       m_gdm(getService<GlobalDataManager>()),
-      m_windowManager(windowManager),
-      m_platformPicker(std::make_unique<QtFolderPicker>()),
-      m_folderPicker(m_platformPicker.get())
+      m_windowManager(windowManager)
 {
     // The shell's title is the window's; the title bar shows the setlist's.
     Q_UNUSED(title);
@@ -46,7 +43,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("panelDivider"));
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    divider->setStyleSheet(theme::backgroundSheet(theme::colors::divider));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -81,11 +78,6 @@ MyHomePage::~MyHomePage()
 {
     if (m_windowManager)
         m_windowManager->setPreventClose(false);
-}
-
-void MyHomePage::setFolderPicker(FolderPicker *picker)
-{
-    m_folderPicker = picker ? picker : m_platformPicker.get();
 }
 
 QWidget *MyHomePage::buildTitleBar()
@@ -177,6 +169,7 @@ void MyHomePage::connectPanels()
     connect(m_setlistPanel, &SetlistPanel::saveClicked, this, &MyHomePage::onSaveButtonClick);
     connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
     connect(m_setlistPanel, &SetlistPanel::planEdited, this, [this] { build(SetlistRows); });
 }
 
@@ -266,7 +259,7 @@ void MyHomePage::announceSkippedFiles()
         return;
     const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
     // A notice, not a warning: the songs that could be read are all there.
-    AlertBar *notice = AlertBar::showAlert(this, text, QColor(0x32, 0x32, 0x32), 6000,
+    AlertBar *notice = AlertBar::showAlert(this, text, theme::colors::notice, 6000,
                                            QStringLiteral("info"));
     notice->setObjectName(QStringLiteral("skippedFilesNotice"));
     notice->setToolTip(plainToolTip(skipped.join(u'\n')));
@@ -275,7 +268,7 @@ void MyHomePage::announceSkippedFiles()
 void MyHomePage::chooseSongFolder()
 {
     const QString current = m_gdm.currentSourcePath;
-    const std::optional<QString> folder = m_folderPicker->pickFolder(
+    const std::optional<QString> folder = Prompts::instance().pickFolder(
         this, !current.isEmpty() && QFileInfo(current).isDir() ? current : QDir::homePath());
     setFocus();
     if (!folder || folder->isEmpty())

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/settings.h"
+#include "platform/non_song_dialog.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+#include <optional>
+
+class QWidget;
+
+namespace quillory {
+
+// One entry of a pop-up menu: an icon by its Material name, the text shown, and the value handed
+// back when it is chosen. An entry with no text is a separator.
+struct MenuEntry
+{
+    QString icon;
+    QString text;
+    QVariant value;
+};
+
+// What the divider and instruction dialog was opened with.
+struct NonSongRequest
+{
+    QString dialogTitle;
+    QString title;
+    QString details;
+};
+
+// Everything that asks the user goes through here: menus, the name dialog, the OK/Cancel
+// question, the divider and instruction dialog, the source dialog and the folder picker.
+// Tests queue the next answers instead of a person; a question with no queued answer is shown.
+class Prompts
+{
+public:
+    static Prompts &instance();
+
+    // The value of the chosen entry, or nothing when the menu was closed without a choice.
+    std::optional<QVariant> chooseFromMenu(const QList<MenuEntry> &entries, const QPoint &globalPos,
+                                           QWidget *parent);
+    // "Save Setlist As": the typed name, or nothing when cancelled.
+    std::optional<QString> askName(const QString &initialName, QWidget *parent);
+    // True only for "OK".
+    bool askOkCancel(const QString &title, const QString &question, QWidget *parent);
+    std::optional<NonSongContent> editNonSong(const QString &dialogTitle, const QString &title,
+                                              const QString &details, QWidget *parent);
+    // The divider's dialog, which also asks for its break and its section's target.
+    std::optional<NonSongContent> editDivider(const QString &dialogTitle,
+                                              const NonSongContent &divider, QWidget *parent);
+    // The save dialog: the chosen file's full path, or nothing when cancelled. It opens at
+    // suggestedPath and offers files of the filter ("CSV (*.csv)").
+    std::optional<QString> pickSaveFile(const QString &caption, const QString &suggestedPath,
+                                        const QString &filter, QWidget *parent);
+    std::optional<SourceEntry> editSource(const QString &dialogTitle, const QString &name,
+                                          const QString &path, QWidget *parent);
+    // The chosen folder's full path, or nothing when cancelled. The picker opens in startFolder.
+    std::optional<QString> pickFolder(QWidget *parent, const QString &startFolder);
+
+    // For tests: the next menu is not shown; the entry whose value equals this is taken as
+    // chosen (an invalid QVariant or a value no entry has: closed without a choice).
+    void setNextMenuChoice(const QVariant &value) { m_menuChoices.push_back(value); }
+    // The texts the last menu showed, a separator as "".
+    QStringList lastMenuTexts() const { return m_lastMenuTexts; }
+    // For tests: the next name dialog gives this answer. The text it would have opened with is
+    // kept for lastNameRequest() (nothing until it is asked again).
+    void setNextName(std::optional<QString> answer);
+    std::optional<QString> lastNameRequest() const { return m_lastNameRequest; }
+    // For tests: the next question gives this answer; the question shown is kept.
+    void setNextOkCancel(bool answer);
+    std::optional<QString> lastOkCancelRequest() const { return m_lastOkCancelRequest; }
+    // For tests: the next divider or instruction dialog gives this answer; every opening of the
+    // dialog is kept in nonSongRequests().
+    void setNextNonSong(std::optional<NonSongContent> answer) { m_nonSongs.push_back(std::move(answer)); }
+    QList<NonSongRequest> nonSongRequests() const { return m_nonSongRequests; }
+    void setNextSource(std::optional<SourceEntry> answer) { m_sources.push_back(std::move(answer)); }
+    void setNextFolder(std::optional<QString> answer) { m_folders.push_back(std::move(answer)); }
+    // For tests: the next save dialog gives this answer; the path it would have opened at is kept.
+    void setNextSaveFile(std::optional<QString> answer) { m_saveFiles.push_back(std::move(answer)); }
+    QString lastSaveFileSuggestion() const { return m_lastSaveFileSuggestion; }
+    // The folder the last folder picker was asked to start in.
+    QString lastStartFolder() const { return m_lastStartFolder; }
+    // For tests: forgets every queued answer and every kept request.
+    void clearForTests();
+
+private:
+    std::deque<QVariant> m_menuChoices;
+    std::deque<std::optional<QString>> m_names;
+    std::deque<bool> m_okCancels;
+    std::deque<std::optional<NonSongContent>> m_nonSongs;
+    std::deque<std::optional<SourceEntry>> m_sources;
+    std::deque<std::optional<QString>> m_folders;
+    std::deque<std::optional<QString>> m_saveFiles;
+    QString m_lastSaveFileSuggestion;
+    QStringList m_lastMenuTexts;
+    std::optional<QString> m_lastNameRequest;
+    std::optional<QString> m_lastOkCancelRequest;
+    QList<NonSongRequest> m_nonSongRequests;
+    QString m_lastStartFolder;
+};
+
+} // namespace quillory
