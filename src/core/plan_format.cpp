@@ -1,7 +1,6 @@
 #include "core/plan_format.h"
 
-#include "core/create_html.h"
-#include "core/file_operations.h"
+#include "core/text_rules.h"
 
 namespace quillory {
 
@@ -9,14 +8,6 @@ namespace {
 
 enum class PlanKey { None, Start, Target, Break };
 
-QStringView trimmedView(QStringView text)
-{
-    while (!text.isEmpty() && isSpaceChar(text.front().unicode()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isSpaceChar(text.back().unicode()))
-        text.chop(1);
-    return text;
-}
 
 // "{key: value}" with one of the plan's keys and a value that is a clock time (start) or a length
 // above zero (target, break). Anything else is an ordinary detail line.
@@ -63,7 +54,7 @@ QByteArray setPlanHeader(const SetPlan &plan)
     if (plan.startTime)
         text += u'/' + planLine(QLatin1StringView("start"), exactClockText(*plan.startTime)) + u'\n';
     if (plan.target > 0)
-        text += u'/' + planLine(QLatin1StringView("target"), _int2Duration(plan.target)) + u'\n';
+        text += u'/' + planLine(QLatin1StringView("target"), int2Duration(plan.target)) + u'\n';
     return text.toUtf8();
 }
 
@@ -96,9 +87,9 @@ QStringList sectionPlanLines(const SetlistItem &divider)
 {
     QStringList lines;
     if (divider.breakLength > 0)
-        lines.append(planLine(QLatin1StringView("break"), _int2Duration(divider.breakLength)));
+        lines.append(planLine(QLatin1StringView("break"), int2Duration(divider.breakLength)));
     if (divider.target > 0)
-        lines.append(planLine(QLatin1StringView("target"), _int2Duration(divider.target)));
+        lines.append(planLine(QLatin1StringView("target"), int2Duration(divider.target)));
     return lines;
 }
 
@@ -142,23 +133,6 @@ void takeSectionPlan(SetlistItem &divider)
         taken = std::min(end + 1, divider.details.size());
     }
     divider.details.remove(0, taken);
-}
-
-QByteArray setlistFileContentWithPlan(const Setlist &setlist)
-{
-    return setPlanHeader(setlist.plan) + setlistFileContent(withSectionPlansInDetails(setlist));
-}
-
-QList<SetlistItemPtr> readSetlistLinesWithPlan(const QStringList &lines, const SongLookup &songs,
-                                               SetPlan *plan)
-{
-    *plan = readSetPlan(lines);
-    QList<SetlistItemPtr> entries = readSetlistLines(lines, songs);
-    for (const SetlistItemPtr &entry : entries) {
-        if (entry->isDivider)
-            takeSectionPlan(*entry);
-    }
-    return entries;
 }
 
 } // namespace quillory

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data_layer.h"
+#include "core/library.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -34,11 +34,5 @@ Setlist withSectionPlansInDetails(const Setlist &setlist);
 // Takes the plan lines from the top of a divider's details, as the reader left them there, into
 // its break length and target. Details without plan lines are left as they are.
 void takeSectionPlan(SetlistItem &divider);
-
-// The whole file, plan included.
-QByteArray setlistFileContentWithPlan(const Setlist &setlist);
-// Reads the entries of a file with their plan; the setlist's plan goes to plan.
-QList<SetlistItemPtr> readSetlistLinesWithPlan(const QStringList &lines, const SongLookup &songs,
-                                               SetPlan *plan);
 
 } // namespace quillory

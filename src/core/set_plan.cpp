@@ -1,18 +1,9 @@
 #include "core/set_plan.h"
 
-#include "core/create_html.h"
+#include "core/text_rules.h"
 
-#include <limits>
 
 namespace quillory {
-
-qint64 addLengths(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
 
 namespace {
 
@@ -70,12 +61,12 @@ TargetState targetState(qint64 target, qint64 actual)
 
 QString targetText(qint64 target, qint64 actual)
 {
-    const QString head = _int2Duration(target) + QStringLiteral(" target, ");
+    const QString head = int2Duration(target) + QStringLiteral(" target, ");
     switch (targetState(target, actual)) {
     case TargetState::Over:
-        return head + _int2Duration(addLengths(actual, -target)) + QStringLiteral(" over");
+        return head + int2Duration(addClamped(actual, -target)) + QStringLiteral(" over");
     case TargetState::Under:
-        return head + _int2Duration(addLengths(target, -actual)) + QStringLiteral(" under");
+        return head + int2Duration(addClamped(target, -actual)) + QStringLiteral(" under");
     case TargetState::OnTime:
         break;
     }

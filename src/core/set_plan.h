@@ -34,7 +34,4 @@ TargetState targetState(qint64 target, qint64 actual);
 // "45:00 target, 2:40 over", "45:00 target, 1:20 under" or "45:00 target, on time".
 QString targetText(qint64 target, qint64 actual);
 
-// Sums of lengths that come from song files: they stop at the limits instead of overflowing.
-qint64 addLengths(qint64 a, qint64 b);
-
 } // namespace quillory

@@ -1,6 +1,7 @@
 #include "core/setlist_export.h"
 
 #include "core/create_html.h"
+#include "core/text_rules.h"
 #include "core/home_page_logic.h"
 #include "core/set_plan.h"
 
@@ -17,7 +18,7 @@ QString positiveOrEmpty(qint64 value)
 
 QString durationOrEmpty(qint64 seconds)
 {
-    return seconds > 0 ? _int2Duration(seconds) : QString();
+    return seconds > 0 ? int2Duration(seconds) : QString();
 }
 
 // Songs have no key field yet; the column is there so the sheet keeps its shape when they do.
@@ -122,7 +123,7 @@ QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &row
         if (item.isDivider) {
             text += QStringLiteral("--- ") + oneLine(item.title) + QStringLiteral(" ---");
             if (item.breakLength > 0)
-                text += QStringLiteral(" (break ") + _int2Duration(item.breakLength) + u')';
+                text += QStringLiteral(" (break ") + int2Duration(item.breakLength) + u')';
         } else if (item.isInstruction) {
             text += u'[' + oneLine(item.title) + u']';
         } else {
@@ -132,12 +133,12 @@ QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &row
             text += (row.number ? QString::number(*row.number) : QString()) + QStringLiteral(". ")
                     + oneLine(item.title);
             if (item.duration > 0)
-                text += QStringLiteral(" (") + _int2Duration(item.duration) + u')';
+                text += QStringLiteral(" (") + int2Duration(item.duration) + u')';
         }
         text += u'\n';
     }
     text += QString::number(songs) + QStringLiteral(" songs; running time: ")
-            + _int2Duration(runningTime) + u'\n';
+            + int2Duration(runningTime) + u'\n';
     return text.toUtf8();
 }
 

@@ -1,6 +1,7 @@
 #include "core/stage_page.h"
 
 #include "core/create_html.h"
+#include "core/text_rules.h"
 #include "core/home_page_logic.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "core/home_page_logic.h"
 #include "core/set_plan.h"
+#include "core/text_rules.h"
 
 namespace quillory {
 
@@ -17,18 +18,18 @@ Timeline computeTimeline(const QList<ListViewItem> &rows, qint64 timeBetween,
         if (item.isDivider) {
             // A break stands before the section its divider opens.
             const qint64 pause = std::max<qint64>(item.breakLength, 0);
-            timeline.breaks = addLengths(timeline.breaks, pause);
-            elapsed = addLengths(elapsed, pause);
+            timeline.breaks = addClamped(timeline.breaks, pause);
+            elapsed = addClamped(elapsed, pause);
         } else if (item.isSong()) {
             if (startTime)
-                clock = addLengths(*startTime, elapsed);
-            elapsed = addLengths(elapsed, addLengths(item.duration, timeBetween));
+                clock = addClamped(*startTime, elapsed);
+            elapsed = addClamped(elapsed, addClamped(item.duration, timeBetween));
         }
         timeline.clockTimes.append(clock);
     }
     timeline.runningTime = elapsed;
     if (startTime)
-        timeline.endTime = addLengths(*startTime, elapsed);
+        timeline.endTime = addClamped(*startTime, elapsed);
     return timeline;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/non_song_dialog.h"
 
-#include "core/create_html.h"
-#include "core/data_layer.h"
+#include "core/text_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +62,7 @@ void NonSongDialog::build(const QString &title, const QString &details, const No
         const auto lengthField = [&](const QString &name, const QString &label, qint64 value) {
             auto *column = new QVBoxLayout;
             auto *caption = new QLabel(label, card());
-            auto *field = new QLineEdit(value > 0 ? _int2Duration(value) : QString(), card());
+            auto *field = new QLineEdit(value > 0 ? int2Duration(value) : QString(), card());
             field->setObjectName(name);
             field->setPlaceholderText(QStringLiteral("m:ss"));
             field->setValidator(new QRegularExpressionValidator(length, field));

@@ -1,6 +1,6 @@
-#include "core/data_layer.h"
-#include "core/file_operations.h"
 #include "core/plan_format.h"
+#include "core/setlist_format.h"
+#include "core/text_rules.h"
 #include "core/setlist_description.h"
 
 #include <QTest>
@@ -47,11 +47,6 @@ QStringList describePlanned(const QList<SetlistItemPtr> &items)
             lines[i] += QStringLiteral("|break %1|target %2").arg(items[i]->breakLength).arg(items[i]->target);
     }
     return lines;
-}
-
-QStringList linesOf(const QByteArray &bytes)
-{
-    return splitLines(QString::fromUtf8(bytes));
 }
 
 } // namespace
@@ -114,7 +109,7 @@ void TestPlanFormat::written()
         setlist.plan.startTime = start;
     setlist.plan.target = target;
     const QStringList before = describePlanned(items);
-    QCOMPARE(setlistFileContentWithPlan(setlist), bytes);
+    QCOMPARE(setlistFileContent(setlist), bytes);
     // Writing leaves the setlist's own entries as they were.
     QCOMPARE(describePlanned(setlist.items), before);
 }
@@ -126,8 +121,7 @@ void TestPlanFormat::setlistWithoutPlanIsWrittenAsBefore()
     setlist.name = "Gig";
     setlist.items = {songOf(songs, "Song A.cho"), SetlistItem::divider("Set 2", "{break: 15:00}"),
                      SetlistItem::instruction("Hi", "x"), SetlistItem::divider("", "")};
-    QCOMPARE(setlistFileContentWithPlan(setlist), setlistFileContent(setlist));
-    QCOMPARE(setlistFileContentWithPlan(setlist),
+    QCOMPARE(setlistFileContent(setlist),
              QByteArray("Song A\n--- Set 2 ---\n/{break: 15:00}\n- Hi -\n/x\n---  ---\n"));
 }
 
@@ -178,10 +172,10 @@ void TestPlanFormat::writtenAndReadBack()
     if (start >= 0)
         setlist.plan.startTime = start;
     setlist.plan.target = target;
-    const QStringList lines = linesOf(setlistFileContentWithPlan(setlist));
+    const QByteArray bytes = setlistFileContent(setlist);
 
     SetPlan plan;
-    const QList<SetlistItemPtr> read = readSetlistLinesWithPlan(lines, SongLookup(songs), &plan);
+    const QList<SetlistItemPtr> read = readSetlist(bytes, SongLookup(songs), &plan);
     QCOMPARE(plan, setlist.plan);
     QCOMPARE(describePlanned(read), describePlanned(items));
     for (qsizetype i = 0; i < read.size(); ++i) {
@@ -190,7 +184,7 @@ void TestPlanFormat::writtenAndReadBack()
     }
 
     // Today's reader keeps every entry in its place; the plan shows at worst as detail lines.
-    QCOMPARE(describe(readSetlistLines(lines, songs)), olderReader);
+    QCOMPARE(describe(readSetlist(bytes, SongLookup(songs))), olderReader);
 }
 
 void TestPlanFormat::sectionPlanFromDetails_data()

@@ -139,7 +139,7 @@ QString SetlistPanel::planTotalsHtml(const SetPlan &plan, qint64 runningTime)
     QString text;
     if (plan.startTime) {
         text += QStringLiteral(" \u00B7 ") + clockText(*plan.startTime) + QStringLiteral(" to ")
-                + clockText(addLengths(*plan.startTime, runningTime));
+                + clockText(addClamped(*plan.startTime, runningTime));
     }
     if (plan.target > 0) {
         const QString target = targetText(plan.target, runningTime);
