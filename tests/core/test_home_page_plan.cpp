@@ -2,6 +2,8 @@
 #include "core/home_page_logic.h"
 #include "core/service_locator.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quillory;
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void planChangesMarkTheSetlist();
     void clearForgetsThePlan();
     void loadTakesThePlanOfTheSetlist();
+    void planSurvivesSaveAndLoad();
 
 private:
     QStringList clocks() const;
@@ -144,6 +147,38 @@ void TestHomePagePlan::loadTakesThePlanOfTheSetlist()
     m_manager->loadSetlist("Gig");
     QCOMPARE(clocks(), (QStringList{"20:00", "-", "20:20"}));
     QCOMPARE(m_manager->plan.target, 3600);
+}
+
+void TestHomePagePlan::planSurvivesSaveAndLoad()
+{
+    QTemporaryDir dir;
+    for (const auto &[name, text] : {std::pair{"a.cho", "{title: A}\n{duration: 570}\n{energy: 3}\n"},
+                                     std::pair{"b.cho", "{title: B}\n{duration: 270}\n"}}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    m_global->currentSourcePath = dir.path();
+    m_manager->loadSetlist("Gig");
+    m_manager->setSetlistTarget(1800);
+    m_manager->updateSectionPlan(1, 600, 240);
+    QVERIFY(m_manager->saveSetlist("Night").ok());
+
+    QFile saved(dir.filePath("Setlists/Night.txt"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("/{start: 20:00}\n/{target: 30:00}\na\n--- Set 2 ---\n"
+                                         "/{break: 10:00}\n/{target: 4:00}\nb\n"));
+
+    m_global->dataLayer.loadSource(dir.path());
+    m_manager->clearSetlist();
+    m_manager->loadSetlist("Night");
+    QCOMPARE(m_manager->plan, (SetPlan{20 * 3600, 1800}));
+    QCOMPARE(m_manager->setlistItems.size(), 3);
+    const SetlistItem &divider = *m_manager->setlistItems[1].item;
+    QCOMPARE(divider.breakLength, 600);
+    QCOMPARE(divider.target, 240);
+    QVERIFY(divider.details.isEmpty());
+    QCOMPARE(clocks(), (QStringList{"20:00", "-", "20:20"}));
 }
 
 QTEST_GUILESS_MAIN(TestHomePagePlan)

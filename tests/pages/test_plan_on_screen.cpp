@@ -1,6 +1,6 @@
 #include "pages/home_page_fixture.h"
 
-#include "core/file_operations.h"
+#include "core/save_file.h"
 #include "core/setlist_export.h"
 #include "pages/home_page/energy_curve_view.h"
 #include "pages/home_page/list_models.h"
@@ -189,8 +189,8 @@ private Q_SLOTS:
         QTemporaryDir out;
         const QString path = out.filePath("gig.csv");
         writeBytes(path, "old text");
-        setWriteFaultForTests(WriteFault::Commit);
-        const auto restore = qScopeGuard([] { setWriteFaultForTests(WriteFault::None); });
+        setSaveFaultForTests(SaveFault::Commit);
+        const auto restore = qScopeGuard([] { setSaveFaultForTests(SaveFault::None); });
         exportAs(ExportFormat::Csv, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

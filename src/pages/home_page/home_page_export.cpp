@@ -5,8 +5,8 @@
 #include "platform/alert_bar.h"
 #include "platform/pdf_export.h"
 #include "platform/prompts.h"
-#include "core/file_operations.h"
 #include "core/global_data.h"
+#include "core/save_file.h"
 #include "core/setlist_export.h"
 
 #include <QDir>
@@ -84,7 +84,8 @@ void MyHomePage::onExportButtonClick()
         break;
     }
     // Written whole or not at all: a file of that name stays as it was when the write fails.
-    const QString error = writeFileAtomically(*path, bytes);
+    const QString error =
+        saveFileAtomically(*path, [&bytes](QIODevice &device) { return writeAll(device, bytes); });
     if (!error.isEmpty())
         AlertBar::showAlert(this, QStringLiteral("The export could not be written: ") + error);
 }
