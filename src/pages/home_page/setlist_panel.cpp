@@ -42,7 +42,7 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
          &SetlistPanel::m_exportButton},
     };
     for (const auto &entry : entries) {
-        QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromLatin1(entry.label),
+        QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromUtf8(entry.label),
                                          QString::fromLatin1(entry.icon), entry.labelSize);
         connect(button, &QToolButton::clicked, this, entry.signal);
         buttons->addWidget(button, 1);
@@ -177,7 +177,7 @@ QLayout *SetlistPanel::makePlanBar()
     m_startField->setObjectName(QStringLiteral("startTimeField"));
     m_startField->setPlaceholderText(QStringLiteral("hh:mm"));
     m_startField->setToolTip(QStringLiteral("When the setlist starts; empty for no clock times"));
-    m_startField->setFixedWidth(70);
+    m_startField->setFixedWidth(96);
     m_startField->setClearButtonEnabled(true);
     connect(m_startField, &QLineEdit::editingFinished, this, &SetlistPanel::takeStartTime);
 
@@ -185,7 +185,7 @@ QLayout *SetlistPanel::makePlanBar()
     m_targetField->setObjectName(QStringLiteral("setlistTargetField"));
     m_targetField->setPlaceholderText(QStringLiteral("h:mm:ss"));
     m_targetField->setToolTip(QStringLiteral("How long the whole setlist should last; empty for no target"));
-    m_targetField->setFixedWidth(80);
+    m_targetField->setFixedWidth(104);
     m_targetField->setClearButtonEnabled(true);
     connect(m_targetField, &QLineEdit::editingFinished, this, &SetlistPanel::takeTarget);
 
