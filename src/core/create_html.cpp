@@ -1,5 +1,6 @@
 #include "core/create_html.h"
 
+#include "core/energy_curve.h"
 #include "core/home_page_logic.h"
 #include "core/global_data.h"
 #include "core/musical_key.h"
@@ -92,6 +93,28 @@ QString positiveOrEmpty(qint64 value)
     return value > 0 ? QString::number(value) : QString();
 }
 
+// The over/under text, in a warning colour when over; lightColor for the dark divider rows.
+QString targetHtml(qint64 target, qint64 actual, bool lightColor)
+{
+    const QString text = targetText(target, actual);
+    if (targetState(target, actual) != TargetState::Over)
+        return text;
+    return QStringLiteral("<span style=\"color:%1;font-weight:bold\">")
+               .arg(lightColor ? QStringLiteral("#FFAB91") : QStringLiteral("#C62828"))
+           + text + QStringLiteral("</span>");
+}
+
+// What a divider's songs cell says beside the count: its break and how its section meets its target.
+QString sectionPlanHtml(const ListViewItem &row)
+{
+    QString text;
+    if (row.item->breakLength > 0)
+        text += QStringLiteral("; break ") + int2Duration(row.item->breakLength);
+    if (row.item->target > 0)
+        text += QStringLiteral("; ") + targetHtml(row.item->target, row.sectionDuration, true);
+    return text;
+}
+
 } // namespace
 
 const QHash<QString, QString> &colorMap()
@@ -128,11 +151,24 @@ QString escapeHtml(const QString &text)
 QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
                    qint64 timeBetween, bool showKeys)
 {
+    PagePlan withKeys;
+    withKeys.showKeys = showKeys;
+    return createHTML(title, rows, showColors, timeBetween, withKeys);
+}
+
+QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
+                   qint64 timeBetween, const PagePlan &pagePlan)
+{
+    const bool showKeys = pagePlan.showKeys;
     const auto keyCell = [showKeys](const QString &text) {
         return showKeys ? QStringLiteral("\n<td class=\"cent\">") + escapeHtml(text)
                               + QStringLiteral("</td>")
                         : QString();
     };
+    // The clock time stands in a first column, only when the setlist has a start time.
+    const bool timeColumn = pagePlan.plan.startTime.has_value();
+    const QString emptyTimeCell = timeColumn ? QStringLiteral("<td></td>\n") : QString();
+    qint64 breaks = 0;
     const QString safeTitle = escapeHtml(title);
     QString page = QLatin1String(kHeadBeforeTitle) + safeTitle + QLatin1String(kHeadAfterTitle);
     page += QStringLiteral("<h1>") + safeTitle + QStringLiteral("</h1>\n");
@@ -144,22 +180,32 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
     for (const ListViewItem &row : rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
-            page += QStringLiteral("<tr class=divi>\n<td></td>\n<td>") + escapeHtml(item.title)
+            breaks = addClamped(breaks, std::max<qint64>(item.breakLength, 0));
+            page += QStringLiteral("<tr class=divi>\n") + emptyTimeCell
+                    + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td>") + QString::number(row.sectionSongCount)
-                    + QStringLiteral(" songs</td>\n<td class=\"cent\">")
+                    + QStringLiteral(" songs") + sectionPlanHtml(row)
+                    + QStringLiteral("</td>\n<td class=\"cent\">")
                     + int2Duration(row.sectionDuration)
                     + QStringLiteral("</td>\n<td></td>\n<td class=\"cent\">")
                     + (row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 2) : QString())
                     + QStringLiteral("</td>") + keyCell(QString()) + QStringLiteral("\n</tr>");
         } else if (item.isInstruction) {
-            page += QStringLiteral("<tr class=inst>\n<td></td>\n<td>") + escapeHtml(item.title)
+            page += QStringLiteral("<tr class=inst>\n") + emptyTimeCell
+                    + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td></td><td></td><td></td>\n</tr>");
         } else {
             ++songCount;
             songTime = addClamped(songTime, item.duration);
             runningTime = addClamped(runningTime, addClamped(item.duration, timeBetween));
             page += QStringLiteral("<tr class=") + rowClass(item, showColors)
-                    + QStringLiteral(">\n<td class=\"cent\">")
+                    + QStringLiteral(">\n");
+            if (timeColumn) {
+                page += QStringLiteral("<td class=\"cent\">")
+                        + (row.clockTime ? clockText(*row.clockTime) : QString())
+                        + QStringLiteral("</td>\n");
+            }
+            page += QStringLiteral("<td class=\"cent\">")
                     + (row.number ? QString::number(*row.number) : QString())
                     + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
@@ -172,11 +218,28 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
     }
 
     page += QStringLiteral("</table>\n");
+    if (pagePlan.energyCurve) {
+        const EnergyCurve curve = energyCurve(rows);
+        if (!curve.isEmpty())
+            page += energyCurveSvg(curve, 640, 140);
+    }
+    runningTime = addClamped(runningTime, breaks);
     page += QStringLiteral("<p>") + QString::number(songCount)
             + QStringLiteral(" songs; running time: ") + int2Duration(runningTime, true)
             + QLatin1Char(' ');
     if (timeBetween != 0)
         page += QLatin1Char('(') + int2Duration(songTime, true) + QLatin1Char(')');
+    QStringList planParts;
+    if (pagePlan.plan.startTime) {
+        planParts.append(clockText(*pagePlan.plan.startTime) + QStringLiteral(" to ")
+                         + clockText(addClamped(*pagePlan.plan.startTime, runningTime)));
+    }
+    if (breaks > 0)
+        planParts.append(QStringLiteral("breaks ") + int2Duration(breaks, true));
+    if (pagePlan.plan.target > 0)
+        planParts.append(targetHtml(pagePlan.plan.target, runningTime, false));
+    if (!planParts.isEmpty())
+        page += QStringLiteral("<br>\n") + planParts.join(QStringLiteral("; "));
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
 #include "core/text_rules.h"
+#include "core/timeline.h"
 #include "core/url_launcher.h"
 
 #include <QDir>
@@ -339,6 +340,12 @@ void HomePageManager::updateSetlistContent()
         energySum = 0;
         timeSum = 0;
     }
+
+    // Breaks before sections add to the running time; with a start time each song gets its clock.
+    const Timeline timeline = computeTimeline(setlistItems, timeBetween, plan.startTime);
+    runningTime = timeline.runningTime;
+    for (qsizetype i = 0; i < setlistItems.size(); ++i)
+        setlistItems[i].clockTime = timeline.clockTimes[i];
 }
 
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
@@ -372,6 +379,7 @@ void HomePageManager::clearSetlist()
     runningTime = 0;
     netTime = 0;
     modified = false;
+    plan = {};
 }
 
 void HomePageManager::loadSetlist(const QString &name)
@@ -385,6 +393,7 @@ void HomePageManager::loadSetlist(const QString &name)
         rows.append(ListViewItem(item));
     setlistItems = std::move(rows);
     setlistName = name;
+    plan = setlist->plan;
     checkUsed();
     updateSetlistContent();
     modified = false;
@@ -398,6 +407,7 @@ WriteResult HomePageManager::saveSetlist(const QString &name)
 
     auto setlist = std::make_shared<Setlist>();
     setlist->name = target;
+    setlist->plan = plan;
     setlist->items.reserve(setlistItems.size());
     for (const ListViewItem &row : std::as_const(setlistItems))
         setlist->items.append(row.item);
@@ -492,12 +502,47 @@ QString pagePath(const QString &sourceFolder)
 
 } // namespace
 
+void HomePageManager::setStartTime(std::optional<qint64> secondsAfterMidnight)
+{
+    if (secondsAfterMidnight && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
+        return;
+    if (plan.startTime == secondsAfterMidnight)
+        return;
+    plan.startTime = secondsAfterMidnight;
+    updateSetlistContent();
+    modified = true;
+}
+
+void HomePageManager::setSetlistTarget(qint64 seconds)
+{
+    seconds = std::max<qint64>(seconds, 0);
+    if (plan.target == seconds)
+        return;
+    plan.target = seconds;
+    modified = true;
+}
+
+void HomePageManager::updateSectionPlan(int index, qint64 breakLength, qint64 target)
+{
+    // Like its text, the plan of a divider is on the shared item.
+    SetlistItem &item = *setlistItems[index].item;
+    breakLength = std::max<qint64>(breakLength, 0);
+    target = std::max<qint64>(target, 0);
+    if (!item.isDivider || (item.breakLength == breakLength && item.target == target))
+        return;
+    item.breakLength = breakLength;
+    item.target = target;
+    updateSetlistContent();
+    modified = true;
+}
+
 WriteResult HomePageManager::createHTML()
 {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
     const QString page = quillory::createHTML(title, setlistItems, m_globalData.showColors,
                                       m_globalData.settings.timeBetween,
-                                      anySongHasKey(*m_globalData.getAllSongs()));
+                                      PagePlan{plan, m_globalData.settings.printEnergyCurve,
+                                               anySongHasKey(*m_globalData.getAllSongs())});
     const QString folder = m_globalData.currentSourcePath;
     const WriteResult result = saveHTMLFile(folder, page);
     m_writtenPage = result.ok() ? pagePath(folder) : QString();

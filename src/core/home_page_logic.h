@@ -2,6 +2,7 @@
 
 #include "core/data_layer.h"
 #include "core/file_operations.h"
+#include "core/set_plan.h"
 
 #include <QHash>
 #include <QList>
@@ -32,6 +33,7 @@ struct ListViewItem
     double sectionEnergy = 0.0;  // divider rows of the setlist
     qint64 sectionSongCount = 0; // divider rows of the setlist
     qint64 sectionDuration = 0;  // divider rows of the setlist
+    std::optional<qint64> clockTime; // song rows of the setlist, when it has a start time
 };
 
 // One entry of the source selector: all songs (empty name), a book or a setlist.
@@ -64,6 +66,7 @@ public:
     qint64 runningTime = 0;
     qint64 netTime = 0;
     Sort sortOrder = Sort::original;
+    SetPlan plan; // the setlist's start time and target; dividers carry their own
 
     // Source list
     void loadSource(const QString &listName); // "", "Book\<name>" or a setlist name
@@ -102,6 +105,10 @@ public:
     void songUnselectAll();
     QStringList getSetlistTitles() const;
     QStringList getSetlistArtists() const;
+    // The night's plan: each change is a change of the setlist and moves the clock times.
+    void setStartTime(std::optional<qint64> secondsAfterMidnight);
+    void setSetlistTarget(qint64 seconds);
+    void updateSectionPlan(int index, qint64 breakLength, qint64 target);
 
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/set_plan.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,8 @@ struct SetlistItem
     qint64 capo = 0;
     bool isDivider = false;
     bool isInstruction = false;
+    qint64 breakLength = 0; // dividers: the pause before their section, in seconds
+    qint64 target = 0;      // dividers: the length their section should have; 0 for none
 
     static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
                                              const QString &artist, const QString &color,
@@ -48,6 +52,7 @@ struct Setlist
     // names differ only in the case of ".txt" (Gig.TXT and Gig.txt are one setlist), none for a
     // setlist that was never read or saved. Saving replaces these files.
     QStringList files;
+    SetPlan plan;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 

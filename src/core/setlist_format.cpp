@@ -1,5 +1,6 @@
 #include "core/setlist_format.h"
 
+#include "core/plan_format.h"
 #include "core/text_rules.h"
 
 #include <QBuffer>
@@ -111,6 +112,18 @@ QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &son
     return readSetlist(buffer, songs);
 }
 
+QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan)
+{
+    const QStringList lines = splitLines(decodeUtf8(bytes));
+    *plan = readSetPlan(lines);
+    const QList<SetlistItemPtr> entries = readLines(lines, songs);
+    for (const SetlistItemPtr &entry : entries) {
+        if (entry->isDivider)
+            takeSectionPlan(*entry);
+    }
+    return entries;
+}
+
 namespace {
 
 QByteArray setlistText(const Setlist &setlist)
@@ -135,7 +148,8 @@ QByteArray setlistText(const Setlist &setlist)
 
 bool writeSetlist(QIODevice &device, const Setlist &setlist)
 {
-    const QByteArray data = setlistText(setlist);
+    // Without a plan this is the text of a setlist as it has always been written.
+    const QByteArray data = setPlanHeader(setlist.plan) + setlistText(withSectionPlansInDetails(setlist));
     return device.write(data) == data.size();
 }
 

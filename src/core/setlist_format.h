@@ -33,8 +33,12 @@ private:
 QList<SetlistItemPtr> readSetlist(QIODevice &device, const SongLookup &songs);
 // The same over a file's bytes already read.
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs);
+// The same with the night's plan: the setlist's goes to plan, each divider's onto the divider.
+// The overloads without it read by the rules of a reader that knows no plans.
+QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan);
 
-// Writes the setlist file's text; false when the device took less than all of it.
+// Writes the setlist file's text, with its plan when it has one (see plan_format.h); false when
+// the device took less than all of it.
 bool writeSetlist(QIODevice &device, const Setlist &setlist);
 // The setlist file's text, byte for byte, as writeSetlist writes it.
 QByteArray setlistFileContent(const Setlist &setlist);

@@ -22,6 +22,8 @@ const QString kWinX = QStringLiteral("winX");
 const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
+const QString kPrintEnergyCurve = QStringLiteral("printEnergyCurve");
+const QString kShowEnergyCurve = QStringLiteral("showEnergyCurve");
 
 QList<SourceEntry> defaultSources()
 {
@@ -206,6 +208,8 @@ void Settings::load(QSettings &store)
     winY = readWindowValue(store.value(kWinY)).value_or(10);
     winWidth = readWindowValue(store.value(kWinWidth)).value_or(800);
     winHeight = readWindowValue(store.value(kWinHeight)).value_or(600);
+    printEnergyCurve = readBool(store.value(kPrintEnergyCurve)).value_or(false);
+    showEnergyCurve = readBool(store.value(kShowEnergyCurve)).value_or(true);
 
     if (winX < 0)
         winX = 10;
@@ -228,6 +232,8 @@ void Settings::save(QSettings &store) const
     store.setValue(kWinY, winY);
     store.setValue(kWinWidth, winWidth);
     store.setValue(kWinHeight, winHeight);
+    store.setValue(kPrintEnergyCurve, printEnergyCurve);
+    store.setValue(kShowEnergyCurve, showEnergyCurve);
     store.sync();
 }
 

@@ -38,6 +38,8 @@ public:
     double winY = 10;
     double winWidth = 800;
     double winHeight = 600;
+    bool printEnergyCurve = false; // the printed page shows the energy curve
+    bool showEnergyCurve = true;   // the energy curve under the setlist
 
     void load();
     void save() const;

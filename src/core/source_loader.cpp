@@ -193,12 +193,17 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
             continue;
         }
         const QString name = withoutExtension(fileName);
-        const QList<SetlistItemPtr> entries = readSetlist(bytes, songs);
+        SetPlan plan;
+        const QList<SetlistItemPtr> entries = readSetlist(bytes, songs, &plan);
         for (const SetlistItemPtr &entry : entries)
             source.addToSetlist(name, entry);
         // Only a file that gave entries is part of the setlist; an empty one beside it is not.
-        if (!entries.isEmpty())
-            source.findSetlist(name)->files.append(fileName);
+        if (!entries.isEmpty()) {
+            const SetlistPtr setlist = source.findSetlist(name);
+            setlist->files.append(fileName);
+            if (!plan.isEmpty())
+                setlist->plan = plan;
+        }
     }
     return true;
 }

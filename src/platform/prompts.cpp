@@ -87,6 +87,27 @@ std::optional<NonSongContent> Prompts::editNonSong(const QString &dialogTitle, c
     return NonSongDialog::ask(dialogTitle, title, details, parent);
 }
 
+std::optional<NonSongContent> Prompts::editDivider(const QString &dialogTitle,
+                                                   const NonSongContent &divider, QWidget *parent)
+{
+    m_nonSongRequests.append({dialogTitle, divider.title, divider.details});
+    if (const auto next = takeFront(m_nonSongs))
+        return *next;
+    return NonSongDialog::askDivider(dialogTitle, divider, parent);
+}
+
+std::optional<QString> Prompts::pickSaveFile(const QString &caption, const QString &suggestedPath,
+                                             const QString &filter, QWidget *parent)
+{
+    m_lastSaveFileSuggestion = suggestedPath;
+    if (const auto next = takeFront(m_saveFiles))
+        return *next;
+    const QString path = QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<SourceEntry> Prompts::editSource(const QString &dialogTitle, const QString &name,
                                                const QString &path, QWidget *parent)
 {

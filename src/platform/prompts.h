@@ -50,6 +50,13 @@ public:
     bool askOkCancel(const QString &title, const QString &question, QWidget *parent);
     std::optional<NonSongContent> editNonSong(const QString &dialogTitle, const QString &title,
                                               const QString &details, QWidget *parent);
+    // The divider's dialog, which also asks for its break and its section's target.
+    std::optional<NonSongContent> editDivider(const QString &dialogTitle,
+                                              const NonSongContent &divider, QWidget *parent);
+    // The save dialog: the chosen file's full path, or nothing when cancelled. It opens at
+    // suggestedPath and offers files of the filter ("CSV (*.csv)").
+    std::optional<QString> pickSaveFile(const QString &caption, const QString &suggestedPath,
+                                        const QString &filter, QWidget *parent);
     std::optional<SourceEntry> editSource(const QString &dialogTitle, const QString &name,
                                           const QString &path, QWidget *parent);
     // The chosen folder's full path, or nothing when cancelled. The picker opens in startFolder.
@@ -73,6 +80,9 @@ public:
     QList<NonSongRequest> nonSongRequests() const { return m_nonSongRequests; }
     void setNextSource(std::optional<SourceEntry> answer) { m_sources.push_back(std::move(answer)); }
     void setNextFolder(std::optional<QString> answer) { m_folders.push_back(std::move(answer)); }
+    // For tests: the next save dialog gives this answer; the path it would have opened at is kept.
+    void setNextSaveFile(std::optional<QString> answer) { m_saveFiles.push_back(std::move(answer)); }
+    QString lastSaveFileSuggestion() const { return m_lastSaveFileSuggestion; }
     // The folder the last folder picker was asked to start in.
     QString lastStartFolder() const { return m_lastStartFolder; }
     // For tests: forgets every queued answer and every kept request.
@@ -85,6 +95,8 @@ private:
     std::deque<std::optional<NonSongContent>> m_nonSongs;
     std::deque<std::optional<SourceEntry>> m_sources;
     std::deque<std::optional<QString>> m_folders;
+    std::deque<std::optional<QString>> m_saveFiles;
+    QString m_lastSaveFileSuggestion;
     QStringList m_lastMenuTexts;
     std::optional<QString> m_lastNameRequest;
     std::optional<QString> m_lastOkCancelRequest;

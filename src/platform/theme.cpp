@@ -293,6 +293,8 @@ QToolButton#saveButton, QToolButton#saveAsButton { background: #E53935; }
 QToolButton#saveButton:hover, QToolButton#saveAsButton:hover { background: #C62828; }
 QToolButton#printButton { background: #1E88E5; }
 QToolButton#printButton:hover { background: #1565C0; }
+QToolButton#exportButton { background: #3949AB; }
+QToolButton#exportButton:hover { background: #283593; }
 QToolButton:pressed { padding-top: 5px; }
 )");
 }

@@ -2,6 +2,7 @@
 
 #include "core/home_page_logic.h"
 #include "core/global_data.h"
+#include "core/plan_rows.h"
 #include "core/service_locator.h"
 
 #include <QFile>
@@ -276,6 +277,82 @@ private Q_SLOTS:
             stripped += (i > 0 ? QStringLiteral("<tr class=") : QString()) + part;
         }
         QCOMPARE(stripped, plain);
+    }
+
+    void pageWithoutPlanIsAsBefore()
+    {
+        compareWithFixture(createHTML(kGoldenTitle, goldenRows(), true, 30, PagePlan{}),
+                           "page_golden.html");
+        // The curve is asked for, but no song has an energy to draw.
+        const QList<ListViewItem> rows = timedRows({"D:Set:0:0", "S:A:60:0"}, 0, std::nullopt);
+        QCOMPARE(createHTML("T", rows, true, 0, PagePlan{{}, true}), createHTML("T", rows, true, 0));
+    }
+
+    void planOnThePage_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<qint64>("start"); // -1: none
+        QTest::addColumn<qint64>("target");
+        QTest::addColumn<bool>("curve");
+        QTest::addColumn<QStringList>("expected"); // pieces of the page, in this order
+
+        QTest::newRow("clock times in a first column")
+            << QStringList{"S:A:200:0", "I:Hi", "S:B:100:0"} << qint64(21 * 3600) << qint64(0) << false
+            << QStringList{"<tr class=whtback>\n<td class=\"cent\">21:00</td>\n<td class=\"cent\">1</td>\n<td>A</td>",
+                           "<tr class=inst>\n<td></td>\n<td></td>\n<td>Hi</td>",
+                           "<td class=\"cent\">21:03</td>\n<td class=\"cent\">2</td>\n<td>B</td>",
+                           "<p>2 songs; running time: 0:05:00 <br>\n21:00 to 21:05"};
+        QTest::newRow("break and section target on the divider")
+            << QStringList{"S:A:2700:0", "D:Set 2:900:600", "S:B:700:0"} << qint64(-1) << qint64(0)
+            << false
+            << QStringList{"<tr class=divi>\n<td></td>\n<td>Set 2</td>\n<td>1 songs; break 15:00; "
+                           "<span style=\"color:#FFAB91;font-weight:bold\">10:00 target, 1:40 over</span></td>",
+                           "<p>2 songs; running time: 1:11:40 <br>\nbreaks 0:15:00"};
+        QTest::newRow("whole target under")
+            << QStringList{"S:A:2700:0"} << qint64(-1) << qint64(3600) << false
+            << QStringList{"<p>1 songs; running time: 0:45:00 <br>\n1:00:00 target, 15:00 under"};
+        QTest::newRow("whole target over, past midnight")
+            << QStringList{"S:A:2700:0", "S:B:60:0"} << qint64(23 * 3600 + 30 * 60) << qint64(2700) << false
+            << QStringList{"<td class=\"cent\">00:15</td>",
+                           "<br>\n23:30 to 00:16; <span style=\"color:#C62828;font-weight:bold\">"
+                           "45:00 target, 1:00 over</span>"};
+        QTest::newRow("energy curve under the table")
+            << QStringList{"S:A:60:3", "S:B:60:5"} << qint64(-1) << qint64(0) << true
+            << QStringList{"</table>\n<svg xmlns=", "<title>B (5)</title>", "</svg>\n<p>2 songs"};
+    }
+
+    void planOnThePage()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(qint64, start);
+        QFETCH(qint64, target);
+        QFETCH(bool, curve);
+        QFETCH(QStringList, expected);
+
+        PagePlan pagePlan;
+        if (start >= 0)
+            pagePlan.plan.startTime = start;
+        pagePlan.plan.target = target;
+        pagePlan.energyCurve = curve;
+        const QList<ListViewItem> timed = timedRows(rows, 0, pagePlan.plan.startTime);
+        QList<ListViewItem> figured = timed;
+        // Section figures as the setlist model leaves them: the songs below each divider.
+        for (qsizetype i = 0; i < figured.size(); ++i) {
+            if (!figured[i].item->isDivider)
+                continue;
+            for (qsizetype j = i + 1; j < figured.size() && !figured[j].item->isDivider; ++j)
+            {
+                figured[i].sectionDuration += figured[j].item->duration;
+                figured[i].sectionSongCount += figured[j].item->isSong() ? 1 : 0;
+            }
+        }
+        const QString page = createHTML("T", figured, true, 0, pagePlan);
+        qsizetype from = 0;
+        for (const QString &piece : expected) {
+            const qsizetype at = page.indexOf(piece, from);
+            QVERIFY2(at >= 0, qPrintable(piece + "\n--- not found after ---\n" + page.mid(from)));
+            from = at + piece.size();
+        }
     }
 
     void readsTheGlobalFlags()

@@ -85,6 +85,8 @@ private Q_SLOTS:
         QCOMPARE(s.winY, 10.0);
         QCOMPARE(s.winWidth, 800.0);
         QCOMPARE(s.winHeight, 600.0);
+        QCOMPARE(s.printEnergyCurve, false);
+        QCOMPARE(s.showEnergyCurve, true);
         QCOMPARE(Settings().sources, s.sources);
     }
 
@@ -99,6 +101,8 @@ private Q_SLOTS:
         s.winY = 123.5;
         s.winWidth = 1024.25;
         s.winHeight = 768;
+        s.printEnergyCurve = true;
+        s.showEnergyCurve = false;
 
         const Settings back = saveAndReload(s);
         QCOMPARE(back.timeBetween, 45);
@@ -109,6 +113,8 @@ private Q_SLOTS:
         QCOMPARE(back.winY, 123.5);
         QCOMPARE(back.winWidth, 1024.25);
         QCOMPARE(back.winHeight, 768.0);
+        QCOMPARE(back.printEnergyCurve, true);
+        QCOMPARE(back.showEnergyCurve, false);
     }
 
     void sourcesRoundTrip_data()

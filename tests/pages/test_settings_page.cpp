@@ -122,6 +122,7 @@ private Q_SLOTS:
     void sliderSnapsToTens();
     void sliderDragAndKeys();
     void switches();
+    void printEnergyCurveSwitch();
     void backArrowEmitsClosed();
     void informationPanel();
     void helpPageShipsWithTheProgram();
@@ -616,6 +617,21 @@ void TestSettingsPage::switches()
     m_gdm->settings.startWithColors = false;
     m_page->rebuild();
     QVERIFY(!colors->isChecked());
+}
+
+void TestSettingsPage::printEnergyCurveSwitch()
+{
+    m_gdm->settings.printEnergyCurve = false;
+    m_page->rebuild();
+    auto *curve = m_page->findChild<SwitchWidget *>(QStringLiteral("printEnergyCurveSwitch"));
+    QVERIFY(curve);
+    QVERIFY(!curve->isChecked());
+    QTest::mouseClick(curve, Qt::LeftButton);
+    QCOMPARE(m_gdm->settings.printEnergyCurve, true);
+    QCOMPARE(m_gdm->settings.resetNumbersPerSection, m_page->findChild<SwitchWidget *>(QStringLiteral("resetNumbersSwitch"))->isChecked());
+    m_gdm->settings.printEnergyCurve = false;
+    m_page->rebuild();
+    QVERIFY(!curve->isChecked());
 }
 
 void TestSettingsPage::backArrowEmitsClosed()

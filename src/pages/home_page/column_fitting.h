@@ -44,6 +44,7 @@ inline constexpr qreal kDurationWidth = 65;
 inline constexpr qreal kTempoWidth = 55;
 inline constexpr qreal kEnergyWidth = 55;
 inline constexpr qreal kKeyWidth = 90; // room for a key with its capo: "F#m (capo 3)"
+inline constexpr qreal kTimeWidth = 55;
 inline constexpr qreal kRowHeight = 22;
 
 // What a header line and a row take off their width beyond the fixed columns.

@@ -178,6 +178,8 @@ void MyHomePage::connectPanels()
     connect(m_setlistPanel, &SetlistPanel::saveClicked, this, &MyHomePage::onSaveButtonClick);
     connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::planEdited, this, [this] { build(SetlistRows); });
 }
 
 void MyHomePage::build(Changes changes)

@@ -92,6 +92,8 @@ public:
     void onSaveButtonClick();
     void onSaveAsButtonClick();
     void onPrintButtonClick();
+    // "Export…": a PDF for the stage or the band, a CSV or plain text, saved where the user says.
+    void onExportButtonClick();
     void loadSetlist(const QString &name);
 
     // The drawer, built anew each time it opens; nullptr while it is closed.

@@ -199,12 +199,16 @@ void MyHomePage::onListSelected(const QString &value)
 
 void MyHomePage::addNonSong(int index, bool isDivider)
 {
-    const auto answer = Prompts::instance().editNonSong(
-        isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"), {}, {}, this);
+    const auto answer = isDivider
+                            ? Prompts::instance().editDivider(QStringLiteral("Add Divider"), {}, this)
+                            : Prompts::instance().editNonSong(QStringLiteral("Add Instruction"), {},
+                                                              {}, this);
     setFocus();
     if (!answer || index > m_hpm.setlistItems.size())
         return;
     m_hpm.addNonSong(index, answer->title, answer->details, isDivider);
+    if (isDivider && !answer->title.isEmpty())
+        m_hpm.updateSectionPlan(index, answer->breakLength, answer->target);
     m_hpm.songUnselectAll();
     setlistRowsChanged();
 }
@@ -215,13 +219,20 @@ void MyHomePage::editNonSong(int index)
         return;
     const SetlistItemPtr item = m_hpm.setlistItems[index].item;
     const QString kind = item->isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction");
-    const auto answer = Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
-                                                        item->details, this);
+    const auto answer =
+        item->isDivider
+            ? Prompts::instance().editDivider(
+                  QStringLiteral("Edit ") + kind,
+                  NonSongContent{item->title, item->details, item->breakLength, item->target}, this)
+            : Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
+                                              item->details, this);
     setFocus();
     // The dialog runs its own event loop; the row is changed only if it is still the same one.
     const bool sameRow = index < m_hpm.setlistItems.size() && m_hpm.setlistItems[index].item == item;
     if (answer && sameRow) {
         m_hpm.updateEntry(index, answer->title, answer->details);
+        if (item->isDivider)
+            m_hpm.updateSectionPlan(index, answer->breakLength, answer->target);
         calcSetlistWidths();
     }
     m_hpm.songUnselectAll();

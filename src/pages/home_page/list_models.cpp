@@ -73,7 +73,7 @@ const QList<ListViewItem> &SetlistModel::rows() const
 
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
-    return setlistRowCells(row);
+    return setlistRowCells(row, m_hpm.plan.startTime.has_value());
 }
 
 RowColors SetlistModel::colors(const ListViewItem &row, bool showColors) const

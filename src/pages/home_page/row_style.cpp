@@ -1,6 +1,8 @@
 #include "pages/home_page/row_style.h"
 
 #include "core/musical_key.h"
+#include "core/set_plan.h"
+
 #include "pages/home_page/column_fitting.h"
 #include "platform/theme.h"
 
@@ -56,8 +58,11 @@ RowColors sourceRowColors(const ListViewItem &row, bool showColors)
 RowColors setlistRowColors(const ListViewItem &row, bool showColors)
 {
     RowColors colors = songColors(row, showColors);
-    if (row.item->isDivider)
-        colors = {rowcolors::divider, rowcolors::white};
+    if (row.item->isDivider) {
+        const bool over = row.item->target > 0
+                          && targetState(row.item->target, row.sectionDuration) == TargetState::Over;
+        colors = {rowcolors::divider, over ? rowcolors::overTarget : rowcolors::white};
+    }
     else if (row.item->isInstruction)
         colors = {rowcolors::white, rowcolors::grey};
     if (row.selected)
@@ -75,17 +80,33 @@ QStringList sourceRowCells(const ListViewItem &row)
     return cells;
 }
 
-QStringList setlistRowCells(const ListViewItem &row)
+QString sectionPlanText(const ListViewItem &row)
 {
     const SetlistItem &item = *row.item;
+    QString text;
+    if (item.breakLength > 0)
+        text += QStringLiteral(" \u00B7 break ") + int2Duration(item.breakLength);
+    if (item.target > 0)
+        text += QStringLiteral(" \u00B7 ") + targetText(item.target, row.sectionDuration);
+    return text;
+}
+
+QStringList setlistRowCells(const ListViewItem &row, bool timeColumn)
+{
+    const SetlistItem &item = *row.item;
+    QStringList cells;
     if (item.isDivider) {
-        return {QStringLiteral(" "), item.title,
-                QString::number(row.sectionSongCount) + QStringLiteral(" songs"),
-                int2Duration(row.sectionDuration), QString(),
-                row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 1) : QString()};
+        cells = {QStringLiteral(" "), item.title,
+                 QString::number(row.sectionSongCount) + QStringLiteral(" songs") + sectionPlanText(row),
+                 int2Duration(row.sectionDuration), QString(),
+                 row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 1) : QString()};
+    } else {
+        const QString number = row.number ? QString::number(*row.number) : QStringLiteral(" ");
+        cells = QStringList{number} + sourceRowCells(row);
     }
-    const QString number = row.number ? QString::number(*row.number) : QStringLiteral(" ");
-    return QStringList{number} + sourceRowCells(row);
+    if (timeColumn)
+        cells.append(row.clockTime ? clockText(*row.clockTime) : QString());
+    return cells;
 }
 
 } // namespace quillory

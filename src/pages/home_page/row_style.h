@@ -23,6 +23,8 @@ inline const QColor selected{0x21, 0x96, 0xF3};
 inline const QColor divider{0x61, 0x61, 0x61};
 inline const QColor cellLine{0xBD, 0xBD, 0xBD};
 inline const QColor listFrame{0xE0, 0xE0, 0xE0};
+inline const QColor overTarget{0xFF, 0xAB, 0x91}; // a section over its target, on the divider's grey
+inline const QColor overTargetText{0xC6, 0x28, 0x28}; // over the target, on white
 } // namespace rowcolors
 
 // The tint of a song's colour code (r g b y c p, any case), white for anything else.
@@ -35,6 +37,9 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors);
 // row, and "#" in front of those for a setlist row. A song with a key or capo adds the Key cell;
 // the list draws cells left off at the end as empty.
 QStringList sourceRowCells(const ListViewItem &row);
-QStringList setlistRowCells(const ListViewItem &row);
+// With timeColumn (the setlist has a start time) a "Time" cell follows, the song's clock time.
+QStringList setlistRowCells(const ListViewItem &row, bool timeColumn = false);
+// What a divider's row says beside its song count: its break and its section's target.
+QString sectionPlanText(const ListViewItem &row);
 
 } // namespace quillory

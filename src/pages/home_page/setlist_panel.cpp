@@ -2,14 +2,17 @@
 
 #include "pages/home_page/clickable_label.h"
 #include "pages/home_page/column_fitting.h"
+#include "pages/home_page/energy_curve_view.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
 #include "core/global_data.h"
+#include "core/set_plan.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,9 +38,11 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked,
          &SetlistPanel::m_saveAsButton},
         {"printButton", "Print", "print", 10, &SetlistPanel::printClicked, &SetlistPanel::m_printButton},
+        {"exportButton", "Export\u2026", "share", 10, &SetlistPanel::exportClicked,
+         &SetlistPanel::m_exportButton},
     };
     for (const auto &entry : entries) {
-        QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromLatin1(entry.label),
+        QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromUtf8(entry.label),
                                          QString::fromLatin1(entry.icon), entry.labelSize);
         connect(button, &QToolButton::clicked, this, entry.signal);
         buttons->addWidget(button, 1);
@@ -70,15 +75,23 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     m_totals->setObjectName(QStringLiteral("totalsLine"));
     m_totals->setFont(theme::bodyFont(14));
     m_totals->setContentsMargins(0, 8, 0, 8);
+    m_totals->setTextFormat(Qt::AutoText);
+
+    m_curve = new EnergyCurveView(this);
+    m_curve->setObjectName(QStringLiteral("energyCurve"));
+    m_curve->setFixedHeight(96);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(0);
     layout->addLayout(buttons);
     layout->addSpacing(15);
+    layout->addLayout(makePlanBar());
+    layout->addSpacing(6);
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_hint);
+    layout->addWidget(m_curve);
     layout->addWidget(m_totals);
 
     updateTotals();
@@ -129,10 +142,130 @@ QString SetlistPanel::totalsText(qint64 songCount, qint64 runningTime, qint64 ne
     return text;
 }
 
+QString SetlistPanel::planTotalsHtml(const SetPlan &plan, qint64 runningTime)
+{
+    QString text;
+    if (plan.startTime) {
+        text += QStringLiteral(" \u00B7 ") + clockText(*plan.startTime) + QStringLiteral(" to ")
+                + clockText(addClamped(*plan.startTime, runningTime));
+    }
+    if (plan.target > 0) {
+        const QString target = targetText(plan.target, runningTime);
+        text += QStringLiteral(" \u00B7 ");
+        if (targetState(plan.target, runningTime) == TargetState::Over)
+            text += QStringLiteral("<span style=\"color:%1;font-weight:bold\">%2</span>")
+                        .arg(rowcolors::overTargetText.name(), target);
+        else
+            text += target;
+    }
+    return text;
+}
+
 void SetlistPanel::updateTotals()
 {
-    m_totals->setText(totalsText(m_hpm.songCount, m_hpm.runningTime, m_hpm.netTime,
-                                 m_gdm.settings.timeBetween));
+    // Rich text only with a plan, so the line of a setlist without one reads exactly as before.
+    const QString plain = totalsText(m_hpm.songCount, m_hpm.runningTime, m_hpm.netTime,
+                                     m_gdm.settings.timeBetween);
+    const QString plan = planTotalsHtml(m_hpm.plan, m_hpm.runningTime);
+    m_totals->setTextFormat(plan.contains(u'<') ? Qt::RichText : Qt::PlainText);
+    m_totals->setText(plain + plan);
+    syncPlan();
+}
+
+QLayout *SetlistPanel::makePlanBar()
+{
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    const auto label = [this](const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setFont(theme::bodyFont(14));
+        return l;
+    };
+    m_startField = new QLineEdit(this);
+    m_startField->setObjectName(QStringLiteral("startTimeField"));
+    m_startField->setPlaceholderText(QStringLiteral("hh:mm"));
+    m_startField->setToolTip(QStringLiteral("When the setlist starts; empty for no clock times"));
+    m_startField->setFixedWidth(96);
+    m_startField->setClearButtonEnabled(true);
+    connect(m_startField, &QLineEdit::editingFinished, this, &SetlistPanel::takeStartTime);
+
+    m_targetField = new QLineEdit(this);
+    m_targetField->setObjectName(QStringLiteral("setlistTargetField"));
+    m_targetField->setPlaceholderText(QStringLiteral("h:mm:ss"));
+    m_targetField->setToolTip(QStringLiteral("How long the whole setlist should last; empty for no target"));
+    m_targetField->setFixedWidth(104);
+    m_targetField->setClearButtonEnabled(true);
+    connect(m_targetField, &QLineEdit::editingFinished, this, &SetlistPanel::takeTarget);
+
+    m_curveToggle = new QToolButton(this);
+    m_curveToggle->setObjectName(QStringLiteral("energyCurveToggle"));
+    m_curveToggle->setText(QStringLiteral("Energy curve"));
+    m_curveToggle->setCheckable(true);
+    m_curveToggle->setChecked(m_gdm.settings.showEnergyCurve);
+    m_curveToggle->setFocusPolicy(Qt::NoFocus);
+    m_curve->setVisible(m_gdm.settings.showEnergyCurve);
+    connect(m_curveToggle, &QToolButton::toggled, this, [this](bool on) {
+        m_gdm.settings.showEnergyCurve = on;
+        m_curve->setVisible(on);
+    });
+
+    bar->addWidget(label(QStringLiteral("Start")));
+    bar->addWidget(m_startField);
+    bar->addSpacing(10);
+    bar->addWidget(label(QStringLiteral("Target")));
+    bar->addWidget(m_targetField);
+    bar->addStretch(1);
+    bar->addWidget(m_curveToggle);
+    return bar;
+}
+
+void SetlistPanel::takeStartTime()
+{
+    const QString text = m_startField->text().trimmed();
+    const std::optional<qint64> start = parseClockText(text);
+    if (text.isEmpty() || start) {
+        const bool changed = m_hpm.plan.startTime != start;
+        m_hpm.setStartTime(start);
+        if (changed)
+            Q_EMIT planEdited();
+    }
+    // A text that is no clock time goes back to what the setlist has.
+    m_startField->setText(m_hpm.plan.startTime ? exactClockText(*m_hpm.plan.startTime) : QString());
+}
+
+void SetlistPanel::takeTarget()
+{
+    const QString text = m_targetField->text().trimmed();
+    const qint64 target = toDuration(text);
+    if (text.isEmpty() || target > 0) {
+        const bool changed = m_hpm.plan.target != target;
+        m_hpm.setSetlistTarget(target);
+        if (changed)
+            Q_EMIT planEdited();
+    }
+    m_targetField->setText(m_hpm.plan.target > 0 ? int2Duration(m_hpm.plan.target) : QString());
+}
+
+void SetlistPanel::syncPlan()
+{
+    if (!m_startField->hasFocus())
+        m_startField->setText(m_hpm.plan.startTime ? exactClockText(*m_hpm.plan.startTime) : QString());
+    if (!m_targetField->hasFocus())
+        m_targetField->setText(m_hpm.plan.target > 0 ? int2Duration(m_hpm.plan.target) : QString());
+
+    // The Time column stands at the end of the line, only while the setlist has a start time.
+    QList<ColumnSpec> &columns = m_list->columnLayout().columns;
+    const bool wanted = m_hpm.plan.startTime.has_value();
+    const bool shown = columns.size() > 6;
+    if (wanted != shown) {
+        if (wanted)
+            columns.append({QStringLiteral("Time"), kTimeWidth, Qt::AlignHCenter, false, false});
+        else
+            columns.removeLast();
+        m_header->update();
+        m_list->viewport()->update();
+    }
+    m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems));
 }
 
 } // namespace quillory

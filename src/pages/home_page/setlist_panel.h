@@ -5,11 +5,13 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
 namespace quillory {
 
 class ClickableLabel;
+class EnergyCurveView;
 class GlobalDataManager;
 class RowHeader;
 class RowListView;
@@ -29,6 +31,8 @@ public:
     QToolButton *saveButton() const { return m_saveButton; }
     QToolButton *saveAsButton() const { return m_saveAsButton; }
     QToolButton *printButton() const { return m_printButton; }
+    QToolButton *exportButton() const { return m_exportButton; }
+    EnergyCurveView *energyCurve() const { return m_curve; }
 
     void setMeasuredWidths(qreal title, qreal artist);
     // The Key column shows only while some song of the library has a key.
@@ -38,6 +42,9 @@ public:
     // "12 songs; running time: 51:00(45:00)"; the bracket only with a time between songs.
     static QString totalsText(qint64 songCount, qint64 runningTime, qint64 netTime,
                               qint64 timeBetween);
+    // What the totals line adds for the night's plan: the clock times of start and end, and the
+    // setlist's target in a warning colour when over. "" without a start time or target.
+    static QString planTotalsHtml(const SetPlan &plan, qint64 runningTime);
 
 Q_SIGNALS:
     void clearClicked();
@@ -45,11 +52,18 @@ Q_SIGNALS:
     void saveClicked();
     void saveAsClicked();
     void printClicked();
+    void exportClicked();
     void hintClicked();
+    // The start time or the target was changed in the header: the setlist changed.
+    void planEdited();
 
 private:
     QToolButton *makeButton(const QString &objectName, const QString &label, const QString &icon,
                             int labelSize);
+    QLayout *makePlanBar();
+    void takeStartTime();
+    void takeTarget();
+    void syncPlan();
 
     HomePageManager &m_hpm;
     GlobalDataManager &m_gdm;
@@ -63,6 +77,11 @@ private:
     SetlistModel *m_model;
     ClickableLabel *m_hint;
     QLabel *m_totals;
+    QToolButton *m_exportButton = nullptr;
+    QLineEdit *m_startField = nullptr;
+    QLineEdit *m_targetField = nullptr;
+    QToolButton *m_curveToggle = nullptr;
+    EnergyCurveView *m_curve = nullptr;
 };
 
 } // namespace quillory

@@ -252,6 +252,10 @@ QWidget *SettingsPage::_buildLeftSide()
                                  QStringLiteral("resetNumbersSwitch"));
     connect(m_resetSwitch, &SwitchWidget::toggled, this,
             [this](bool on) { m_gdm.settings.resetNumbersPerSection = on; });
+    m_curveSwitch = addSwitchRow(QStringLiteral("show_chart"), QStringLiteral("Print the energy curve"),
+                                 QStringLiteral("printEnergyCurveSwitch"));
+    connect(m_curveSwitch, &SwitchWidget::toggled, this,
+            [this](bool on) { m_gdm.settings.printEnergyCurve = on; });
 
     auto *rule = new QFrame(column);
     rule->setFrameShape(QFrame::HLine);
@@ -379,6 +383,11 @@ void SettingsPage::rebuild()
         m_resetSwitch->setChecked(settings.resetNumbersPerSection);
         m_colorsSwitch->update();
         m_resetSwitch->update();
+    }
+    {
+        const QSignalBlocker blockCurve(m_curveSwitch);
+        m_curveSwitch->setChecked(settings.printEnergyCurve);
+        m_curveSwitch->update();
     }
     m_versionLabel->setText(m_gdm.versionText);
     _buildSourceRows();

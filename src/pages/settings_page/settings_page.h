@@ -86,6 +86,7 @@ private:
     QLabel *m_timeValue = nullptr;
     SwitchWidget *m_colorsSwitch = nullptr;
     SwitchWidget *m_resetSwitch = nullptr;
+    SwitchWidget *m_curveSwitch = nullptr;
     QWidget *m_sourcesList = nullptr;
     QVBoxLayout *m_sourcesLayout = nullptr;
     QLabel *m_versionLabel = nullptr;

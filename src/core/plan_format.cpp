@@ -1,0 +1,138 @@
+#include "core/plan_format.h"
+
+#include "core/text_rules.h"
+
+namespace quillory {
+
+namespace {
+
+enum class PlanKey { None, Start, Target, Break };
+
+
+// "{key: value}" with one of the plan's keys and a value that is a clock time (start) or a length
+// above zero (target, break). Anything else is an ordinary detail line.
+PlanKey matchPlanLine(QStringView line, qint64 *value)
+{
+    line = trimmedView(line);
+    if (!line.startsWith(u'{') || !line.endsWith(u'}'))
+        return PlanKey::None;
+    const QStringView inner = line.sliced(1, line.size() - 2);
+    const qsizetype colon = inner.indexOf(u':');
+    if (colon < 0)
+        return PlanKey::None;
+    const QStringView key = inner.first(colon);
+    const QStringView text = trimmedView(inner.sliced(colon + 1));
+    if (key == u"start") {
+        const std::optional<qint64> clock = parseClockText(text);
+        if (!clock)
+            return PlanKey::None;
+        *value = *clock;
+        return PlanKey::Start;
+    }
+    const PlanKey kind = key == u"target" ? PlanKey::Target
+                         : key == u"break" ? PlanKey::Break
+                                           : PlanKey::None;
+    if (kind == PlanKey::None)
+        return PlanKey::None;
+    const qint64 length = toDuration(text);
+    if (length <= 0)
+        return PlanKey::None;
+    *value = length;
+    return kind;
+}
+
+QString planLine(QLatin1StringView key, const QString &value)
+{
+    return u'{' + key + QStringLiteral(": ") + value + u'}';
+}
+
+} // namespace
+
+QByteArray setPlanHeader(const SetPlan &plan)
+{
+    QString text;
+    if (plan.startTime)
+        text += u'/' + planLine(QLatin1StringView("start"), exactClockText(*plan.startTime)) + u'\n';
+    if (plan.target > 0)
+        text += u'/' + planLine(QLatin1StringView("target"), int2Duration(plan.target)) + u'\n';
+    return text.toUtf8();
+}
+
+SetPlan readSetPlan(const QStringList &lines)
+{
+    SetPlan plan;
+    for (const QString &raw : lines) {
+        const QStringView line = trimmedView(raw);
+        if (line.isEmpty())
+            continue;
+        if (line[0] != u'/')
+            break; // the first entry: the setlist's plan stands above it
+        qint64 value = 0;
+        switch (matchPlanLine(line.sliced(1), &value)) {
+        case PlanKey::Start:
+            plan.startTime = value;
+            break;
+        case PlanKey::Target:
+            plan.target = value;
+            break;
+        case PlanKey::Break:
+        case PlanKey::None:
+            break;
+        }
+    }
+    return plan;
+}
+
+QStringList sectionPlanLines(const SetlistItem &divider)
+{
+    QStringList lines;
+    if (divider.breakLength > 0)
+        lines.append(planLine(QLatin1StringView("break"), int2Duration(divider.breakLength)));
+    if (divider.target > 0)
+        lines.append(planLine(QLatin1StringView("target"), int2Duration(divider.target)));
+    return lines;
+}
+
+Setlist withSectionPlansInDetails(const Setlist &setlist)
+{
+    Setlist copy = setlist;
+    for (SetlistItemPtr &item : copy.items) {
+        if (!item->isDivider)
+            continue;
+        const QStringList lines = sectionPlanLines(*item);
+        if (lines.isEmpty())
+            continue;
+        auto divider = std::make_shared<SetlistItem>(*item);
+        divider->details = lines.join(u'\n') + (item->details.isEmpty() ? QString() : u'\n' + item->details);
+        item = divider;
+    }
+    return copy;
+}
+
+void takeSectionPlan(SetlistItem &divider)
+{
+    // The plan lines come first, each key once; the first other line starts the own details.
+    bool seenBreak = false;
+    bool seenTarget = false;
+    qsizetype taken = 0;
+    while (taken < divider.details.size()) {
+        qsizetype end = divider.details.indexOf(u'\n', taken);
+        if (end < 0)
+            end = divider.details.size();
+        qint64 value = 0;
+        const PlanKey key = matchPlanLine(QStringView(divider.details).sliced(taken, end - taken), &value);
+        if (key == PlanKey::Break && !seenBreak) {
+            seenBreak = true;
+            divider.breakLength = value;
+        } else if (key == PlanKey::Target && !seenTarget) {
+            seenTarget = true;
+            divider.target = value;
+        } else {
+            break;
+        }
+        taken = std::min(end + 1, divider.details.size());
+    }
+    divider.details.remove(0, taken);
+}
+
+} // namespace quillory

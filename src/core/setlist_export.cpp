@@ -1,0 +1,145 @@
+#include "core/setlist_export.h"
+
+#include "core/create_html.h"
+#include "core/text_rules.h"
+#include "core/home_page_logic.h"
+#include "core/set_plan.h"
+
+#include <QStringList>
+
+namespace quillory {
+
+namespace {
+
+QString positiveOrEmpty(qint64 value)
+{
+    return value > 0 ? QString::number(value) : QString();
+}
+
+QString durationOrEmpty(qint64 seconds)
+{
+    return seconds > 0 ? int2Duration(seconds) : QString();
+}
+
+// Songs have no key field yet; the column is there so the sheet keeps its shape when they do.
+QString keyOf(const SetlistItem &)
+{
+    return {};
+}
+
+// A message to the band has one line per entry, whatever breaks a text holds.
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    bool lastWasBreak = false;
+    for (QChar c : text) {
+        const bool isBreak = c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+        if (isBreak) {
+            if (!lastWasBreak)
+                line += u' ';
+        } else {
+            line += c;
+        }
+        lastWasBreak = isBreak;
+    }
+    return line;
+}
+
+} // namespace
+
+QString exportFileName(const QString &title, ExportFormat format)
+{
+    QString base;
+    for (QChar c : title) {
+        const bool refused = c.category() == QChar::Other_Control
+                             || QStringView(u"/\\<>:\"|?*").contains(c);
+        base += refused ? QChar(u'_') : c;
+    }
+    base = base.trimmed();
+    if (base.isEmpty() || base == u"." || base == u"..")
+        base = QStringLiteral("Setlist");
+    switch (format) {
+    case ExportFormat::StagePdf:
+        return base + QStringLiteral(" (stage).pdf");
+    case ExportFormat::BandPdf:
+        return base + QStringLiteral(" (band).pdf");
+    case ExportFormat::Csv:
+        return base + QStringLiteral(".csv");
+    case ExportFormat::PlainText:
+        break;
+    }
+    return base + QStringLiteral(".txt");
+}
+
+QString csvField(const QString &text)
+{
+    const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
+                             || text.contains(u'\r');
+    if (!needsQuotes)
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QByteArray setlistCsv(const QList<ListViewItem> &rows)
+{
+    QString csv = QStringLiteral("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n");
+    QString section;
+    for (const ListViewItem &row : rows) {
+        const SetlistItem &item = *row.item;
+        if (item.isDivider) {
+            section = item.title;
+            continue;
+        }
+        if (item.isInstruction)
+            continue;
+        const QStringList fields = {
+            item.title,
+            item.artist,
+            durationOrEmpty(item.duration),
+            keyOf(item),
+            positiveOrEmpty(item.tempo),
+            positiveOrEmpty(item.energy),
+            row.clockTime ? clockText(*row.clockTime) : QString(),
+            section,
+        };
+        QStringList quoted;
+        for (const QString &field : fields)
+            quoted.append(csvField(field));
+        csv += quoted.join(u',') + QStringLiteral("\r\n");
+    }
+    return csv.toUtf8();
+}
+
+QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &rows,
+                            qint64 runningTime)
+{
+    QString text = oneLine(title) + u'\n';
+    qint64 songs = 0;
+    for (const ListViewItem &row : rows) {
+        const SetlistItem &item = *row.item;
+        if (item.isDivider) {
+            text += QStringLiteral("--- ") + oneLine(item.title) + QStringLiteral(" ---");
+            if (item.breakLength > 0)
+                text += QStringLiteral(" (break ") + int2Duration(item.breakLength) + u')';
+        } else if (item.isInstruction) {
+            text += u'[' + oneLine(item.title) + u']';
+        } else {
+            ++songs;
+            if (row.clockTime)
+                text += clockText(*row.clockTime) + QStringLiteral("  ");
+            text += (row.number ? QString::number(*row.number) : QString()) + QStringLiteral(". ")
+                    + oneLine(item.title);
+            if (item.duration > 0)
+                text += QStringLiteral(" (") + int2Duration(item.duration) + u')';
+        }
+        text += u'\n';
+    }
+    text += QString::number(songs) + QStringLiteral(" songs; running time: ")
+            + int2Duration(runningTime) + u'\n';
+    return text.toUtf8();
+}
+
+} // namespace quillory

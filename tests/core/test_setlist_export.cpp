@@ -1,0 +1,110 @@
+#include "core/plan_rows.h"
+#include "core/setlist_export.h"
+
+#include <QTest>
+
+using namespace quillory;
+
+class TestSetlistExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void csvField_data();
+    void csvField();
+    void csv_data();
+    void csv();
+    void plainText_data();
+    void plainText();
+};
+
+void TestSetlistExport::csvField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("plain") << "Song A" << "Song A";
+    QTest::newRow("comma") << "Hello, Goodbye" << "\"Hello, Goodbye\"";
+    QTest::newRow("quote") << "The \"Big\" One" << "\"The \"\"Big\"\" One\"";
+    QTest::newRow("line feed") << "One\nTwo" << "\"One\nTwo\"";
+    QTest::newRow("carriage return") << "One\rTwo" << "\"One\rTwo\"";
+    QTest::newRow("blanks kept, unquoted") << " Song " << " Song ";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSetlistExport::csvField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(quillory::csvField(text), field);
+}
+
+void TestSetlistExport::csv_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<qint64>("start"); // -1: no start time
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty setlist")
+        << QStringList{} << qint64(-1)
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n");
+    QTest::newRow("songs before any section, no start time")
+        << QStringList{"S:A:225:3", "I:Tune", "S:B:0:0"} << qint64(-1)
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
+                      "A,Band,3:45,,,3,,\r\n"
+                      "B,Band,,,,,,\r\n");
+    QTest::newRow("sections and clock times")
+        << QStringList{"D:Set 1:0:0", "S:A:2700:4", "D:Set, two:900:0", "S:B:3725:0"}
+        << qint64(21 * 3600)
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
+                      "A,Band,45:00,,,4,21:00,Set 1\r\n"
+                      "B,Band,1:02:05,,,,22:00,\"Set, two\"\r\n");
+    QTest::newRow("comma, quote, line break and accents")
+        << QStringList{"S:Hello, \"Big\"\nOne:180:2", QStringLiteral("S:Caf\u00E9:60:0")}
+        << qint64(23 * 3600 + 58 * 60)
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
+                      "\"Hello, \"\"Big\"\"\nOne\",Band,3:00,,,2,23:58,\r\n"
+                      "Caf\xC3\xA9,Band,1:00,,,,00:01,\r\n");
+}
+
+void TestSetlistExport::csv()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(qint64, start);
+    QFETCH(QByteArray, bytes);
+    const std::optional<qint64> startTime = start < 0 ? std::nullopt : std::optional<qint64>(start);
+    QCOMPARE(setlistCsv(timedRows(rows, 0, startTime)), bytes);
+}
+
+void TestSetlistExport::plainText_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no start time")
+        << QStringList{"S:A:225:0", "I:Say hi", "S:B:0:0"} << qint64(-1)
+        << QByteArray("Gig\n1. A (3:45)\n[Say hi]\n2. B\n2 songs; running time: 3:45\n");
+    QTest::newRow("line breaks in texts")
+        << QStringList{"S:One\r\nTwo:60:0", "I:Say\nhi"} << qint64(-1)
+        << QByteArray("Gig\n1. One Two (1:00)\n[Say hi]\n1 songs; running time: 1:00\n");
+    QTest::newRow("clock times and a break")
+        << QStringList{"D:Set 1:0:0", "S:A:2700:0", "D:Set 2:900:0", "S:B:300:0"}
+        << qint64(21 * 3600)
+        << QByteArray("Gig\n--- Set 1 ---\n21:00  1. A (45:00)\n--- Set 2 --- (break 15:00)\n"
+                      "22:00  2. B (5:00)\n2 songs; running time: 1:05:00\n");
+}
+
+void TestSetlistExport::plainText()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(qint64, start);
+    QFETCH(QByteArray, bytes);
+    const std::optional<qint64> startTime = start < 0 ? std::nullopt : std::optional<qint64>(start);
+    const QList<ListViewItem> timed = timedRows(rows, 0, startTime);
+    const qint64 running = computeTimeline(timed, 0, startTime).runningTime;
+    QCOMPARE(setlistPlainText("Gig", timed, running), bytes);
+}
+
+QTEST_GUILESS_MAIN(TestSetlistExport)
+#include "test_setlist_export.moc"
