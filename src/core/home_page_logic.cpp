@@ -659,8 +659,42 @@ void HomePageManager::setlistChanged(SetlistState before)
         m_history.record(std::move(before));
     }
     m_historySource = m_globalData.currentSourcePath;
+    afterChange();
+}
+
+void HomePageManager::afterChange()
+{
+    if (m_recovery) {
+        if (hasUnsavedWork()) {
+            QList<SetlistItemPtr> items;
+            items.reserve(setlistItems.size());
+            for (const ListViewItem &row : std::as_const(setlistItems))
+                items.append(row.item);
+            m_recovery->schedule(recoveryContent(items, setlistName, modified,
+                                                 m_globalData.currentSourcePath,
+                                                 QDateTime::currentDateTimeUtc()));
+        } else {
+            m_recovery->scheduleRemoval();
+        }
+    }
     if (m_setlistChanged)
         m_setlistChanged();
+}
+
+bool HomePageManager::hasUnsavedWork() const
+{
+    return modified && (!setlistItems.isEmpty() || !setlistName.isEmpty());
+}
+
+void HomePageManager::keepInRecovery(RecoveryWriter *writer)
+{
+    m_recovery = writer;
+}
+
+void HomePageManager::restoreRecovered(const RecoveredSetlist &recovered)
+{
+    restoreSetlist(recovered.itemsIn(*m_globalData.dataLayer.source), recovered.name,
+                   recovered.modified);
 }
 
 bool HomePageManager::undo()
@@ -670,8 +704,7 @@ bool HomePageManager::undo()
     if (!m_history.canUndo())
         return false;
     showState(m_history.undo(currentState()));
-    if (m_setlistChanged)
-        m_setlistChanged();
+    afterChange();
     return true;
 }
 
@@ -682,8 +715,7 @@ bool HomePageManager::redo()
     if (!m_history.canRedo())
         return false;
     showState(m_history.redo(currentState()));
-    if (m_setlistChanged)
-        m_setlistChanged();
+    afterChange();
     return true;
 }
 

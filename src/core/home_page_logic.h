@@ -3,6 +3,7 @@
 #include "core/data_layer.h"
 #include "core/file_operations.h"
 #include "core/setlist_history.h"
+#include "core/setlist_recovery.h"
 #include "core/song_filter.h"
 
 #include <QList>
@@ -118,6 +119,13 @@ public:
     void forgetSetlistHistory();
     // Puts back a setlist kept from an earlier run, as a change that can be undone.
     void restoreSetlist(const QList<SetlistItemPtr> &items, const QString &name, bool changed);
+    // Changes that were not saved and would be lost: a changed setlist that has rows or a name.
+    bool hasUnsavedWork() const;
+    // From now on the working setlist goes to the recovery file after each change, and the file
+    // goes when nothing is left unsaved. Null stops it.
+    void keepInRecovery(RecoveryWriter *writer);
+    // Puts back the setlist of a recovery file, its changed mark included; it can be undone.
+    void restoreRecovered(const RecoveredSetlist &recovered);
     // Runs after every change of the setlist, the changed mark included.
     void setSetlistChangedListener(std::function<void()> listener)
     {
@@ -136,6 +144,7 @@ private:
     // Keeps the state from before a change when the setlist differs from it, and tells the
     // listener.
     void setlistChanged(SetlistState before);
+    void afterChange(); // the recovery file and the listener
     // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
     // narrowing looks only at the rows shown now, when nothing hidden can come back.
     void applyFilter(bool narrowing = false);
@@ -157,6 +166,7 @@ private:
     SetlistHistory m_history;
     std::optional<QString> m_historySource; // the source folder the history belongs to
     std::function<void()> m_setlistChanged;
+    RecoveryWriter *m_recovery = nullptr;
 };
 
 } // namespace quillory
