@@ -332,23 +332,27 @@ void HomePageManager::applyFilter(bool narrowing)
     if (byWords && m_allSearchTexts.size() != m_allSourceItems.size()) {
         m_searchIndex.update(m_globalData.dataLayer.source);
         m_allSearchTexts.clear();
-        m_allSearchTexts.reserve(m_allSourceItems.size());
         for (const ListViewItem &row : std::as_const(m_allSourceItems))
             m_allSearchTexts.append(m_searchIndex.textOf(*row.item));
     }
+    // Looking at every row, each word is swept through all texts at once.
+    std::vector<char> wordsFound;
+    if (byWords && !narrowing)
+        wordsFound = m_allSearchTexts.matchAll(m_filter);
 
     const auto keep = [&](qsizetype index) {
         const ListViewItem &row = m_allSourceItems.at(index);
         if (m_filter.hideUsed && row.used)
             return false;
-        return !byWords || m_filter.matchesText(m_allSearchTexts.at(index));
+        if (!byWords)
+            return true;
+        return narrowing ? m_filter.matchesText(m_allSearchTexts.textAt(index))
+                         : bool(wordsFound[size_t(index)]);
     };
     QList<qsizetype> shown;
-    QList<ListViewItem> rows;
     const auto consider = [&](qsizetype index) {
         if (keep(index)) {
             shown.append(index);
-            rows.append(m_allSourceItems.at(index));
         } else if (m_allSourceItems.at(index).selected) {
             // A hidden row is never added by Enter or a drag, so it loses its selection.
             m_allSourceItems[index].selected = false;
@@ -361,6 +365,10 @@ void HomePageManager::applyFilter(bool narrowing)
         for (qsizetype index = 0; index < m_allSourceItems.size(); ++index)
             consider(index);
     }
+    QList<ListViewItem> rows;
+    rows.reserve(shown.size());
+    for (const qsizetype index : std::as_const(shown))
+        rows.append(m_allSourceItems.at(index));
     m_shownRows = std::move(shown);
     releaseInBackground(std::exchange(sourceItems, std::move(rows)));
     m_filteredWords = m_filter.words();
@@ -636,6 +644,24 @@ SetlistState HomePageManager::currentState() const
     return SetlistState::of(items, setlistName, modified);
 }
 
+bool HomePageManager::sameAsRows(const SetlistState &state) const
+{
+    if (state.name != setlistName || state.items.size() != setlistItems.size())
+        return false;
+    qsizetype text = 0;
+    for (qsizetype i = 0; i < setlistItems.size(); ++i) {
+        const SetlistItemPtr &item = setlistItems[i].item;
+        if (item != state.items[i])
+            return false;
+        if (item->isSong())
+            continue;
+        const SetlistState::Texts &kept = state.texts[text++];
+        if (kept.title != item->title || kept.details != item->details)
+            return false;
+    }
+    return true;
+}
+
 void HomePageManager::showState(const SetlistState &state)
 {
     state.restoreTexts();
@@ -655,7 +681,7 @@ void HomePageManager::setlistChanged(SetlistState before)
     if (m_historySource && *m_historySource != m_globalData.currentSourcePath) {
         // The states kept so far, and the one before this change, hold songs of another source.
         m_history.clear();
-    } else if (!before.sameAs(currentState())) {
+    } else if (!sameAsRows(before)) {
         m_history.record(std::move(before));
     }
     m_historySource = m_globalData.currentSourcePath;

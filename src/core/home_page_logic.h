@@ -141,6 +141,7 @@ public:
 private:
     SetlistState currentState() const;
     void showState(const SetlistState &state);
+    bool sameAsRows(const SetlistState &state) const; // rows, texts and name, not the mark
     // Keeps the state from before a change when the setlist differs from it, and tells the
     // listener.
     void setlistChanged(SetlistState before);
@@ -159,7 +160,7 @@ private:
     SongSearchIndex m_searchIndex;
     bool m_filterApplied = false;
     QList<ListViewItem> m_allSourceItems; // every row of the list while the filter is applied
-    QList<QString> m_allSearchTexts;      // beside m_allSourceItems, empty until words are typed
+    SearchTexts m_allSearchTexts;         // beside m_allSourceItems, empty until words are typed
     QList<qsizetype> m_shownRows;         // the row of m_allSourceItems behind each sourceItems row
     QStringList m_filteredWords;          // the words that made sourceItems
 

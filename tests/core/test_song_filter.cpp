@@ -51,6 +51,8 @@ private Q_SLOTS:
 
     void fold_data();
     void fold();
+    void sweep_data();
+    void sweep();
     void filter_data();
     void filter();
     void narrowingGivesWhatAFreshSearchGives_data();
@@ -131,6 +133,39 @@ void TestSongFilter::fold()
     QFETCH(QString, text);
     QFETCH(QString, folded);
     QCOMPARE(foldForSearch(text), folded);
+}
+
+void TestSongFilter::sweep_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<bool>>("found");
+
+    // Rows: "ab", "cd", "abcd\nx", "", "dab"
+    QTest::newRow("a word in several rows") << "ab" << QList<bool>{true, false, true, false, true};
+    QTest::newRow("no word across two rows") << "bc" << QList<bool>{false, false, true, false, false};
+    QTest::newRow("no word across two fields") << "dx" << QList<bool>{false, false, false, false, false};
+    QTest::newRow("every word in the row") << "d a" << QList<bool>{false, false, true, false, true};
+    QTest::newRow("the same word twice") << "ab ab" << QList<bool>{true, false, true, false, true};
+    QTest::newRow("last row") << "dab" << QList<bool>{false, false, false, false, true};
+    QTest::newRow("words in either order") << "x cd" << QList<bool>{false, false, true, false, false};
+}
+
+void TestSongFilter::sweep()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<bool>, found);
+
+    SearchTexts texts;
+    for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
+        texts.append(QByteArrayView(row));
+    SongFilter filter;
+    filter.setText(text);
+    const std::vector<char> swept = texts.matchAll(filter);
+    QCOMPARE(qsizetype(swept.size()), texts.size());
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        QCOMPARE(bool(swept[size_t(row)]), found[row]);
+        QCOMPARE(filter.matchesText(texts.textAt(row)), found[row]);
+    }
 }
 
 void TestSongFilter::filter_data()
