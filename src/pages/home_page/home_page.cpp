@@ -66,6 +66,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     AlertBar::setAlertArea(this, m_sourcePanel->list());
     connectPanels();
     setUpShortcuts();
+    connectEditing();
     connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
     connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
     m_sourcePanel->setLoading(m_gdm.isLoading());
@@ -79,6 +80,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
 
 MyHomePage::~MyHomePage()
 {
+    m_hpm.keepInRecovery(nullptr);
     if (m_windowManager)
         m_windowManager->setPreventClose(false);
 }
@@ -189,10 +191,16 @@ void MyHomePage::build(Changes changes)
     else
         m_titleLabel->setText(title);
     m_sourcePanel->updateSelector();
+    // While used songs are hidden, a change of the setlist changes the source rows too.
+    if ((changes & SetlistRows) && m_hpm.hideUsed()) {
+        changes |= SourceRows;
+        m_sourceAnchor = -1;
+    }
     if (changes & SourceRows)
         m_sourcePanel->model()->reset();
     else
         m_sourcePanel->model()->marksChanged();
+    m_sourcePanel->updateCount();
     if (changes & SetlistRows)
         m_setlistPanel->model()->reset();
     else

@@ -23,6 +23,7 @@ class ElidedLabel;
 class FolderPicker;
 class GlobalDataManager;
 class QtFolderPicker;
+class RecoveryWriter;
 class QtWindowManager;
 class SetlistPanel;
 class SettingsPage;
@@ -96,6 +97,13 @@ public:
     void removeSelected();
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);
+    // The search field, "Hide used songs", songs dropped from the source list at a gap of the
+    // setlist, and the setlist's undo and redo (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y).
+    void onSearchChanged(const QString &text);
+    void onHideUsedChanged(bool hide);
+    void onSongsDropped(int gap);
+    void undo();
+    void redo();
     std::optional<NonSongContent> getNonSongContent(const QString &dialogTitle,
                                                     const QString &title, const QString &details);
 
@@ -160,6 +168,7 @@ private:
     void doPostInit();
     void connectPanels();
     void setUpShortcuts();
+    void connectEditing();
     // Reads the named source; when it is done and no newer load has started, the source list
     // shows all its songs, then andThen runs and the screen is rebuilt.
     QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
@@ -199,6 +208,7 @@ private:
     FolderPicker *m_folderPicker = nullptr;
     QPointer<Drawer> m_drawer;
     QPointer<SettingsPage> m_settingsPage;
+    std::unique_ptr<RecoveryWriter> m_recovery;
 
     bool m_postInitScheduled = false;
     quint64 m_loadGeneration = 0;

@@ -89,6 +89,27 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     m_totals->setFont(theme::bodyFont(14));
     m_totals->setContentsMargins(0, 8, 0, 8);
 
+    // Small and beside the totals, where the eye goes after a change.
+    const auto historyButton = [this](const QString &name, const QString &icon) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setIcon(materialIcon(icon, theme::scheme().onSurfaceVariant));
+        button->setIconSize(QSize(20, 20));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setEnabled(false);
+        return button;
+    };
+    m_undoButton = historyButton(QStringLiteral("undoButton"), QStringLiteral("undo"));
+    m_redoButton = historyButton(QStringLiteral("redoButton"), QStringLiteral("redo"));
+    connect(m_undoButton, &QToolButton::clicked, this, &SetlistPanel::undoClicked);
+    connect(m_redoButton, &QToolButton::clicked, this, &SetlistPanel::redoClicked);
+    auto *foot = new QHBoxLayout;
+    foot->setSpacing(2);
+    foot->addWidget(m_totals, 1);
+    foot->addWidget(m_undoButton);
+    foot->addWidget(m_redoButton);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(0);
@@ -97,7 +118,7 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_hint);
-    layout->addWidget(m_totals);
+    layout->addLayout(foot);
 
     updateTotals();
 }
@@ -143,6 +164,8 @@ void SetlistPanel::updateTotals()
 {
     m_totals->setText(totalsText(m_hpm.songCount, m_hpm.runningTime, m_hpm.netTime,
                                  m_gdm.settings.timeBetween));
+    m_undoButton->setEnabled(m_hpm.canUndo());
+    m_redoButton->setEnabled(m_hpm.canRedo());
 }
 
 } // namespace quillory

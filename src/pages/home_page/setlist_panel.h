@@ -26,8 +26,11 @@ public:
     RowHeader *header() const { return m_header; }
     SetlistModel *model() const { return m_model; }
     QToolButton *loadButton() const { return m_loadButton; }
+    QToolButton *undoButton() const { return m_undoButton; }
+    QToolButton *redoButton() const { return m_redoButton; }
 
     void setMeasuredWidths(qreal title, qreal artist);
+    // The totals line and whether there is something to undo or redo.
     void updateTotals();
 
     // "12 songs; running time: 51:00(45:00)"; the bracket only with a time between songs.
@@ -41,6 +44,8 @@ Q_SIGNALS:
     void saveAsClicked();
     void printClicked();
     void hintClicked();
+    void undoClicked();
+    void redoClicked();
 
 private:
     QToolButton *makeButton(const QString &objectName, const QString &label, const QString &icon,
@@ -54,6 +59,8 @@ private:
     SetlistModel *m_model;
     ClickableLabel *m_hint;
     QLabel *m_totals;
+    QToolButton *m_undoButton;
+    QToolButton *m_redoButton;
 };
 
 } // namespace quillory

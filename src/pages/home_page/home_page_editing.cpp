@@ -1,0 +1,98 @@
+// What the home screen does for finding songs, dragging them into the setlist, undoing changes
+// and keeping an unsaved setlist safe.
+#include "pages/home_page/home_page.h"
+
+#include "pages/home_page/list_models.h"
+#include "pages/home_page/row_list_view.h"
+#include "pages/home_page/setlist_panel.h"
+#include "pages/home_page/source_panel.h"
+#include "core/global_data.h"
+#include "core/setlist_recovery.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace quillory {
+
+void MyHomePage::connectEditing()
+{
+    connect(m_sourcePanel, &SourcePanel::searchChanged, this, &MyHomePage::onSearchChanged);
+    connect(m_sourcePanel, &SourcePanel::hideUsedChanged, this, &MyHomePage::onHideUsedChanged);
+    connect(m_sourcePanel, &SourcePanel::searchLeft, this, [this] { setFocus(); });
+    m_sourcePanel->list()->setDropTarget(m_setlistPanel->list());
+    connect(m_sourcePanel->list(), &RowListView::rowsDroppedOnTarget, this,
+            &MyHomePage::onSongsDropped);
+    connect(m_setlistPanel, &SetlistPanel::undoClicked, this, &MyHomePage::undo);
+    connect(m_setlistPanel, &SetlistPanel::redoClicked, this, &MyHomePage::redo);
+
+    const auto shortcut = [this](const QKeySequence &keys, auto action) {
+        // Only while the home screen has the keyboard; the search field keeps its own undo.
+        auto *made = new QShortcut(keys, this);
+        made->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(made, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_sourcePanel->focusSearch(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redo(); });
+    m_sourcePanel->searchField()->setToolTip(
+        QStringLiteral("Title, artist or book (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText)));
+    m_setlistPanel->undoButton()->setToolTip(
+        QStringLiteral("Undo (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText)));
+    m_setlistPanel->redoButton()->setToolTip(
+        QStringLiteral("Redo (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText)));
+
+    m_recovery = std::make_unique<RecoveryWriter>(defaultRecoveryPath());
+    m_hpm.keepInRecovery(m_recovery.get());
+}
+
+void MyHomePage::onSearchChanged(const QString &text)
+{
+    m_hpm.setSourceFilterText(text);
+    // The anchor is a row of the list as it was shown.
+    m_sourceAnchor = -1;
+    // Not a full build: the search field keeps the keyboard while the user types.
+    m_sourcePanel->model()->reset();
+    m_sourcePanel->updateCount();
+}
+
+void MyHomePage::onHideUsedChanged(bool hide)
+{
+    m_hpm.setHideUsed(hide);
+    m_sourceAnchor = -1;
+    build(SourceRows);
+}
+
+void MyHomePage::onSongsDropped(int gap)
+{
+    if (gap < 0 || gap > m_hpm.setlistItems.size())
+        return;
+    m_hpm.insertSelectedAt(gap);
+    calcSetlistWidths();
+    build(SetlistRows);
+}
+
+void MyHomePage::undo()
+{
+    if (!m_hpm.undo())
+        return;
+    calcSetlistWidths();
+    m_setlistAnchor = -1;
+    build(SetlistRows);
+}
+
+void MyHomePage::redo()
+{
+    if (!m_hpm.redo())
+        return;
+    calcSetlistWidths();
+    m_setlistAnchor = -1;
+    build(SetlistRows);
+}
+
+} // namespace quillory
