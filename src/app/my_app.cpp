@@ -27,7 +27,6 @@ void MyApp::start()
     m_homePage = new MyHomePage(QStringLiteral("New Setlist"), &m_windowManager, m_pages);
     m_homePage->setPages(m_pages);
     m_homePage->setUrlLauncher(&m_urlLauncher);
-    m_homePage->setFolderPicker(&m_folderPicker);
     m_pages->addWidget(m_homePage);
     m_pages->setCurrentWidget(m_homePage);
 }

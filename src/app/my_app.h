@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/folder_picker.h"
 #include "platform/qt_url_launcher.h"
 #include "platform/qt_window_manager.h"
 
@@ -23,7 +22,6 @@ public:
 
     QtWindowManager &windowManager() { return m_windowManager; }
     UrlLauncher &urlLauncher() { return m_urlLauncher; }
-    QtFolderPicker &folderPicker() { return m_folderPicker; }
     QStackedWidget *pages() const { return m_pages; }
     MyHomePage *homePage() const { return m_homePage; }
 
@@ -36,7 +34,6 @@ public:
 private:
     QtWindowManager m_windowManager;
     QtUrlLauncher m_urlLauncher;
-    QtFolderPicker m_folderPicker;
     QStackedWidget *m_pages;
     MyHomePage *m_homePage = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/alert_bar.h"
 
 #include "platform/icons.h"
+#include "platform/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ const char *const kAreaProperty = "alertArea";
 
 QColor AlertBar::warningColor()
 {
-    return QColor(0xF4, 0x43, 0x36);
+    return theme::colors::warning;
 }
 
 void AlertBar::setAlertArea(QWidget *screen, QWidget *area)
@@ -134,7 +135,7 @@ void AlertBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     // A soft shadow under the bar, then the bar itself.
-    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.setBrush(theme::colors::shadow);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 2, -1, 0), kRadius, kRadius);
     painter.setBrush(m_color);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), kRadius, kRadius);

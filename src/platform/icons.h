@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -17,10 +19,10 @@ QString robotoCondensedFamily(); // "Roboto Condensed"
 
 // An icon drawn from the Material Icons font by its ligature name ("settings", "delete",
 // "menu_book"...). The glyph is drawn in the given colour.
-QIcon materialIcon(const QString &name, const QColor &color = QColor(0x42, 0x42, 0x42));
+QIcon materialIcon(const QString &name, const QColor &color = theme::colors::icon);
 
 // The same glyph drawn in outline: the font has only the filled forms, so this strokes the
 // glyph's contour. Used where a filled and an outlined icon tell two states apart.
-QIcon materialIconOutline(const QString &name, const QColor &color = QColor(0x42, 0x42, 0x42));
+QIcon materialIconOutline(const QString &name, const QColor &color = theme::colors::icon);
 
 } // namespace quillory

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace quillory {
 
@@ -50,7 +51,7 @@ Lch toLch(const QColor &color)
     const double z = 0.0193 * r + 0.1192 * g + 0.9505 * b;
     const double fx = labF(x / kWhiteX), fy = labF(y / kWhiteY), fz = labF(z / kWhiteZ);
     const double l = 116 * fy - 16, a = 500 * (fx - fy), bb = 200 * (fy - fz);
-    double h = std::atan2(bb, a) * 180 / M_PI;
+    double h = std::atan2(bb, a) * 180 / std::numbers::pi;
     if (h < 0)
         h += 360;
     return {l, std::hypot(a, bb), h};
@@ -59,7 +60,7 @@ Lch toLch(const QColor &color)
 // Linear sRGB of an LCh colour; false when it lies outside the gamut.
 bool fromLch(double l, double c, double h, double rgb[3])
 {
-    const double a = c * std::cos(h * M_PI / 180), b = c * std::sin(h * M_PI / 180);
+    const double a = c * std::cos(h * std::numbers::pi / 180), b = c * std::sin(h * std::numbers::pi / 180);
     const double fy = (l + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
     const double x = kWhiteX * labFInverse(fx), y = kWhiteY * labFInverse(fy), z = kWhiteZ * labFInverse(fz);
     rgb[0] = 3.2406 * x - 1.5372 * y - 0.4986 * z;
@@ -262,6 +263,79 @@ void applyTheme(QApplication &app)
     app.setPalette(paletteOf(scheme()));
     app.setFont(bodyFont(14));
     app.setStyleSheet(styleSheet(scheme()));
+}
+
+QString textColorSheet(const QColor &color)
+{
+    return QStringLiteral("color: %1;").arg(css(color));
+}
+
+QString backgroundSheet(const QColor &color)
+{
+    return QStringLiteral("background: %1;").arg(css(color));
+}
+
+QString whiteBackgroundSheet(const QString &objectName)
+{
+    return QStringLiteral("QWidget#%1 { background: white; }").arg(objectName);
+}
+
+QString setlistButtonSheet()
+{
+    return QStringLiteral(R"(
+QToolButton { color: white; border: none; border-radius: 10px; padding: 4px 20px; }
+QToolButton#saveAsButton { padding: 4px 10px; }
+QToolButton#clearButton { background: #757575; }
+QToolButton#clearButton:hover { background: #616161; }
+QToolButton#loadButton { background: #43A047; }
+QToolButton#loadButton:hover { background: #388E3C; }
+QToolButton#saveButton, QToolButton#saveAsButton { background: #E53935; }
+QToolButton#saveButton:hover, QToolButton#saveAsButton:hover { background: #C62828; }
+QToolButton#printButton { background: #1E88E5; }
+QToolButton#printButton:hover { background: #1565C0; }
+QToolButton:pressed { padding-top: 5px; }
+)");
+}
+
+QString pillButtonSheet()
+{
+    return QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                          " border-radius: 18px; min-height: 36px; padding: 0px 20px; }"
+                          "QPushButton:hover { background: %2; }")
+        .arg(css(seedColor), css(colors::accentHover));
+}
+
+QString drawerHeaderSheet()
+{
+    return QStringLiteral("background: %1; color: white;").arg(css(seedColor));
+}
+
+QString drawerEntrySheet()
+{
+    return QStringLiteral("QPushButton { text-align: left; border: none; background: transparent;"
+                          " color: %1; padding: 0px 16px; }"
+                          "QPushButton:hover { background: rgba(0, 0, 0, 18); }"
+                          "QPushButton:pressed { background: rgba(0, 0, 0, 36); }")
+        .arg(css(scheme().onSurface));
+}
+
+QString linkButtonSheet()
+{
+    return QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                          " text-decoration: underline; padding: 2px; }")
+        .arg(css(colors::link));
+}
+
+QString addButtonSheet()
+{
+    return QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; }")
+        .arg(css(colors::link));
+}
+
+QString framedBoxSheet(const QString &objectName)
+{
+    return QStringLiteral("QScrollArea#%1 { border: 1px solid %2; border-radius: 4px; }")
+        .arg(objectName, css(colors::frame));
 }
 
 } // namespace theme

@@ -9,11 +9,13 @@
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "app/my_app.h"
+#include "platform/prompts.h"
 #include "platform/theme.h"
 #include "core/global_data.h"
 #include "core/service_locator.h"
 #include "recording_launcher.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -70,11 +72,28 @@ public:
         app->resize(1200, 700);
         app->start();
         page = app->homePage();
+        // Every test of the screen also checks that both list models keep Qt's model rules
+        // through whatever the test does to them.
+        for (RowListView *list : {sourceList(), setlistList()}) {
+            if (!list)
+                return false;
+            new QAbstractItemModelTester(list->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         app.get());
+        }
         QSignalSpy loaded(page, &MyHomePage::sourceLoaded);
         app->show();
         QApplication::setActiveWindow(app.get());
         return QTest::qWaitForWindowExposed(app.get()) && (loaded.count() > 0 || loaded.wait(10000))
                && hpm->sourceItems.size() == 8;
+    }
+
+    // The seam every question to the user goes through; answers are queued here.
+    static Prompts &prompts() { return Prompts::instance(); }
+    // A menu choice by the entry's value; an empty text closes the menu without a choice.
+    static void chooseNext(const QString &value)
+    {
+        prompts().setNextMenuChoice(value.isEmpty() ? QVariant() : QVariant(value));
     }
 
     void reset()
@@ -83,7 +102,7 @@ public:
         gdm->showColors = true;
         gdm->settings.timeBetween = 0;
         gdm->settings.resetNumbersPerSection = true;
-        page->setNonSongAnswerForTests({});
+        prompts().clearForTests();
         hpm->clearSetlist();
         page->onListSelected(QString());
         QTest::keyClick(page, Qt::Key_Escape);

@@ -232,7 +232,7 @@ private Q_SLOTS:
         f.page->openSettings();
         SettingsPage *settings = f.page->settingsPage();
         QVERIFY(settings);
-        f.app->folderPicker().setNextAnswer(f.other.path());
+        f.prompts().setNextFolder(f.other.path());
         QTimer::singleShot(0, this, [] {
             QDialog *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)

@@ -62,19 +62,9 @@ private:
         QCOMPARE(f.page->setlistAnchor(), setlistAnchor);
     }
 
-    // What the divider dialog was asked, and what it answers.
-    struct DialogCall
-    {
-        QString dialogTitle, title, details;
-    };
-    void answerDialog(std::optional<NonSongContent> answer, QList<DialogCall> *calls)
-    {
-        f.page->setNonSongAnswerForTests(
-            [answer, calls](const QString &dialogTitle, const QString &title, const QString &details) {
-                calls->append({dialogTitle, title, details});
-                return answer;
-            });
-    }
+    // What the divider dialog answers, and what it was asked.
+    void answerDialog(std::optional<NonSongContent> answer) { f.prompts().setNextNonSong(answer); }
+    static QList<NonSongRequest> dialogCalls() { return HomePageFixture::prompts().nonSongRequests(); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(f.setUp()); }
@@ -243,17 +233,16 @@ private Q_SLOTS:
         f.addToSetlist({0, 1});
         f.hpm->addNonSong(1, QStringLiteral("Set 1"), QStringLiteral("Bring capo\n"), true);
         f.page->build(MyHomePage::SetlistRows);
-        QList<DialogCall> calls;
-        answerDialog(NonSongContent{QStringLiteral("A much longer name for the first set"), QStringLiteral("Capo 2")}, &calls);
+        answerDialog(NonSongContent{QStringLiteral("A much longer name for the first set"), QStringLiteral("Capo 2")});
 
         f.doubleClick(f.setlistList(), 0);
-        QVERIFY(calls.isEmpty()); // a song has nothing to edit
+        QVERIFY(dialogCalls().isEmpty()); // a song has nothing to edit
         const qreal before = f.page->setlistTitleWidth();
         f.doubleClick(f.setlistList(), 1);
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].dialogTitle, QStringLiteral("Edit Divider"));
-        QCOMPARE(calls[0].title, QStringLiteral("Set 1"));
-        QCOMPARE(calls[0].details, QStringLiteral("Bring capo\n"));
+        QCOMPARE(dialogCalls().size(), 1);
+        QCOMPARE(dialogCalls()[0].dialogTitle, QStringLiteral("Edit Divider"));
+        QCOMPARE(dialogCalls()[0].title, QStringLiteral("Set 1"));
+        QCOMPARE(dialogCalls()[0].details, QStringLiteral("Bring capo\n"));
         QCOMPARE(f.hpm->setlistItems[1].item->title, QStringLiteral("A much longer name for the first set"));
         QCOMPARE(f.hpm->setlistItems[1].item->details, QStringLiteral("Capo 2"));
         QVERIFY(f.page->setlistTitleWidth() > before);
@@ -264,25 +253,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QVariant>("choice");
         QTest::addColumn<QStringList>("added");
+        const QVariant add = QVariant::fromValue(MyHomePage::RowAction::AddToList);
         QTest::newRow("outside the selection: that row alone")
-            << "S1" << 3 << "Add to list" << QStringList{"Delta"};
+            << "S1" << 3 << add << QStringList{"Delta"};
         QTest::newRow("inside the selection: all of it")
-            << "S1 S3^" << 2 << "Add to list" << QStringList{"Bravo", "Charlie", "Delta"};
-        QTest::newRow("closed without a choice") << "S1" << 3 << "" << QStringList{};
+            << "S1 S3^" << 2 << add << QStringList{"Bravo", "Charlie", "Delta"};
+        QTest::newRow("closed without a choice") << "S1" << 3 << QVariant() << QStringList{};
     }
 
     void sourceContextMenu()
     {
         QFETCH(QString, setup);
         QFETCH(int, row);
-        QFETCH(QString, choice);
+        QFETCH(QVariant, choice);
         QFETCH(QStringList, added);
         run(setup);
-        f.page->setNextMenuChoice(choice);
+        f.prompts().setNextMenuChoice(choice);
         f.press(f.sourceList(), row, Qt::NoModifier, Qt::RightButton);
-        QCOMPARE(f.page->lastMenuTexts(), QStringList{"Add to list"});
+        QCOMPARE(f.prompts().lastMenuTexts(), QStringList{"Add to list"});
         QCOMPARE(f.titles(f.hpm->setlistItems), added);
     }
 
@@ -296,9 +286,9 @@ private Q_SLOTS:
         const QStringList otherMenu{"Delete", "", "Edit...", "Add Divider...", "Add Instruction..."};
         const QList<QStringList> expected{songMenu, otherMenu, songMenu, otherMenu};
         for (int row = 0; row < 4; ++row) {
-            f.page->setNextMenuChoice(QString());
+            f.prompts().setNextMenuChoice(QVariant());
             f.press(f.setlistList(), row, Qt::NoModifier, Qt::RightButton);
-            QCOMPARE(f.page->lastMenuTexts(), expected[row]);
+            QCOMPARE(f.prompts().lastMenuTexts(), expected[row]);
         }
         QCOMPARE(f.hpm->setlistItems.size(), 4);
     }
@@ -320,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         f.addToSetlist({0, 1, 2, 3});
         run(setup);
-        f.page->setNextMenuChoice(QStringLiteral("Delete"));
+        f.prompts().setNextMenuChoice(QVariant::fromValue(MyHomePage::RowAction::Delete));
         f.press(f.setlistList(), row, Qt::NoModifier, Qt::RightButton);
         QCOMPARE(f.titles(f.hpm->setlistItems), left);
         QCOMPARE(f.page->setlistAnchor(), -1);
@@ -331,43 +321,44 @@ private Q_SLOTS:
 
     void addFlow_data()
     {
-        QTest::addColumn<QString>("choice");
+        QTest::addColumn<MyHomePage::RowAction>("choice");
         QTest::addColumn<QString>("dialogTitle");
+        const auto divider = MyHomePage::RowAction::AddDivider;
+        const auto instruction = MyHomePage::RowAction::AddInstruction;
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rows");
         QTest::newRow("divider above the first row")
-            << "Add Divider..." << "Add Divider" << true << "Opening" << 3;
+            << divider << "Add Divider" << true << "Opening" << 3;
         QTest::newRow("instruction above the first row")
-            << "Add Instruction..." << "Add Instruction" << true << "Say hello" << 3;
-        QTest::newRow("an empty title adds nothing") << "Add Divider..." << "Add Divider" << true << "" << 2;
-        QTest::newRow("cancelled") << "Add Instruction..." << "Add Instruction" << false << "" << 2;
+            << instruction << "Add Instruction" << true << "Say hello" << 3;
+        QTest::newRow("an empty title adds nothing") << divider << "Add Divider" << true << "" << 2;
+        QTest::newRow("cancelled") << instruction << "Add Instruction" << false << "" << 2;
     }
 
     void addFlow()
     {
-        QFETCH(QString, choice);
+        QFETCH(MyHomePage::RowAction, choice);
         QFETCH(QString, dialogTitle);
         QFETCH(bool, answered);
         QFETCH(QString, title);
         QFETCH(int, rows);
         f.addToSetlist({0, 1});
-        QList<DialogCall> calls;
-        answerDialog(answered ? std::optional(NonSongContent{title, QStringLiteral("Capo 2")}) : std::nullopt, &calls);
-        f.page->setNextMenuChoice(choice);
+        answerDialog(answered ? std::optional(NonSongContent{title, QStringLiteral("Capo 2")}) : std::nullopt);
+        f.prompts().setNextMenuChoice(QVariant::fromValue(choice));
         f.press(f.setlistList(), 0, Qt::NoModifier, Qt::RightButton);
 
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].dialogTitle, dialogTitle);
-        QCOMPARE(calls[0].title, QString());
-        QCOMPARE(calls[0].details, QString());
+        QCOMPARE(dialogCalls().size(), 1);
+        QCOMPARE(dialogCalls()[0].dialogTitle, dialogTitle);
+        QCOMPARE(dialogCalls()[0].title, QString());
+        QCOMPARE(dialogCalls()[0].details, QString());
         QCOMPARE(f.hpm->setlistItems.size(), rows);
         if (rows == 3) {
             const SetlistItem &added = *f.hpm->setlistItems[0].item;
             QCOMPARE(added.title, title);
             QCOMPARE(added.details, QStringLiteral("Capo 2"));
-            QCOMPARE(added.isDivider, choice == u"Add Divider...");
-            QCOMPARE(added.isInstruction, choice == u"Add Instruction...");
+            QCOMPARE(added.isDivider, choice == MyHomePage::RowAction::AddDivider);
+            QCOMPARE(added.isInstruction, choice == MyHomePage::RowAction::AddInstruction);
         }
         if (answered)
             checkState({}, {}, -1, -1);
@@ -391,15 +382,14 @@ private Q_SLOTS:
         f.addToSetlist({0});
         f.hpm->addNonSong(1, QStringLiteral("Thanks"), QStringLiteral("wave\n"), false);
         f.page->build(MyHomePage::SetlistRows);
-        QList<DialogCall> calls;
-        answerDialog(answered ? std::optional(NonSongContent{title, QString()}) : std::nullopt, &calls);
-        f.page->setNextMenuChoice(QStringLiteral("Edit..."));
+        answerDialog(answered ? std::optional(NonSongContent{title, QString()}) : std::nullopt);
+        f.prompts().setNextMenuChoice(QVariant::fromValue(MyHomePage::RowAction::Edit));
         f.press(f.setlistList(), 1, Qt::NoModifier, Qt::RightButton);
 
-        QCOMPARE(calls.size(), 1);
-        QCOMPARE(calls[0].dialogTitle, QStringLiteral("Edit Instruction"));
-        QCOMPARE(calls[0].title, QStringLiteral("Thanks"));
-        QCOMPARE(calls[0].details, QStringLiteral("wave\n"));
+        QCOMPARE(dialogCalls().size(), 1);
+        QCOMPARE(dialogCalls()[0].dialogTitle, QStringLiteral("Edit Instruction"));
+        QCOMPARE(dialogCalls()[0].title, QStringLiteral("Thanks"));
+        QCOMPARE(dialogCalls()[0].details, QStringLiteral("wave\n"));
         QCOMPARE(f.hpm->setlistItems[1].item->title, title);
         QCOMPARE(f.hpm->setlistItems.size(), 2);
         checkState({}, {}, -1, -1);
@@ -509,7 +499,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("a book") << "Rock" << "Rock" << 1 << QStringList{"Alpha Song", "Bravo"};
+        QTest::newRow("a book") << "Book\\Rock" << "Rock" << 1 << QStringList{"Alpha Song", "Bravo"};
         QTest::newRow("a setlist, its songs only") << "Gig" << "Gig" << 2 << QStringList{"Alpha Song", "Bravo"};
         QTest::newRow("closed without a choice") << "" << "All Songs" << 0 << QStringList{};
     }
@@ -523,9 +513,9 @@ private Q_SLOTS:
         run("S3");
         auto *selector = f.page->findChild<QPushButton *>(QStringLiteral("sourceSelector"));
         auto *faceText = f.page->findChild<QLabel *>(QStringLiteral("sourceSelectorText"));
-        f.page->setNextMenuChoice(choice);
+        f.chooseNext(choice);
         QTest::mouseClick(selector, Qt::LeftButton);
-        QCOMPARE(f.page->lastMenuTexts(), (QStringList{"All Songs", "Rock", "Slow", "Gig"}));
+        QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"All Songs", "Rock", "Slow", "Gig"}));
         QCOMPARE(faceText->text(), face);
         QCOMPARE(f.hpm->sourceListKind, kind);
         if (choice.isEmpty()) {
@@ -538,7 +528,7 @@ private Q_SLOTS:
         f.press(f.sourceList(), 1, Qt::ShiftModifier);
         QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{1});
 
-        f.page->setNextMenuChoice(QStringLiteral("All Songs"));
+        f.prompts().setNextMenuChoice(QStringLiteral("")); // All Songs
         QTest::mouseClick(selector, Qt::LeftButton);
         QCOMPARE(faceText->text(), QStringLiteral("All Songs"));
         QCOMPARE(f.hpm->sourceItems.size(), 8);

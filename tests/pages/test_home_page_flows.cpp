@@ -3,7 +3,7 @@
 // setlist could not be saved.
 #include "pages/home_page_flows_fixture.h"
 
-#include "pages/home_page/save_dialogs.h"
+#include "platform/save_dialogs.h"
 #include "pages/settings_page/settings_page.h"
 
 #include <QLabel>
@@ -93,16 +93,16 @@ private Q_SLOTS:
 
         // An answer is given only where a question is expected; any other dialog is caught.
         UnexpectedPopups popups;
-        f.page->setNextFileName(typed);
+        f.prompts().setNextName(typed);
         if (expectAsked)
-            f.page->setNextOkCancel(overwrite);
+            f.prompts().setNextOkCancel(overwrite);
         click("saveAsButton");
 
         QCOMPARE(popups.seen, QStringList());
-        QCOMPARE(f.page->lastFileNameRequest(), std::optional<QString>(expectedInitial));
-        QCOMPARE(f.page->lastOkCancelRequest().has_value(), expectAsked);
+        QCOMPARE(f.prompts().lastNameRequest(), std::optional<QString>(expectedInitial));
+        QCOMPARE(f.prompts().lastOkCancelRequest().has_value(), expectAsked);
         if (expectAsked) {
-            QCOMPARE(*f.page->lastOkCancelRequest(),
+            QCOMPARE(*f.prompts().lastOkCancelRequest(),
                      QStringLiteral("File exists and will be overwritten. Are you sure?"));
         }
         if (expectWritten) {
@@ -124,9 +124,9 @@ private Q_SLOTS:
     void saveOnANewSetlistAsksForTheName()
     {
         f.addToSetlist({0});
-        f.page->setNextFileName(std::nullopt);
+        f.prompts().setNextName(std::nullopt);
         click("saveButton");
-        QCOMPARE(f.page->lastFileNameRequest(), std::optional<QString>(QString()));
+        QCOMPARE(f.prompts().lastNameRequest(), std::optional<QString>(QString()));
         QCOMPARE(title(), QStringLiteral("<New Setlist>"));
     }
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")),
                               Qt::LeftButton);
         });
-        f.page->setNextFileName(QStringLiteral("Gig"));
+        f.prompts().setNextName(QStringLiteral("Gig"));
         click("saveAsButton");
         QCOMPARE(heading, QStringLiteral("Overwrite file"));
         QCOMPARE(question, QStringLiteral("File exists and will be overwritten. Are you sure?"));
@@ -260,7 +260,7 @@ private Q_SLOTS:
         if (named) {
             click("saveButton");
         } else {
-            f.page->setNextFileName(typed);
+            f.prompts().setNextName(typed);
             click("saveAsButton");
         }
 
@@ -306,9 +306,9 @@ private Q_SLOTS:
         f.addToSetlist({4});
         f.page->onSetlistClick(0, Qt::NoModifier);
 
-        f.page->setNextMenuChoice(choice);
+        f.chooseNext(choice);
         click("loadButton");
-        QCOMPARE(f.page->lastMenuTexts(), (QStringList{"Anchor", "Gig"}));
+        QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"Anchor", "Gig"}));
         QCOMPARE(f.titles(f.hpm->setlistItems), expectedRows);
         if (!choice.isEmpty()) {
             QCOMPARE(title(), choice);
@@ -359,9 +359,9 @@ private Q_SLOTS:
         changedGig();
         UnexpectedPopups popups;
         if (buttonName == u"saveAsButton")
-            f.page->setNextFileName(QStringLiteral("Encore"));
+            f.prompts().setNextName(QStringLiteral("Encore"));
         if (buttonName == u"loadButton")
-            f.page->setNextMenuChoice(QStringLiteral("Gig"));
+            f.chooseNext(QStringLiteral("Gig"));
         QTest::keyClick(f.page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(popups.seen, QStringList());
@@ -369,10 +369,10 @@ private Q_SLOTS:
             QVERIFY(!f.hpm->modified);
             QVERIFY(fileBytes(QStringLiteral("Gig")).endsWith("delta\n"));
         } else if (buttonName == u"saveAsButton") {
-            QCOMPARE(f.page->lastFileNameRequest(), std::optional<QString>(QStringLiteral("Gig")));
+            QCOMPARE(f.prompts().lastNameRequest(), std::optional<QString>(QStringLiteral("Gig")));
             QCOMPARE(f.hpm->setlistName, QStringLiteral("Encore"));
         } else if (buttonName == u"loadButton") {
-            QCOMPARE(f.page->lastMenuTexts(), QStringList{QStringLiteral("Gig")});
+            QCOMPARE(f.prompts().lastMenuTexts(), QStringList{QStringLiteral("Gig")});
             QCOMPARE(f.hpm->setlistItems.size(), 4); // Gig again, without the added song
         } else {
             QCOMPARE(f.launcher.launched.size(), 1);

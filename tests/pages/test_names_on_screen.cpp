@@ -22,9 +22,9 @@ struct ShownEntry
     bool hasShortcut = false;
 };
 
-// Opens a menu for real and reads its entries as they are shown. Then it chooses the entry that
-// reads `choose`, or closes the menu without a choice.
-QList<ShownEntry> shownMenu(const std::function<void()> &open, const QString &choose = QString())
+// Opens a menu for real and reads its entries as they are shown. Then it chooses the entry whose
+// value is `choose`, or closes the menu without a choice.
+QList<ShownEntry> shownMenu(const std::function<void()> &open, const QVariant &choose = QVariant())
 {
     QList<ShownEntry> entries;
     bool read = false;
@@ -40,7 +40,7 @@ QList<ShownEntry> shownMenu(const std::function<void()> &open, const QString &ch
             if (action->isSeparator())
                 continue;
             entries.append({shownText(action->text()), !QKeySequence::mnemonic(action->text()).isEmpty()});
-            if (!choose.isEmpty() && entries.last().text == choose)
+            if (choose.isValid() && action->data() == choose)
                 chosen = action;
         }
         if (chosen) {
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         resizeWindow(window.width(), window.height());
         f.addToSetlist({0, 1});
-        f.page->setNextFileName(QStringLiteral("a/b")); // a name the writer refuses
+        f.prompts().setNextName(QStringLiteral("a/b")); // a name the writer refuses
         QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("saveAsButton")), Qt::LeftButton);
 
         QPointer<AlertBar> alert = f.app->findChild<AlertBar *>();

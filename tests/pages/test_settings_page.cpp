@@ -1,7 +1,7 @@
 #include "pages/settings_page/settings_page.h"
-#include "pages/settings_page/source_dialog.h"
+#include "platform/prompts.h"
+#include "platform/source_dialog.h"
 #include "platform/alert_bar.h"
-#include "platform/folder_picker.h"
 #include "platform/switch_widget.h"
 #include "core/global_data.h"
 #include "core/service_locator.h"
@@ -138,7 +138,6 @@ private:
     GlobalDataManager *m_gdm = nullptr;
     SettingsPage *m_page = nullptr;
     RecordingLauncher m_launcher;
-    QtFolderPicker m_picker;
 };
 
 void TestSettingsPage::initTestCase()
@@ -152,7 +151,6 @@ void TestSettingsPage::initTestCase()
     m_gdm = new GlobalDataManager;
     m_page = new SettingsPage(*m_gdm);
     m_page->setUrlLauncher(&m_launcher);
-    m_page->setFolderPicker(&m_picker);
     m_page->resize(1100, 720);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page));
@@ -218,7 +216,7 @@ void TestSettingsPage::createSource()
     QFETCH(Sources, after);
 
     setSources(before, QStringLiteral("Default"));
-    m_page->setNextAnswer(answer);
+    Prompts::instance().setNextSource(answer);
     m_page->_createSource();
 
     QCOMPARE(m_gdm->settings.sources, after);
@@ -275,7 +273,7 @@ void TestSettingsPage::editSource()
 
     setSources({{QStringLiteral("Alpha"), QStringLiteral("/a")}, {QStringLiteral("Beta"), QStringLiteral("/b")}},
                QStringLiteral("Alpha"));
-    m_page->setNextAnswer(answer);
+    Prompts::instance().setNextSource(answer);
     m_page->_editSource(edited, edited == QLatin1String("Alpha") ? QStringLiteral("/a") : QStringLiteral("/b"));
 
     QCOMPARE(m_gdm->settings.sources, after);
@@ -344,10 +342,10 @@ void TestSettingsPage::editButtonFillsTheDialog()
 
 void TestSettingsPage::sourceDialog()
 {
-    QtFolderPicker picker;
+    Prompts &prompts = Prompts::instance();
     for (const bool accept : {true, false}) {
         SourceDialog dialog(QStringLiteral("Create new Source"), QStringLiteral("Band"),
-                            QStringLiteral("/start/here"), picker);
+                            QStringLiteral("/start/here"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("sourceNameField"));
@@ -362,13 +360,13 @@ void TestSettingsPage::sourceDialog()
 
         // "..." starts in the folder of the Path field; a chosen folder replaces it, a
         // cancelled picker leaves it.
-        picker.setNextAnswer(QStringLiteral("/chosen/folder"));
+        prompts.setNextFolder(QStringLiteral("/chosen/folder"));
         QTest::mouseClick(browse, Qt::LeftButton);
-        QCOMPARE(picker.lastStartFolder(), QStringLiteral("/start/here"));
+        QCOMPARE(prompts.lastStartFolder(), QStringLiteral("/start/here"));
         QCOMPARE(path->text(), QStringLiteral("/chosen/folder"));
-        picker.setNextAnswer(std::nullopt);
+        prompts.setNextFolder(std::nullopt);
         QTest::mouseClick(browse, Qt::LeftButton);
-        QCOMPARE(picker.lastStartFolder(), QStringLiteral("/chosen/folder"));
+        QCOMPARE(prompts.lastStartFolder(), QStringLiteral("/chosen/folder"));
         QCOMPARE(path->text(), QStringLiteral("/chosen/folder"));
 
         name->setText(QStringLiteral("  Band two "));

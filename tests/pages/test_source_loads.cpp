@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTRY_VERIFY(deleteButton(loading));
 
         if (edit == u"rename") {
-            settings->setNextAnswer(SourceEntry{QStringLiteral("Renamed"), f.folder.path()});
+            f.prompts().setNextSource(SourceEntry{QStringLiteral("Renamed"), f.folder.path()});
             QTest::mouseClick(
                 row(loading)->findChild<QToolButton *>(QStringLiteral("editSourceButton")),
                 Qt::LeftButton);
@@ -345,10 +345,10 @@ private Q_SLOTS:
         QVERIFY(button->isVisible());
         QCOMPARE(button->text(), QStringLiteral("Choose song folder..."));
 
-        f.app->folderPicker().setNextAnswer(choose ? std::optional<QString>(f.other.path()) : std::nullopt);
+        f.prompts().setNextFolder(choose ? std::optional<QString>(f.other.path()) : std::nullopt);
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(f.app->folderPicker().lastStartFolder(), QDir::homePath());
+        QCOMPARE(f.prompts().lastStartFolder(), QDir::homePath());
         QCOMPARE(f.gdm->settings.sources, storedAfter);
         Settings stored;
         stored.load();

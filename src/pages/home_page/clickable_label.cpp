@@ -19,7 +19,7 @@ ClickableLabel *hintLine(const QString &text, QWidget *parent)
     QFont font = theme::bodyFont(14);
     font.setItalic(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    label->setStyleSheet(theme::textColorSheet(theme::colors::hintText));
     return label;
 }
 

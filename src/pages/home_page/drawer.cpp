@@ -1,5 +1,7 @@
 #include "pages/home_page/drawer.h"
 
+#include "platform/theme.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,7 +28,7 @@ Drawer::Drawer(QWidget *window) : QWidget(window)
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("drawerPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(QStringLiteral("QWidget#drawerPanel { background: white; }"));
+    m_panel->setStyleSheet(theme::whiteBackgroundSheet(m_panel->objectName()));
 
     // A long list of sources scrolls rather than running off the window.
     auto *scroll = new QScrollArea(m_panel);
@@ -36,7 +38,7 @@ Drawer::Drawer(QWidget *window) : QWidget(window)
     auto *column = new QWidget(scroll);
     column->setObjectName(QStringLiteral("drawerEntries"));
     column->setAttribute(Qt::WA_StyledBackground);
-    column->setStyleSheet(QStringLiteral("QWidget#drawerEntries { background: white; }"));
+    column->setStyleSheet(theme::whiteBackgroundSheet(column->objectName()));
     m_entries = new QVBoxLayout(column);
     m_entries->setContentsMargins(0, 0, 0, 8);
     m_entries->setSpacing(0);

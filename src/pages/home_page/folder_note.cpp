@@ -19,16 +19,13 @@ FolderNote::FolderNote(QWidget *over) : QWidget(over)
     m_line->setWordWrap(true);
     m_line->setTextFormat(Qt::PlainText);
     m_line->setFont(theme::bodyFont(15));
-    m_line->setStyleSheet(QStringLiteral("color: #616161;"));
+    m_line->setStyleSheet(theme::textColorSheet(theme::colors::mutedText));
 
     m_button = new QPushButton(QStringLiteral("Choose song folder..."), this);
     m_button->setObjectName(QStringLiteral("chooseFolderButton"));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFocusPolicy(Qt::NoFocus);
-    m_button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: #2196F3; border: none; border-radius: 18px;"
-        " min-height: 36px; padding: 0px 20px; }"
-        "QPushButton:hover { background: #1E88E5; }"));
+    m_button->setStyleSheet(theme::pillButtonSheet());
     connect(m_button, &QPushButton::clicked, this, &FolderNote::chooseClicked);
 
     auto *layout = new QVBoxLayout(this);

@@ -6,7 +6,6 @@
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
-#include "platform/folder_picker.h"
 #include "platform/icons.h"
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
@@ -31,9 +30,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     : QWidget(parent),
       m_hpm(getService<HomePageManager>()),
       m_gdm(getService<GlobalDataManager>()),
-      m_windowManager(windowManager),
-      m_platformPicker(std::make_unique<QtFolderPicker>()),
-      m_folderPicker(m_platformPicker.get())
+      m_windowManager(windowManager)
 {
     // The shell's title is the window's; the title bar shows the setlist's.
     Q_UNUSED(title);
@@ -46,7 +43,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("panelDivider"));
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    divider->setStyleSheet(theme::backgroundSheet(theme::colors::divider));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -83,11 +80,6 @@ MyHomePage::~MyHomePage()
     m_hpm.keepInRecovery(nullptr);
     if (m_windowManager)
         m_windowManager->setPreventClose(false);
-}
-
-void MyHomePage::setFolderPicker(FolderPicker *picker)
-{
-    m_folderPicker = picker ? picker : m_platformPicker.get();
 }
 
 QWidget *MyHomePage::buildTitleBar()
@@ -222,7 +214,7 @@ void MyHomePage::showEvent(QShowEvent *event)
 
 void MyHomePage::doPostInit()
 {
-    loadActiveSource();
+    loadSourceThen(m_gdm.settings.currentSource, [this] { offerRecovery(); });
 }
 
 QFuture<void> MyHomePage::loadActiveSource()
@@ -273,7 +265,7 @@ void MyHomePage::announceSkippedFiles()
         return;
     const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
     // A notice, not a warning: the songs that could be read are all there.
-    AlertBar *notice = AlertBar::showAlert(this, text, QColor(0x32, 0x32, 0x32), 6000,
+    AlertBar *notice = AlertBar::showAlert(this, text, theme::colors::notice, 6000,
                                            QStringLiteral("info"));
     notice->setObjectName(QStringLiteral("skippedFilesNotice"));
     notice->setToolTip(plainToolTip(skipped.join(u'\n')));
@@ -282,7 +274,7 @@ void MyHomePage::announceSkippedFiles()
 void MyHomePage::chooseSongFolder()
 {
     const QString current = m_gdm.currentSourcePath;
-    const std::optional<QString> folder = m_folderPicker->pickFolder(
+    const std::optional<QString> folder = Prompts::instance().pickFolder(
         this, !current.isEmpty() && QFileInfo(current).isDir() ? current : QDir::homePath());
     setFocus();
     if (!folder || folder->isEmpty())
@@ -348,8 +340,10 @@ void MyHomePage::unselectAll()
 
 void MyHomePage::onWindowClose()
 {
-    if (!m_windowManager)
+    if (!m_windowManager || !mayDropSetlistChanges())
         return;
+    // A clean close: nothing is left to recover.
+    m_recovery->removeNow();
     m_gdm.storeScreenToSettings();
     m_gdm.settings.save();
     m_windowManager->setPreventClose(false);

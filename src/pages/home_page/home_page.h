@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/home_page_logic.h"
-#include "pages/home_page/non_song_dialog.h"
+#include "platform/prompts.h"
 
 #include <QFlags>
 #include <QFuture>
@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -20,9 +19,7 @@ namespace quillory {
 
 class Drawer;
 class ElidedLabel;
-class FolderPicker;
 class GlobalDataManager;
-class QtFolderPicker;
 class RecoveryWriter;
 class QtWindowManager;
 class SetlistPanel;
@@ -30,15 +27,6 @@ class SettingsPage;
 class SourcePanel;
 class UrlLauncher;
 struct WriteResult;
-
-// One entry of a pop-up menu: an icon by its Material name, the text, and the value handed back
-// when it is chosen (the text itself when none is given). An entry with no text is a separator.
-struct PopupItem
-{
-    QString icon;
-    QString text;
-    QString value;
-};
 
 // The home screen: the setlist's title, the source list on the left and the setlist on the
 // right. It holds no song data; it draws the view model and hands every action to it.
@@ -49,6 +37,9 @@ public:
     // What changed since the screen was last drawn.
     enum Change { MarksOnly = 0, SourceRows = 1, SetlistRows = 2 };
     Q_DECLARE_FLAGS(Changes, Change)
+    // The entries of the lists' right-click menus.
+    enum class RowAction { AddToList, Delete, Edit, AddDivider, AddInstruction };
+    Q_ENUM(RowAction)
 
     MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent = nullptr);
     ~MyHomePage() override;
@@ -60,8 +51,6 @@ public:
     // folders with. Without a page stack the settings screen cannot be opened.
     void setPages(QStackedWidget *pages);
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
-    // nullptr gives back the platform's folder dialog.
-    void setFolderPicker(FolderPicker *picker);
 
     // Reads the active source on a worker thread; the source list shows all its songs when it is
     // done. A newer load (of any kind below) makes an older one's end do nothing.
@@ -104,8 +93,12 @@ public:
     void onSongsDropped(int gap);
     void undo();
     void redo();
-    std::optional<NonSongContent> getNonSongContent(const QString &dialogTitle,
-                                                    const QString &title, const QString &details);
+    // Before unsaved changes of the setlist would go (Clear, Load, a switch of source, closing
+    // the window): asks "Save changes to <name>?". True when the changes may go: discarded, or
+    // saved; false when the user cancels or the save did not succeed.
+    bool mayDropSetlistChanges();
+    // At start, a setlist that a crash or a kill left unsaved is offered back.
+    void offerRecovery();
 
     // The buttons above the setlist, also reached by Ctrl+O, Ctrl+S, Ctrl+Shift+S and Ctrl+P.
     void onClearButtonClick();
@@ -114,10 +107,6 @@ public:
     void onSaveAsButtonClick();
     void onPrintButtonClick();
     void loadSetlist(const QString &name);
-    // "Save Setlist As": the typed name, or nothing when cancelled.
-    std::optional<QString> getFileName(const QString &initialName);
-    // "Overwrite file": true only for "OK".
-    bool getOKCancel();
 
     // The drawer, built anew each time it opens; nullptr while it is closed.
     void openDrawer();
@@ -133,25 +122,6 @@ public:
 
     // A close request of the window: the window's place and the settings are kept, then it closes.
     void onWindowClose();
-
-    // For tests only: the next pop-up menu is not shown; the entry with this text is taken as
-    // chosen ("" or an unknown text: the menu was closed without a choice). The texts the menu
-    // would have shown are kept for lastMenuTexts(), a separator as "".
-    void setNextMenuChoice(const QString &text) { m_nextMenuChoice = text; }
-    QStringList lastMenuTexts() const { return m_lastMenuTexts; }
-    // For tests only: answers the divider and instruction dialog instead of a person; it gets the
-    // dialog title and both texts the dialog would open with.
-    using NonSongAnswer = std::function<std::optional<NonSongContent>(
-        const QString &dialogTitle, const QString &title, const QString &details)>;
-    void setNonSongAnswerForTests(NonSongAnswer answer) { m_nonSongAnswer = std::move(answer); }
-    // For tests only: the next name dialog is not shown and gives this answer. The text it would
-    // have opened with is kept for lastFileNameRequest() (nothing until it is asked again).
-    void setNextFileName(std::optional<QString> answer);
-    std::optional<QString> lastFileNameRequest() const { return m_lastFileNameRequest; }
-    // For tests only: the next overwrite question is not shown and gives this answer. The
-    // question it would have shown is kept for lastOkCancelRequest() (nothing until it is asked).
-    void setNextOkCancel(bool answer);
-    std::optional<QString> lastOkCancelRequest() const { return m_lastOkCancelRequest; }
 
 Q_SIGNALS:
     // The menu button was pressed: the drawer opens.
@@ -184,8 +154,12 @@ private:
     void unselectAll();
     void openSourceSelector();
     // Shows the menu at a point on the screen; the chosen entry's value, or nothing.
-    std::optional<QString> showPopupMenu(const QList<PopupItem> &items, const QPoint &globalPos);
-    QList<PopupItem> buildSourceSelector() const;
+    std::optional<QVariant> showPopupMenu(const QList<MenuEntry> &entries, const QPoint &globalPos);
+    QList<MenuEntry> buildSourceSelector() const;
+    // After the setlist's rows changed: measure its columns again, forget its anchor, redraw.
+    void setlistRowsChanged();
+    // The same for the source list.
+    void sourceRowsChanged();
 
     HomePageManager &m_hpm;
     GlobalDataManager &m_gdm;
@@ -204,22 +178,12 @@ private:
 
     QPointer<QStackedWidget> m_pages;
     UrlLauncher *m_urlLauncher = nullptr;
-    std::unique_ptr<QtFolderPicker> m_platformPicker;
-    FolderPicker *m_folderPicker = nullptr;
     QPointer<Drawer> m_drawer;
     QPointer<SettingsPage> m_settingsPage;
     std::unique_ptr<RecoveryWriter> m_recovery;
 
     bool m_postInitScheduled = false;
     quint64 m_loadGeneration = 0;
-    std::optional<QString> m_nextMenuChoice;
-    QStringList m_lastMenuTexts;
-    NonSongAnswer m_nonSongAnswer;
-    bool m_hasNextFileName = false;
-    std::optional<QString> m_nextFileName;
-    std::optional<QString> m_lastFileNameRequest;
-    std::optional<bool> m_nextOkCancel;
-    std::optional<QString> m_lastOkCancelRequest;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(MyHomePage::Changes)

@@ -4,28 +4,12 @@
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
-#include "platform/icons.h"
-#include "platform/user_text.h"
 #include "core/global_data.h"
+#include "core/press_rule.h"
 
-#include <QMenu>
 #include <QPushButton>
 
 namespace quillory {
-
-namespace {
-
-struct Modifiers
-{
-    bool ctrl, shift, alt, meta;
-    explicit Modifiers(Qt::KeyboardModifiers m)
-        : ctrl(m & Qt::ControlModifier), shift(m & Qt::ShiftModifier),
-          alt(m & Qt::AltModifier), meta(m & Qt::MetaModifier)
-    {
-    }
-};
-
-} // namespace
 
 void MyHomePage::onSourceClick(int index, Qt::KeyboardModifiers modifiers)
 {
@@ -37,60 +21,38 @@ void MyHomePage::onSetlistClick(int index, Qt::KeyboardModifiers modifiers)
     pressRule(false, index, modifiers);
 }
 
-// A press selects at once, by the modifiers held at that moment. A press in one list always
-// clears the other one, except when it does nothing at all.
 void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers modifiers)
 {
-    QList<ListViewItem> &rows = sourceList ? m_hpm.sourceItems : m_hpm.setlistItems;
+    const QList<ListViewItem> &rows = sourceList ? m_hpm.sourceItems : m_hpm.setlistItems;
     if (index < 0 || index >= rows.size())
         return;
     int &anchor = sourceList ? m_sourceAnchor : m_setlistAnchor;
     int &otherAnchor = sourceList ? m_setlistAnchor : m_sourceAnchor;
-    auto select = [&](int i) { sourceList ? m_hpm.sourceSelect(i) : m_hpm.songSelect(i); };
-    auto unselect = [&](int i) { sourceList ? m_hpm.sourceUnselect(i) : m_hpm.songUnselect(i); };
-    auto selectBetween = [&](int a, int b) {
-        sourceList ? m_hpm.sourceSelectBetween(a, b) : m_hpm.songSelectBetween(a, b);
-    };
-    auto clearList = [&] { sourceList ? m_hpm.sourceUnselectAll() : m_hpm.songUnselectAll(); };
-    auto clearOther = [&] {
-        sourceList ? m_hpm.songUnselectAll() : m_hpm.sourceUnselectAll();
-        otherAnchor = -1;
-    };
-    auto selectAlone = [&] {
-        clearList();
-        clearOther();
-        select(index);
-        anchor = index;
-    };
-
-    const Modifiers held(modifiers);
-    const bool selected = rows[index].selected;
-    if (held.alt || held.meta || (held.ctrl && held.shift))
+    const PressKeys keys{bool(modifiers & Qt::ControlModifier), bool(modifiers & Qt::ShiftModifier),
+                         bool(modifiers & Qt::AltModifier), bool(modifiers & Qt::MetaModifier)};
+    const PressOutcome outcome = pressRow(index, rows[index].selected, keys, anchor, otherAnchor);
+    if (!outcome.acts)
         return;
-    if (held.ctrl) {
-        clearOther();
-        if (selected) {
-            unselect(index);
-            anchor = -1;
-        } else {
-            select(index);
-            anchor = index;
-        }
-    } else if (held.shift) {
-        if (anchor < 0) {
-            if (selected)
-                return;
-            selectAlone();
-        } else {
-            clearList();
-            clearOther();
-            selectBetween(anchor, index);
-        }
-    } else if (selected) {
-        clearOther();
-    } else {
-        selectAlone();
+    if (outcome.clearList)
+        sourceList ? m_hpm.sourceUnselectAll() : m_hpm.songUnselectAll();
+    if (outcome.clearOther)
+        sourceList ? m_hpm.songUnselectAll() : m_hpm.sourceUnselectAll();
+    switch (outcome.rows) {
+    case PressOutcome::Rows::Keep:
+        break;
+    case PressOutcome::Rows::Select:
+        sourceList ? m_hpm.sourceSelect(index) : m_hpm.songSelect(index);
+        break;
+    case PressOutcome::Rows::Unselect:
+        sourceList ? m_hpm.sourceUnselect(index) : m_hpm.songUnselect(index);
+        break;
+    case PressOutcome::Rows::SelectRange:
+        sourceList ? m_hpm.sourceSelectBetween(outcome.rangeFrom, index)
+                   : m_hpm.songSelectBetween(outcome.rangeFrom, index);
+        break;
     }
+    anchor = outcome.anchor;
+    otherAnchor = outcome.otherAnchor;
     build();
 }
 
@@ -104,9 +66,21 @@ void MyHomePage::addSelectedToList()
 void MyHomePage::removeSelected()
 {
     m_hpm.removeSelectedFromList();
+    setlistRowsChanged();
+}
+
+void MyHomePage::setlistRowsChanged()
+{
     calcSetlistWidths();
     m_setlistAnchor = -1;
     build(SetlistRows);
+}
+
+void MyHomePage::sourceRowsChanged()
+{
+    m_sourceAnchor = -1;
+    calcSourceWidths();
+    build(SourceRows);
 }
 
 void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers)
@@ -117,9 +91,7 @@ void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers
         m_hpm.songUnselectAll();
         m_hpm.songSelect(index);
         m_hpm.removeSelectedFromList();
-        calcSetlistWidths();
-        m_setlistAnchor = -1;
-        build(SetlistRows);
+        setlistRowsChanged();
         return;
     }
     if (!m_hpm.setlistItems[index].item->isSong())
@@ -130,8 +102,9 @@ void MyHomePage::onSourceRightClick(int index, Qt::KeyboardModifiers modifiers,
                                     const QPoint &globalPos)
 {
     pressRule(true, index, modifiers);
-    const QList<PopupItem> items{{QStringLiteral("playlist_add"), QStringLiteral("Add to list"), {}}};
-    if (showPopupMenu(items, globalPos))
+    const QList<MenuEntry> entries{{QStringLiteral("playlist_add"), QStringLiteral("Add to list"),
+                                    QVariant::fromValue(RowAction::AddToList)}};
+    if (showPopupMenu(entries, globalPos))
         addSelectedToList();
 }
 
@@ -141,56 +114,40 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
     pressRule(false, index, modifiers);
     if (index < 0 || index >= m_hpm.setlistItems.size())
         return;
-    QList<PopupItem> items{{QStringLiteral("delete"), QStringLiteral("Delete"), {}}, {}};
+    QList<MenuEntry> entries{
+        {QStringLiteral("delete"), QStringLiteral("Delete"), QVariant::fromValue(RowAction::Delete)},
+        {}};
     if (!m_hpm.setlistItems[index].item->isSong())
-        items.append({QStringLiteral("edit"), QStringLiteral("Edit..."), {}});
-    items.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."), {}});
-    items.append({QStringLiteral("speaker_notes"), QStringLiteral("Add Instruction..."), {}});
+        entries.append({QStringLiteral("edit"), QStringLiteral("Edit..."),
+                        QVariant::fromValue(RowAction::Edit)});
+    entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
+                    QVariant::fromValue(RowAction::AddDivider)});
+    entries.append({QStringLiteral("speaker_notes"), QStringLiteral("Add Instruction..."),
+                    QVariant::fromValue(RowAction::AddInstruction)});
 
-    const std::optional<QString> choice = showPopupMenu(items, globalPos);
+    const std::optional<QVariant> choice = showPopupMenu(entries, globalPos);
     if (!choice)
         return;
-    if (*choice == u"Delete")
-        removeSelected();
-    else if (*choice == u"Edit...")
-        editNonSong(index);
-    else if (*choice == u"Add Divider...")
-        addNonSong(index, true);
-    else if (*choice == u"Add Instruction...")
-        addNonSong(index, false);
+    switch (choice->value<RowAction>()) {
+    case RowAction::Delete:
+        return removeSelected();
+    case RowAction::Edit:
+        return editNonSong(index);
+    case RowAction::AddDivider:
+        return addNonSong(index, true);
+    case RowAction::AddInstruction:
+        return addNonSong(index, false);
+    case RowAction::AddToList:
+        return;
+    }
 }
 
-std::optional<QString> MyHomePage::showPopupMenu(const QList<PopupItem> &items,
-                                                 const QPoint &globalPos)
+std::optional<QVariant> MyHomePage::showPopupMenu(const QList<MenuEntry> &entries,
+                                                  const QPoint &globalPos)
 {
-    m_lastMenuTexts.clear();
-    for (const PopupItem &item : items)
-        m_lastMenuTexts.append(item.text);
-    if (m_nextMenuChoice) {
-        const QString text = *std::exchange(m_nextMenuChoice, std::nullopt);
-        for (const PopupItem &item : items) {
-            if (!text.isEmpty() && item.text == text)
-                return item.value.isNull() ? item.text : item.value;
-        }
-        return std::nullopt;
-    }
-
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("popupMenu"));
-    for (const PopupItem &item : items) {
-        if (item.text.isEmpty()) {
-            menu.addSeparator();
-            continue;
-        }
-        // Names of setlists and books are shown as typed, "&" included.
-        QAction *action = menu.addAction(materialIcon(item.icon), literalMnemonicText(item.text));
-        action->setData(item.value.isNull() ? item.text : item.value);
-    }
-    QAction *chosen = menu.exec(globalPos);
+    std::optional<QVariant> chosen = Prompts::instance().chooseFromMenu(entries, globalPos, this);
     setFocus();
-    if (!chosen)
-        return std::nullopt;
-    return chosen->data().toString();
+    return chosen;
 }
 
 void MyHomePage::onDragAndDrop(int oldIndex, int newPosition)
@@ -211,9 +168,9 @@ void MyHomePage::onColumnClicked(Sort sort)
     build(SourceRows);
 }
 
-QList<PopupItem> MyHomePage::buildSourceSelector() const
+QList<MenuEntry> MyHomePage::buildSourceSelector() const
 {
-    QList<PopupItem> items;
+    QList<MenuEntry> items;
     for (const SelectorItem &entry : m_hpm.getSelectorList()) {
         if (entry.name.isEmpty())
             items.append({SourcePanel::kindIcon(0), QStringLiteral("All Songs"), QStringLiteral("")});
@@ -228,42 +185,28 @@ QList<PopupItem> MyHomePage::buildSourceSelector() const
 void MyHomePage::openSourceSelector()
 {
     const QPushButton *selector = m_sourcePanel->selector();
-    const std::optional<QString> value =
+    const std::optional<QVariant> value =
         showPopupMenu(buildSourceSelector(), selector->mapToGlobal(QPoint(0, selector->height())));
     if (value)
-        onListSelected(*value);
+        onListSelected(value->toString());
 }
 
 void MyHomePage::onListSelected(const QString &value)
 {
     m_hpm.loadSource(value);
-    m_sourceAnchor = -1;
-    calcSourceWidths();
-    build(SourceRows);
-}
-
-std::optional<NonSongContent> MyHomePage::getNonSongContent(const QString &dialogTitle,
-                                                            const QString &title,
-                                                            const QString &details)
-{
-    std::optional<NonSongContent> answer = m_nonSongAnswer
-                                               ? m_nonSongAnswer(dialogTitle, title, details)
-                                               : NonSongDialog::ask(dialogTitle, title, details, this);
-    setFocus();
-    return answer;
+    sourceRowsChanged();
 }
 
 void MyHomePage::addNonSong(int index, bool isDivider)
 {
-    const auto answer = getNonSongContent(
-        isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"), {}, {});
+    const auto answer = Prompts::instance().editNonSong(
+        isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"), {}, {}, this);
+    setFocus();
     if (!answer || index > m_hpm.setlistItems.size())
         return;
     m_hpm.addNonSong(index, answer->title, answer->details, isDivider);
     m_hpm.songUnselectAll();
-    calcSetlistWidths();
-    m_setlistAnchor = -1;
-    build(SetlistRows);
+    setlistRowsChanged();
 }
 
 void MyHomePage::editNonSong(int index)
@@ -272,7 +215,9 @@ void MyHomePage::editNonSong(int index)
         return;
     const SetlistItemPtr item = m_hpm.setlistItems[index].item;
     const QString kind = item->isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction");
-    const auto answer = getNonSongContent(QStringLiteral("Edit ") + kind, item->title, item->details);
+    const auto answer = Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
+                                                        item->details, this);
+    setFocus();
     // The dialog runs its own event loop; the row is changed only if it is still the same one.
     const bool sameRow = index < m_hpm.setlistItems.size() && m_hpm.setlistItems[index].item == item;
     if (answer && sameRow) {

@@ -60,7 +60,7 @@ Drawer *MyHomePage::buildDrawer()
     header->setFont(theme::titleFont(24));
     header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setContentsMargins(16, 0, 16, 0);
-    header->setStyleSheet(QStringLiteral("background: #2196F3; color: white;"));
+    header->setStyleSheet(theme::drawerHeaderSheet());
     drawer->entries()->addWidget(header);
     drawer->entries()->addSpacing(8);
 
@@ -103,12 +103,7 @@ void MyHomePage::_createDItem(Drawer *drawer, const QString &text, const QIcon &
     entry->setFocusPolicy(Qt::NoFocus);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setMinimumHeight(40);
-    entry->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; border: none; background: transparent; color: %1;"
-        " padding: 0px 16px; }"
-        "QPushButton:hover { background: rgba(0, 0, 0, 18); }"
-        "QPushButton:pressed { background: rgba(0, 0, 0, 36); }")
-                             .arg(theme::scheme().onSurface.name()));
+    entry->setStyleSheet(theme::drawerEntrySheet());
     // The drawer goes first; the action then runs without it, and is not waited for.
     connect(entry, &QPushButton::clicked, this, [this, action = std::move(action)] {
         closeDrawer();
@@ -123,7 +118,7 @@ void MyHomePage::_createDDivider(Drawer *drawer, const QString &text)
     caption->setObjectName(QStringLiteral("drawerCaption"));
     caption->setFont(theme::titleFont(12));
     caption->setContentsMargins(16, 8, 16, 4);
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(theme::scheme().onSurfaceVariant.name()));
+    caption->setStyleSheet(theme::textColorSheet(theme::scheme().onSurfaceVariant));
     drawer->entries()->addWidget(caption);
 }
 
@@ -137,8 +132,16 @@ QFuture<void> MyHomePage::refreshSource()
 
 QFuture<void> MyHomePage::switchSource(const QString &name)
 {
-    // No question first: a switch empties the setlist even when it holds unsaved changes.
-    return loadSourceThen(name, [this] { onClearButtonClick(); });
+    // A switch empties the setlist, so unsaved changes are asked about first; the history holds
+    // songs of the old source and goes too.
+    if (!mayDropSetlistChanges())
+        return QtFuture::makeReadyFuture();
+    return loadSourceThen(name, [this] {
+        m_hpm.clearSetlist();
+        m_hpm.forgetSetlistHistory();
+        m_hpm.checkUsed();
+        setlistRowsChanged();
+    });
 }
 
 void MyHomePage::openSettings()
@@ -147,7 +150,6 @@ void MyHomePage::openSettings()
         return;
     auto *settings = new SettingsPage(m_gdm, m_pages);
     settings->setUrlLauncher(m_urlLauncher);
-    settings->setFolderPicker(m_folderPicker);
     settings->setLinks(QStringLiteral(QUILLORY_WEBSITE), QStringLiteral(QUILLORY_DONATION_URL));
     m_settingsPage = settings;
     m_pages->addWidget(settings);

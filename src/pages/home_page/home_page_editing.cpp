@@ -6,6 +6,7 @@
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
+#include "platform/prompts.h"
 #include "core/global_data.h"
 #include "core/setlist_recovery.h"
 
@@ -79,20 +80,51 @@ void MyHomePage::onSongsDropped(int gap)
 
 void MyHomePage::undo()
 {
-    if (!m_hpm.undo())
-        return;
-    calcSetlistWidths();
-    m_setlistAnchor = -1;
-    build(SetlistRows);
+    if (m_hpm.undo())
+        setlistRowsChanged();
 }
 
 void MyHomePage::redo()
 {
-    if (!m_hpm.redo())
+    if (m_hpm.redo())
+        setlistRowsChanged();
+}
+
+bool MyHomePage::mayDropSetlistChanges()
+{
+    if (!m_hpm.hasUnsavedWork())
+        return true;
+    const QString name = m_hpm.setlistName.isEmpty() ? QStringLiteral("New Setlist")
+                                                     : m_hpm.setlistName;
+    const SaveChanges answer = Prompts::instance().askSaveChanges(name, this);
+    setFocus();
+    switch (answer) {
+    case SaveChanges::Discard:
+        return true;
+    case SaveChanges::Save:
+        // An unnamed setlist asks for its name; a save that was cancelled or failed keeps it.
+        onSaveButtonClick();
+        return !m_hpm.modified;
+    case SaveChanges::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MyHomePage::offerRecovery()
+{
+    const std::optional<RecoveredSetlist> kept = readRecoveryFile(m_recovery->path());
+    // A setlist of another source would find the wrong songs; it waits for its source.
+    if (!kept || kept->sourcePath != m_gdm.currentSourcePath || m_gdm.currentSourcePath.isEmpty())
         return;
-    calcSetlistWidths();
-    m_setlistAnchor = -1;
-    build(SetlistRows);
+    const bool restore = Prompts::instance().askRestore(kept->question(), this);
+    setFocus();
+    if (!restore) {
+        m_recovery->removeNow();
+        return;
+    }
+    m_hpm.restoreRecovered(*kept);
+    setlistRowsChanged();
 }
 
 } // namespace quillory

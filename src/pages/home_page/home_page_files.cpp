@@ -1,7 +1,6 @@
 // The setlist's files: Clear, Load, Save and Save as, their dialogs and keyboard shortcuts.
 #include "pages/home_page/home_page.h"
 
-#include "pages/home_page/save_dialogs.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
 #include "core/global_data.h"
@@ -16,23 +15,26 @@ void MyHomePage::setUpShortcuts()
     const struct
     {
         QKeySequence keys;
-        const char *button;
+        QToolButton *(SetlistPanel::*button)() const;
         const char *label;
         void (MyHomePage::*flow)();
     } shortcuts[] = {
-        {QKeySequence(QKeySequence::Save), "saveButton", "Save", &MyHomePage::onSaveButtonClick},
+        {QKeySequence(QKeySequence::Save), &SetlistPanel::saveButton, "Save",
+         &MyHomePage::onSaveButtonClick},
         // Not every platform has a standard key for Save As; Windows has none.
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "saveAsButton", "Save as",
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SetlistPanel::saveAsButton, "Save as",
          &MyHomePage::onSaveAsButtonClick},
-        {QKeySequence(QKeySequence::Open), "loadButton", "Load", &MyHomePage::onLoadButtonClick},
-        {QKeySequence(QKeySequence::Print), "printButton", "Print", &MyHomePage::onPrintButtonClick},
+        {QKeySequence(QKeySequence::Open), &SetlistPanel::loadButton, "Load",
+         &MyHomePage::onLoadButtonClick},
+        {QKeySequence(QKeySequence::Print), &SetlistPanel::printButton, "Print",
+         &MyHomePage::onPrintButtonClick},
     };
     for (const auto &entry : shortcuts) {
         // Only while the home screen has the keyboard: not over the settings screen or the drawer.
         auto *shortcut = new QShortcut(entry.keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, entry.flow);
-        auto *button = m_setlistPanel->findChild<QToolButton *>(QString::fromLatin1(entry.button));
+        QToolButton *button = (m_setlistPanel->*entry.button)();
         button->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(entry.label),
                                                          entry.keys.toString(QKeySequence::NativeText)));
     }
@@ -40,11 +42,11 @@ void MyHomePage::setUpShortcuts()
 
 void MyHomePage::onClearButtonClick()
 {
+    if (!mayDropSetlistChanges())
+        return;
     m_hpm.clearSetlist();
     m_hpm.checkUsed();
-    calcSetlistWidths();
-    m_setlistAnchor = -1;
-    build(SetlistRows);
+    setlistRowsChanged();
 }
 
 void MyHomePage::onLoadButtonClick()
@@ -52,22 +54,20 @@ void MyHomePage::onLoadButtonClick()
     const QStringList names = m_hpm.getSetlistNames();
     if (names.isEmpty())
         return;
-    QList<PopupItem> items;
+    QList<MenuEntry> entries;
     for (const QString &name : names)
-        items.append({QStringLiteral("list"), name, name});
+        entries.append({QStringLiteral("list"), name, name});
     const QToolButton *button = m_setlistPanel->loadButton();
-    const std::optional<QString> chosen =
-        showPopupMenu(items, button->mapToGlobal(QPoint(0, button->height())));
-    if (chosen)
-        loadSetlist(*chosen);
+    const std::optional<QVariant> chosen =
+        showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
+    if (chosen && mayDropSetlistChanges())
+        loadSetlist(chosen->toString());
 }
 
 void MyHomePage::loadSetlist(const QString &name)
 {
     m_hpm.loadSetlist(name);
-    calcSetlistWidths();
-    m_setlistAnchor = -1;
-    build(SetlistRows);
+    setlistRowsChanged();
 }
 
 void MyHomePage::onSaveButtonClick()
@@ -82,11 +82,19 @@ void MyHomePage::onSaveButtonClick()
 
 void MyHomePage::onSaveAsButtonClick()
 {
-    const std::optional<QString> name = getFileName(m_hpm.setlistName);
+    Prompts &prompts = Prompts::instance();
+    const std::optional<QString> name = prompts.askName(m_hpm.setlistName, this);
+    setFocus();
     if (!name)
         return;
-    if (m_hpm.setlistExists(*name) && !getOKCancel())
-        return;
+    if (m_hpm.setlistExists(*name)) {
+        const bool overwrite = prompts.askOkCancel(
+            QStringLiteral("Overwrite file"),
+            QStringLiteral("File exists and will be overwritten. Are you sure?"), this);
+        setFocus();
+        if (!overwrite)
+            return;
+    }
     reportSave(m_hpm.saveSetlist(*name));
     build();
 }
@@ -100,47 +108,6 @@ void MyHomePage::reportSave(const WriteResult &result)
     const QString reason = result.error.isEmpty() ? QStringLiteral("The file could not be written.")
                                                   : result.error;
     AlertBar::showAlert(this, QStringLiteral("Setlist not saved: ") + reason);
-}
-
-std::optional<QString> MyHomePage::getFileName(const QString &initialName)
-{
-    m_lastFileNameRequest = initialName;
-    std::optional<QString> answer;
-    if (m_hasNextFileName) {
-        m_hasNextFileName = false;
-        answer = std::exchange(m_nextFileName, std::nullopt);
-    } else {
-        answer = FileNameDialog::ask(initialName, this);
-    }
-    setFocus();
-    return answer;
-}
-
-bool MyHomePage::getOKCancel()
-{
-    const QString title = QStringLiteral("Overwrite file");
-    const QString question = QStringLiteral("File exists and will be overwritten. Are you sure?");
-    m_lastOkCancelRequest = question;
-    bool answer = false;
-    if (m_nextOkCancel)
-        answer = *std::exchange(m_nextOkCancel, std::nullopt);
-    else
-        answer = OkCancelDialog::ask(title, question, this);
-    setFocus();
-    return answer;
-}
-
-void MyHomePage::setNextFileName(std::optional<QString> answer)
-{
-    m_hasNextFileName = true;
-    m_nextFileName = std::move(answer);
-    m_lastFileNameRequest.reset();
-}
-
-void MyHomePage::setNextOkCancel(bool answer)
-{
-    m_nextOkCancel = answer;
-    m_lastOkCancelRequest.reset();
 }
 
 } // namespace quillory

@@ -3,6 +3,7 @@
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_style.h"
 #include "platform/icons.h"
+#include "platform/theme.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -266,7 +267,7 @@ void RowListView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     const QRect dragged = visualRect(model()->index(m_dragRow, 0));
-    painter.fillRect(dragged, QColor(0x21, 0x96, 0xF3, 40));
+    painter.fillRect(dragged, theme::colors::dropBand);
     paintDropLine(painter, m_dropGap);
 }
 

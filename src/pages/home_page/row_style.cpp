@@ -1,6 +1,7 @@
 #include "pages/home_page/row_style.h"
 
 #include "pages/home_page/column_fitting.h"
+#include "platform/theme.h"
 
 namespace quillory {
 
@@ -27,17 +28,17 @@ QColor colorTint(const QString &code)
 {
     const QString lower = code.toLower();
     if (lower == u"r")
-        return QColor(0xFF, 0xCD, 0xD2);
+        return theme::colors::tintRed;
     if (lower == u"g")
-        return QColor(0xC8, 0xE6, 0xC9);
+        return theme::colors::tintGreen;
     if (lower == u"b")
-        return QColor(0xBB, 0xDE, 0xFB);
+        return theme::colors::tintBlue;
     if (lower == u"y")
-        return QColor(0xFF, 0xF9, 0xC4);
+        return theme::colors::tintYellow;
     if (lower == u"c")
-        return QColor(0xB2, 0xEB, 0xF2);
+        return theme::colors::tintCyan;
     if (lower == u"p")
-        return QColor(0xE1, 0xBE, 0xE7);
+        return theme::colors::tintPurple;
     return rowcolors::white;
 }
 

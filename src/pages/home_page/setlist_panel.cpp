@@ -15,25 +15,6 @@
 
 namespace quillory {
 
-namespace {
-
-// The buttons' colours: grey clears, green loads, red saves, blue prints.
-const char *const kButtonStyle = R"(
-QToolButton { color: white; border: none; border-radius: 10px; padding: 4px 20px; }
-QToolButton#saveAsButton { padding: 4px 10px; }
-QToolButton#clearButton { background: #757575; }
-QToolButton#clearButton:hover { background: #616161; }
-QToolButton#loadButton { background: #43A047; }
-QToolButton#loadButton:hover { background: #388E3C; }
-QToolButton#saveButton, QToolButton#saveAsButton { background: #E53935; }
-QToolButton#saveButton:hover, QToolButton#saveAsButton:hover { background: #C62828; }
-QToolButton#printButton { background: #1E88E5; }
-QToolButton#printButton:hover { background: #1565C0; }
-QToolButton:pressed { padding-top: 5px; }
-)";
-
-} // namespace
-
 SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent)
     : QWidget(parent), m_hpm(hpm), m_gdm(gdm)
 {
@@ -46,20 +27,21 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         const char *name, *label, *icon;
         int labelSize;
         void (SetlistPanel::*signal)();
+        QToolButton *SetlistPanel::*member;
     } entries[] = {
-        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked},
-        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked},
-        {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked},
-        {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked},
-        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked},
+        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked, &SetlistPanel::m_clearButton},
+        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked, &SetlistPanel::m_loadButton},
+        {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked, &SetlistPanel::m_saveButton},
+        {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked,
+         &SetlistPanel::m_saveAsButton},
+        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked, &SetlistPanel::m_printButton},
     };
     for (const auto &entry : entries) {
         QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromLatin1(entry.label),
                                          QString::fromLatin1(entry.icon), entry.labelSize);
         connect(button, &QToolButton::clicked, this, entry.signal);
         buttons->addWidget(button, 1);
-        if (button->objectName() == u"loadButton")
-            m_loadButton = button;
+        this->*entry.member = button;
     }
 
     m_list = new RowListView(this);
@@ -139,7 +121,7 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     // 120 × 50 is what a button asks for; in a narrow window the five share what there is.
     button->setMinimumHeight(50);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    button->setStyleSheet(theme::setlistButtonSheet());
     return button;
 }
 

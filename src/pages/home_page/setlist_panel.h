@@ -26,6 +26,9 @@ public:
     RowHeader *header() const { return m_header; }
     SetlistModel *model() const { return m_model; }
     QToolButton *loadButton() const { return m_loadButton; }
+    QToolButton *saveButton() const { return m_saveButton; }
+    QToolButton *saveAsButton() const { return m_saveAsButton; }
+    QToolButton *printButton() const { return m_printButton; }
     QToolButton *undoButton() const { return m_undoButton; }
     QToolButton *redoButton() const { return m_redoButton; }
 
@@ -53,7 +56,11 @@ private:
 
     HomePageManager &m_hpm;
     GlobalDataManager &m_gdm;
+    QToolButton *m_clearButton = nullptr;
     QToolButton *m_loadButton = nullptr;
+    QToolButton *m_saveButton = nullptr;
+    QToolButton *m_saveAsButton = nullptr;
+    QToolButton *m_printButton = nullptr;
     RowHeader *m_header;
     RowListView *m_list;
     SetlistModel *m_model;

@@ -32,7 +32,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_selectorText = new ElidedLabel(m_selector);
     m_selectorText->setObjectName(QStringLiteral("sourceSelectorText"));
     m_selectorText->setFont(theme::titleFont(16));
-    m_selectorText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::scheme().onSurface.name()));
+    m_selectorText->setStyleSheet(theme::textColorSheet(theme::scheme().onSurface));
     auto *face = new QHBoxLayout(m_selector);
     face->setContentsMargins(8, 0, 8, 0);
     face->setSpacing(10);
@@ -45,7 +45,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("sourceStatus"));
     m_status->setFont(theme::bodyFont(13));
-    m_status->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_status->setStyleSheet(theme::textColorSheet(theme::colors::statusText));
     m_status->setText(QStringLiteral("Loading songs…"));
     m_status->hide();
 

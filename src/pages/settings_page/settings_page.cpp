@@ -1,10 +1,10 @@
 #include "pages/settings_page/settings_page.h"
 
-#include "pages/settings_page/source_dialog.h"
 #include "platform/alert_bar.h"
-#include "platform/folder_picker.h"
 #include "platform/icons.h"
+#include "platform/prompts.h"
 #include "platform/switch_widget.h"
+#include "platform/theme.h"
 #include "platform/user_text.h"
 #include "core/global_data.h"
 #include "core/service_locator.h"
@@ -41,10 +41,6 @@ constexpr int kMaxTimeBetween = 120;
 constexpr int kTimeStep = 10;
 constexpr int kIconSize = 24;
 
-const QColor kIconColor(0x42, 0x42, 0x42);
-const QColor kSubtleText(0x75, 0x75, 0x75);
-const QColor kLinkColor(0x19, 0x76, 0xD2);
-
 const char *const kHelpPath = "/help/tools-2/support-tools/quillory/";
 
 QFont roboto(int pixelSize, QFont::Weight weight = QFont::Normal)
@@ -74,7 +70,7 @@ QLabel *heading(const QString &text, QWidget *parent)
 QPixmap boxPixmap(bool filled)
 {
     const QString box = QStringLiteral("inventory_2");
-    const QIcon icon = filled ? materialIcon(box, kIconColor) : materialIconOutline(box, kIconColor);
+    const QIcon icon = filled ? materialIcon(box, theme::colors::icon) : materialIconOutline(box, theme::colors::icon);
     return icon.pixmap(kIconSize, kIconSize);
 }
 
@@ -84,9 +80,7 @@ QPushButton *linkButton(const QString &objectName, QWidget *parent)
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: "
-                                         "transparent; text-decoration: underline; padding: 2px; }")
-                              .arg(kLinkColor.name()));
+    button->setStyleSheet(theme::linkButtonSheet());
     return button;
 }
 
@@ -123,8 +117,6 @@ SettingsPage::SettingsPage(QWidget *parent)
 SettingsPage::SettingsPage(GlobalDataManager &gdm, QWidget *parent)
     : QWidget(parent)
     , m_gdm(gdm)
-    , m_platformPicker(std::make_unique<QtFolderPicker>())
-    , m_picker(m_platformPicker.get())
     , m_website(QStringLiteral(QUILLORY_WEBSITE))
     , m_donationUrl(QStringLiteral(QUILLORY_DONATION_URL))
 {
@@ -153,22 +145,11 @@ void SettingsPage::setUrlLauncher(UrlLauncher *launcher)
     m_launcher = launcher;
 }
 
-void SettingsPage::setFolderPicker(FolderPicker *picker)
-{
-    m_picker = picker ? picker : m_platformPicker.get();
-}
-
 void SettingsPage::setLinks(const QString &website, const QString &donationUrl)
 {
     m_website = website;
     m_donationUrl = donationUrl;
     _updateLinks();
-}
-
-void SettingsPage::setNextAnswer(std::optional<SourceEntry> answer)
-{
-    m_hasNextAnswer = true;
-    m_nextAnswer = std::move(answer);
 }
 
 void SettingsPage::setAlertDuration(int milliseconds)
@@ -228,7 +209,7 @@ QWidget *SettingsPage::_buildLeftSide()
     // Time around songs: 0 to 120 seconds in steps of ten.
     auto *timeRow = new QHBoxLayout;
     timeRow->setSpacing(12);
-    timeRow->addWidget(iconLabel(materialIcon(QStringLiteral("schedule"), kIconColor)
+    timeRow->addWidget(iconLabel(materialIcon(QStringLiteral("schedule"), theme::colors::icon)
                                      .pixmap(kIconSize, kIconSize),
                                  column));
     timeRow->addWidget(new QLabel(QStringLiteral("Time around songs"), column));
@@ -252,7 +233,7 @@ QWidget *SettingsPage::_buildLeftSide()
     auto addSwitchRow = [&](const QString &icon, const QString &text, const QString &name) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(iconLabel(materialIcon(icon, kIconColor).pixmap(kIconSize, kIconSize),
+        row->addWidget(iconLabel(materialIcon(icon, theme::colors::icon).pixmap(kIconSize, kIconSize),
                                  column));
         row->addWidget(new QLabel(text, column), 1);
         auto *toggle = new SwitchWidget(column);
@@ -275,7 +256,7 @@ QWidget *SettingsPage::_buildLeftSide()
     auto *rule = new QFrame(column);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Plain);
-    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    rule->setStyleSheet(theme::textColorSheet(theme::colors::divider));
     layout->addSpacing(4);
     layout->addWidget(rule);
     layout->addSpacing(4);
@@ -287,8 +268,7 @@ QWidget *SettingsPage::_buildLeftSide()
     add->setObjectName(QStringLiteral("addSourceButton"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 12px; }")
-                           .arg(kLinkColor.name()));
+    add->setStyleSheet(theme::addButtonSheet());
     connect(add, &QPushButton::clicked, this, &SettingsPage::_createSource);
     sourcesHeading->addWidget(add);
     layout->addLayout(sourcesHeading);
@@ -297,8 +277,7 @@ QWidget *SettingsPage::_buildLeftSide()
     box->setObjectName(QStringLiteral("sourcesBox"));
     box->setFixedHeight(kSourcesHeight);
     box->setFrameShape(QFrame::NoFrame);
-    box->setStyleSheet(QStringLiteral("QScrollArea#sourcesBox { border: 1px solid #BDBDBD; "
-                                      "border-radius: 4px; }"));
+    box->setStyleSheet(theme::framedBoxSheet(box->objectName()));
     box->setWidgetResizable(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sourcesList = new QWidget(box);
@@ -362,7 +341,7 @@ QWidget *SettingsPage::_buildRightSide()
     centred(m_helpLink);
 
     layout->addSpacing(16);
-    m_coffeeButton = new QPushButton(materialIcon(QStringLiteral("coffee"), kIconColor),
+    m_coffeeButton = new QPushButton(materialIcon(QStringLiteral("coffee"), theme::colors::icon),
                                      QStringLiteral("Buy me a coffee"), panel);
     m_coffeeButton->setObjectName(QStringLiteral("coffeeButton"));
     m_coffeeButton->setIconSize(QSize(kIconSize, kIconSize));
@@ -451,14 +430,14 @@ QWidget *SettingsPage::_buildSourceRow(const SourceEntry &source, bool active)
     // Paths of sources often share their start; the last folder tells them apart.
     subtitle->setPathMode(true);
     QPalette subtle = subtitle->palette();
-    subtle.setColor(QPalette::WindowText, kSubtleText);
+    subtle.setColor(QPalette::WindowText, theme::colors::statusText);
     subtitle->setPalette(subtle);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
 
     auto *edit = new QToolButton(row);
     edit->setObjectName(QStringLiteral("editSourceButton"));
-    edit->setIcon(materialIcon(QStringLiteral("edit"), kIconColor));
+    edit->setIcon(materialIcon(QStringLiteral("edit"), theme::colors::icon));
     edit->setIconSize(QSize(kIconSize, kIconSize));
     edit->setAutoRaise(true);
     edit->setToolTip(QStringLiteral("Edit"));
@@ -468,7 +447,7 @@ QWidget *SettingsPage::_buildSourceRow(const SourceEntry &source, bool active)
 
     auto *remove = new QToolButton(row);
     remove->setObjectName(QStringLiteral("deleteSourceButton"));
-    remove->setIcon(materialIcon(QStringLiteral("delete"), kIconColor));
+    remove->setIcon(materialIcon(QStringLiteral("delete"), theme::colors::icon));
     remove->setIconSize(QSize(kIconSize, kIconSize));
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("Delete"));
@@ -549,14 +528,7 @@ void SettingsPage::_deleteSource(const QString &name)
 std::optional<SourceEntry> SettingsPage::_getSourceInfo(const QString &title, const QString &name,
                                                         const QString &path)
 {
-    if (m_hasNextAnswer) {
-        m_hasNextAnswer = false;
-        return std::exchange(m_nextAnswer, std::nullopt);
-    }
-    SourceDialog dialog(title, name, path, *m_picker, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.entry();
+    return Prompts::instance().editSource(title, name, path, this);
 }
 
 void SettingsPage::_showSnackAlert()

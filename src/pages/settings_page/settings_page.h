@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -16,9 +15,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class FolderPicker;
 class GlobalDataManager;
-class QtFolderPicker;
 class SwitchWidget;
 class UrlLauncher;
 
@@ -36,15 +33,11 @@ public:
 
     // Opens the links of the information panel. Without one, links open nothing.
     void setUrlLauncher(UrlLauncher *launcher);
-    // The folder picker of the source dialog; nullptr gives back the platform's dialog.
-    void setFolderPicker(FolderPicker *picker);
     // The maker's web site and donation page. They are the build's QUILLORY_WEBSITE and
     // QUILLORY_DONATION_URL unless set here. Without a web site the help link opens the help
     // page that ships with the program, and the web site link and the coffee button are hidden.
     void setLinks(const QString &website, const QString &donationUrl);
 
-    // For tests only: the next source dialog gives this answer instead of being shown.
-    void setNextAnswer(std::optional<SourceEntry> answer);
     // For tests only: how long the alert stays, in milliseconds (3 seconds otherwise).
     void setAlertDuration(int milliseconds);
 
@@ -85,12 +78,8 @@ private:
 
     GlobalDataManager &m_gdm;
     UrlLauncher *m_launcher = nullptr;
-    std::unique_ptr<QtFolderPicker> m_platformPicker;
-    FolderPicker *m_picker = nullptr;
     QString m_website;
     QString m_donationUrl;
-    bool m_hasNextAnswer = false;
-    std::optional<SourceEntry> m_nextAnswer;
     int m_alertDuration = 3000;
 
     QSlider *m_timeSlider = nullptr;

@@ -1,7 +1,7 @@
-#include "pages/settings_page/source_dialog.h"
+#include "platform/source_dialog.h"
 
-#include "platform/folder_picker.h"
 #include "platform/icons.h"
+#include "platform/prompts.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -28,9 +28,8 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 } // namespace
 
 SourceDialog::SourceDialog(const QString &title, const QString &name, const QString &path,
-                           FolderPicker &picker, QWidget *parent)
+                           QWidget *parent)
     : QDialog(parent)
-    , m_picker(picker)
 {
     setObjectName(QStringLiteral("sourceDialog"));
     setWindowTitle(title);
@@ -107,7 +106,7 @@ SourceEntry SourceDialog::entry() const
 
 void SourceDialog::choosePath()
 {
-    if (const std::optional<QString> folder = m_picker.pickFolder(this, m_path->text()))
+    if (const std::optional<QString> folder = Prompts::instance().pickFolder(this, m_path->text()))
         m_path->setText(*folder);
 }
 

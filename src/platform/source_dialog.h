@@ -8,8 +8,6 @@ class QLineEdit;
 
 namespace quillory {
 
-class FolderPicker;
-
 // The dialog that asks for a source's name and folder. "..." opens the folder picker in the
 // folder that the Path field names; a chosen folder replaces the field's text. The name is
 // handed back exactly as typed. The Path field is free text: a relative path ("lib") is handed
@@ -20,14 +18,13 @@ class SourceDialog : public QDialog
     Q_OBJECT
 public:
     SourceDialog(const QString &title, const QString &name, const QString &path,
-                 FolderPicker &picker, QWidget *parent = nullptr);
+                 QWidget *parent = nullptr);
 
     SourceEntry entry() const;
 
 private:
     void choosePath();
 
-    FolderPicker &m_picker;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_path = nullptr;
 };

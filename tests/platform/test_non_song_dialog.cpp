@@ -1,5 +1,5 @@
 // The divider and instruction dialog itself: its fields, and the ways it is answered.
-#include "pages/home_page/non_song_dialog.h"
+#include "platform/non_song_dialog.h"
 #include "platform/theme.h"
 
 #include <QApplication>

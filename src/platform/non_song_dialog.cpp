@@ -1,4 +1,4 @@
-#include "pages/home_page/non_song_dialog.h"
+#include "platform/non_song_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/home_page/card_dialog.h"
+#include "platform/card_dialog.h"
 
 #include <optional>
 

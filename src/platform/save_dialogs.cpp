@@ -1,4 +1,4 @@
-#include "pages/home_page/save_dialogs.h"
+#include "platform/save_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "pages/home_page/card_dialog.h"
+#include "platform/card_dialog.h"
 
 #include "platform/theme.h"
 
@@ -54,7 +54,7 @@ void CardDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (!m_backdrop.isNull())
         painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), QColor(0, 0, 0, 82));
+    painter.fillRect(rect(), theme::colors::scrim);
 }
 
 void CardDialog::mousePressEvent(QMouseEvent *event)

@@ -1,0 +1,171 @@
+#include "platform/prompts.h"
+
+#include "platform/choice_dialog.h"
+#include "platform/icons.h"
+#include "platform/save_dialogs.h"
+#include "platform/source_dialog.h"
+#include "platform/user_text.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+
+namespace quillory {
+
+namespace {
+
+template<typename T>
+std::optional<T> takeFront(std::deque<T> &queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    T front = std::move(queue.front());
+    queue.pop_front();
+    return front;
+}
+
+} // namespace
+
+Prompts &Prompts::instance()
+{
+    static Prompts prompts;
+    return prompts;
+}
+
+std::optional<QVariant> Prompts::chooseFromMenu(const QList<MenuEntry> &entries,
+                                                const QPoint &globalPos, QWidget *parent)
+{
+    m_lastMenuTexts.clear();
+    for (const MenuEntry &entry : entries)
+        m_lastMenuTexts.append(entry.text);
+    if (const std::optional<QVariant> next = takeFront(m_menuChoices)) {
+        for (const MenuEntry &entry : entries) {
+            if (next->isValid() && !entry.text.isEmpty() && entry.value == *next)
+                return entry.value;
+        }
+        return std::nullopt;
+    }
+
+    QMenu menu(parent);
+    menu.setObjectName(QStringLiteral("popupMenu"));
+    for (const MenuEntry &entry : entries) {
+        if (entry.text.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        // Names of setlists and books are shown as typed, "&" included.
+        QAction *action = menu.addAction(materialIcon(entry.icon), literalMnemonicText(entry.text));
+        action->setData(entry.value);
+    }
+    QAction *chosen = menu.exec(globalPos);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->data();
+}
+
+std::optional<QString> Prompts::askName(const QString &initialName, QWidget *parent)
+{
+    m_lastNameRequest = initialName;
+    if (const auto next = takeFront(m_names))
+        return *next;
+    return FileNameDialog::ask(initialName, parent);
+}
+
+bool Prompts::askOkCancel(const QString &title, const QString &question, QWidget *parent)
+{
+    m_lastOkCancelRequest = question;
+    if (const auto next = takeFront(m_okCancels))
+        return *next;
+    return OkCancelDialog::ask(title, question, parent);
+}
+
+SaveChanges Prompts::askSaveChanges(const QString &setlistName, QWidget *parent)
+{
+    const QString question = QStringLiteral("Save changes to %1?").arg(setlistName);
+    m_lastSaveChangesRequest = question;
+    if (const auto next = takeFront(m_saveChanges))
+        return *next;
+    const int chosen = ChoiceDialog::ask(
+        QStringLiteral("Unsaved changes"), question,
+        {{QStringLiteral("cancelChoice"), QStringLiteral("Cancel"), QStringLiteral("#757575")},
+         {QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
+         {QStringLiteral("saveChoice"), QStringLiteral("Save"), QStringLiteral("#43A047")}},
+        parent);
+    return chosen == 2 ? SaveChanges::Save : chosen == 1 ? SaveChanges::Discard : SaveChanges::Cancel;
+}
+
+bool Prompts::askRestore(const QString &question, QWidget *parent)
+{
+    m_lastRestoreRequest = question;
+    if (const auto next = takeFront(m_restores))
+        return *next;
+    return ChoiceDialog::ask(
+               QStringLiteral("Unsaved setlist"), question,
+               {{QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
+                {QStringLiteral("restoreChoice"), QStringLiteral("Restore"), QStringLiteral("#43A047")}},
+               parent)
+           == 1;
+}
+
+std::optional<NonSongContent> Prompts::editNonSong(const QString &dialogTitle, const QString &title,
+                                                   const QString &details, QWidget *parent)
+{
+    m_nonSongRequests.append({dialogTitle, title, details});
+    if (const auto next = takeFront(m_nonSongs))
+        return *next;
+    return NonSongDialog::ask(dialogTitle, title, details, parent);
+}
+
+std::optional<SourceEntry> Prompts::editSource(const QString &dialogTitle, const QString &name,
+                                               const QString &path, QWidget *parent)
+{
+    if (const auto next = takeFront(m_sources))
+        return *next;
+    SourceDialog dialog(dialogTitle, name, path, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.entry();
+}
+
+std::optional<QString> Prompts::pickFolder(QWidget *parent, const QString &startFolder)
+{
+    m_lastStartFolder = startFolder;
+    if (const auto next = takeFront(m_folders))
+        return *next;
+    const QString chosen = QFileDialog::getExistingDirectory(parent, QString(), startFolder);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    // Paths are shown and stored the way the user's system writes them (backslashes on Windows).
+    return QDir::toNativeSeparators(chosen);
+}
+
+void Prompts::setNextName(std::optional<QString> answer)
+{
+    m_names.push_back(std::move(answer));
+    m_lastNameRequest.reset();
+}
+
+void Prompts::setNextOkCancel(bool answer)
+{
+    m_okCancels.push_back(answer);
+    m_lastOkCancelRequest.reset();
+}
+
+void Prompts::setNextSaveChanges(SaveChanges answer)
+{
+    m_saveChanges.push_back(answer);
+    m_lastSaveChangesRequest.reset();
+}
+
+void Prompts::setNextRestore(bool answer)
+{
+    m_restores.push_back(answer);
+    m_lastRestoreRequest.reset();
+}
+
+void Prompts::clearForTests()
+{
+    *this = Prompts();
+}
+
+} // namespace quillory
