@@ -77,13 +77,13 @@ void measure(benchmark::State &state, const QString &fileName, QByteArray (*cont
     const QString folder = dir->path();
     // Warm the page cache for both, so that neither pays for the first read from disk.
     benchmark::DoNotOptimize(readFolderWhole(folder));
-    benchmark::DoNotOptimize(DataLayer::readSource(folder));
+    benchmark::DoNotOptimize(readSource(folder));
 
     AgainstFloor timing;
     timing.run(
         state, [&] { benchmark::DoNotOptimize(readFolderWhole(folder)); },
         [&] {
-            SourceLoad load = DataLayer::readSource(folder);
+            SourceLoad load = readSource(folder);
             benchmark::DoNotOptimize(load);
         });
     timing.report(state, "loader");

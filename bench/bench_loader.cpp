@@ -19,14 +19,14 @@ void BM_LoaderAgainstFloor(benchmark::State &state)
     }
     // Warm the page cache for both, so that neither pays for the first read from disk.
     benchmark::DoNotOptimize(readFolderWhole(folder));
-    benchmark::DoNotOptimize(DataLayer::readSource(folder));
+    benchmark::DoNotOptimize(readSource(folder));
 
     qsizetype songs = 0;
     AgainstFloor timing;
     timing.run(
         state, [&] { benchmark::DoNotOptimize(readFolderWhole(folder)); },
         [&] {
-            SourceLoad load = DataLayer::readSource(folder);
+            SourceLoad load = readSource(folder);
             songs = load.source->allSongs->items.size();
             benchmark::DoNotOptimize(load);
         });

@@ -1,7 +1,7 @@
 // The number and duration rules on arbitrary text, against their slow forms, and exact on every
 // 64-bit number written in the ways a song file may write it.
 #include "reference.h"
-#include "core/data_layer.h"
+#include "core/text_rules.h"
 
 #include <cstdint>
 #include <cstdlib>

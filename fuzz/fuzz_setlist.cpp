@@ -4,6 +4,8 @@
 #include "reference.h"
 #include "core/data_layer.h"
 #include "core/file_operations.h"
+#include "core/setlist_format.h"
+#include "core/text_rules.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList lines = splitLines(decodeUtf8(bytes));
-    const QList<SetlistItemPtr> items = readSetlistLines(lines, library());
+    const QList<SetlistItemPtr> items = readSetlist(bytes, SongLookup(library()));
     const QList<Entry> expected = referenceEntries(lines);
     if (items.size() != expected.size())
         std::abort();
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setlist.items = items;
     const QByteArray written = setlistFileContent(setlist);
     Setlist again;
-    again.items = readSetlistLines(splitLines(decodeUtf8(written)), library());
+    again.items = readSetlist(written, SongLookup(library()));
     const QString writtenText = QString::fromUtf8(written);
     if (setlistFileContent(again) != written && !writtenText.contains(QChar(0x2028))
         && !writtenText.contains(QChar(0x2029)))

@@ -1,7 +1,8 @@
 // Builds a song from arbitrary file bytes, as the loader does for every song file, and holds the
 // result against the rules applied the slow way: split, trim, the seven patterns in order.
 #include "reference.h"
-#include "core/data_layer.h"
+#include "core/song_reader.h"
+#include "core/text_rules.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -79,13 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const Expected expected = expectedSong(lines);
     QStringList books;
-    const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), lines, &books);
+    const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), text, &books);
     if (!same(song, books, expected))
-        std::abort();
-    // The loader builds songs straight from the text, without a list of lines.
-    QStringList loaderBooks;
-    const SetlistItemPtr loaded = buildSongFromText(QStringLiteral("Fuzzed Song.cho"), text, &loaderBooks);
-    if (!same(loaded, loaderBooks, expected))
         std::abort();
     return 0;
 }

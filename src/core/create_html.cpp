@@ -3,9 +3,7 @@
 #include "core/home_page_logic.h"
 #include "core/global_data.h"
 #include "core/service_locator.h"
-
-#include <algorithm>
-#include <limits>
+#include "core/text_rules.h"
 
 namespace quillory {
 
@@ -81,15 +79,6 @@ const char kHeadAfterTitle[] =
     "</head>\n"
     "<body>\n";
 
-// Song lengths come straight from the files, so a sum must not overflow on absurd values.
-qint64 addSaturating(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
-
 QString rowClass(const SetlistItem &song, bool showColors)
 {
     if (!showColors || song.color.isEmpty())
@@ -103,20 +92,6 @@ QString positiveOrEmpty(qint64 value)
 }
 
 } // namespace
-
-QString _int2Duration(qint64 seconds, bool forceHours)
-{
-    // Below zero is no length at all, never a text with minus parts.
-    seconds = std::max<qint64>(seconds, 0);
-    const qint64 h = seconds / 3600;
-    const qint64 r = seconds - 3600 * h;
-    const qint64 m = r / 60;
-    const qint64 s = r - 60 * m;
-    const QChar zero(u'0');
-    if (h != 0 || forceHours)
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, zero).arg(s, 2, 10, zero);
-    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, zero);
-}
 
 const QHash<QString, QString> &colorMap()
 {
@@ -166,7 +141,7 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
             page += QStringLiteral("<tr class=divi>\n<td></td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td>") + QString::number(row.sectionSongCount)
                     + QStringLiteral(" songs</td>\n<td class=\"cent\">")
-                    + _int2Duration(row.sectionDuration)
+                    + int2Duration(row.sectionDuration)
                     + QStringLiteral("</td>\n<td></td>\n<td class=\"cent\">")
                     + (row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 2) : QString())
                     + QStringLiteral("</td>\n</tr>");
@@ -175,14 +150,14 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
                     + QStringLiteral("</td>\n<td></td><td></td><td></td>\n</tr>");
         } else {
             ++songCount;
-            songTime = addSaturating(songTime, item.duration);
-            runningTime = addSaturating(runningTime, addSaturating(item.duration, timeBetween));
+            songTime = addClamped(songTime, item.duration);
+            runningTime = addClamped(runningTime, addClamped(item.duration, timeBetween));
             page += QStringLiteral("<tr class=") + rowClass(item, showColors)
                     + QStringLiteral(">\n<td class=\"cent\">")
                     + (row.number ? QString::number(*row.number) : QString())
                     + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
-                    + QStringLiteral("</td>\n<td class=\"cent\">") + _int2Duration(item.duration)
+                    + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration)
                     + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo)
                     + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy)
                     + QStringLiteral("</td>\n</tr>");
@@ -191,10 +166,10 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
 
     page += QStringLiteral("</table>\n");
     page += QStringLiteral("<p>") + QString::number(songCount)
-            + QStringLiteral(" songs; running time: ") + _int2Duration(runningTime, true)
+            + QStringLiteral(" songs; running time: ") + int2Duration(runningTime, true)
             + QLatin1Char(' ');
     if (timeBetween != 0)
-        page += QLatin1Char('(') + _int2Duration(songTime, true) + QLatin1Char(')');
+        page += QLatin1Char('(') + int2Duration(songTime, true) + QLatin1Char(')');
     return page;
 }
 

@@ -8,10 +8,6 @@ namespace quillory {
 
 struct ListViewItem;
 
-// The duration text of the page and of the home screen; forceHours writes 0:03:00 for 180
-// seconds. A negative number of seconds is written as 0.
-QString _int2Duration(qint64 seconds, bool forceHours = false);
-
 // Colour code (lower case) to the class of the page's table row.
 const QHash<QString, QString> &colorMap();
 

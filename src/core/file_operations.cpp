@@ -1,56 +1,15 @@
 #include "core/file_operations.h"
 
 #include "core/global_data.h"
+#include "core/save_file.h"
 #include "core/service_locator.h"
+#include "core/setlist_format.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <atomic>
 
 namespace quillory {
-
-namespace {
-
-std::atomic<WriteFault> g_writeFault{WriteFault::None};
-
-} // namespace
-
-void setWriteFaultForTests(WriteFault fault)
-{
-    g_writeFault.store(fault);
-}
-
-QString writeFileAtomically(const QString &path, const QByteArray &data)
-{
-    const WriteFault fault = g_writeFault.load();
-    if (fault == WriteFault::Open)
-        return QStringLiteral("Permission denied");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (fault == WriteFault::Write) {
-        // Half of the text reaches the new file before the disk is full.
-        file.write(data.first(data.size() / 2));
-        file.cancelWriting();
-        return QStringLiteral("No space left on device");
-    }
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("Not all of the file could be written.") : reason;
-    }
-    if (fault == WriteFault::Commit) {
-        // The new text is complete but never takes the old file's place.
-        file.cancelWriting();
-        return QStringLiteral("The new file could not replace the old one.");
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
 
 namespace {
 
@@ -94,30 +53,6 @@ QString invalidSetlistNameReason(const QString &name)
     return {};
 }
 
-QByteArray setlistFileContent(const Setlist &setlist)
-{
-    QString text;
-    for (const SetlistItemPtr &item : setlist.items) {
-        if (item->isDivider) {
-            text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
-        } else if (item->isInstruction) {
-            text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
-        } else {
-            text += withoutExtension(item->fileName) + u'\n';
-            continue;
-        }
-        for (const QString &line : splitLines(item->details))
-            text += u'/' + line + u'\n';
-    }
-    return text.toUtf8();
-}
-
-bool writeSetlist(QIODevice &device, const Setlist &setlist)
-{
-    const QByteArray data = setlistFileContent(setlist);
-    return device.write(data) == data.size();
-}
-
 namespace {
 
 // The Setlists folder of a source, made when missing (only that last level).
@@ -137,9 +72,9 @@ WriteResult setlistFolder(const QString &sourceFolder, QString *folder)
     return {};
 }
 
-WriteResult writeInto(const QString &folder, const QString &fileName, const QByteArray &data)
+WriteResult writeInto(const QString &folder, const QString &fileName, const FileWriter &writer)
 {
-    const QString error = writeFileAtomically(QDir(folder).filePath(fileName), data);
+    const QString error = saveFileAtomically(QDir(folder).filePath(fileName), writer);
     if (!error.isEmpty())
         return {WriteResult::WriteFailed, error};
     return {};
@@ -196,7 +131,9 @@ WriteResult saveSetlist(const QString &sourceFolder, const Setlist &setlist)
         return made;
     // The file the setlist was read from is replaced, whatever the case of its ".txt".
     const QString target = setlistFileName(setlist);
-    const WriteResult written = writeInto(folder, target, setlistFileContent(setlist));
+    const WriteResult written = writeInto(folder, target, [&setlist](QIODevice &device) {
+        return writeSetlist(device, setlist);
+    });
     if (!written.ok())
         return written;
     for (const QString &other : setlist.files) {
@@ -220,7 +157,9 @@ WriteResult saveHTMLFile(const QString &sourceFolder, const QString &page)
     const WriteResult made = setlistFolder(sourceFolder, &folder);
     if (!made.ok())
         return made;
-    return writeInto(folder, QStringLiteral("output.html"), page.toUtf8());
+    const QByteArray bytes = page.toUtf8();
+    return writeInto(folder, QStringLiteral("output.html"),
+                     [&bytes](QIODevice &device) { return writeAll(device, bytes); });
 }
 
 WriteResult saveHTMLFile(const QString &page)

@@ -1,39 +1,24 @@
 #pragma once
 
-#include "core/data_layer.h"
+#include "core/library.h"
 
-#include <QIODevice>
 #include <QString>
 
 namespace quillory {
 
-// Result of writing a file the user depends on. code is 0 when written, -1 when there is no
-// source folder, and one of the positive codes below on failure, with the reason in error.
+// Result of writing a file the user depends on: written, no source folder to write into, a name
+// that cannot be a file name, or a write that failed, with the reason in error.
 struct WriteResult
 {
-    enum Code { Ok = 0, NoFolder = -1, InvalidName = 1, WriteFailed = 2 };
-    int code = Ok;
+    enum class Code { Ok, NoFolder, InvalidName, WriteFailed };
+    using enum Code;
+    Code code = Ok;
     QString error;
     bool ok() const { return code == Ok; }
 };
 
-// Replaces a file atomically: the old file stays whole until the new one is complete.
-// Gives "" on success, else the reason.
-QString writeFileAtomically(const QString &path, const QByteArray &data);
-
-// For tests only: makes every writeFileAtomically fail at one step, the way the file system can
-// fail it for any user, root included: at opening (a folder the user may not write into, a file
-// locked by another program), at writing (a full disk) or at the commit that puts the new file in
-// place of the old one. None restores normal writing.
-enum class WriteFault { None, Open, Write, Commit };
-void setWriteFaultForTests(WriteFault fault);
-
 // Why a setlist name cannot be a file name in the Setlists folder, or "" when it can.
 QString invalidSetlistNameReason(const QString &name);
-
-// The setlist file's text, byte for byte.
-QByteArray setlistFileContent(const Setlist &setlist);
-bool writeSetlist(QIODevice &device, const Setlist &setlist);
 
 // The file in the Setlists folder that saving the setlist writes: the first file it was read
 // from, else its name with ".txt".

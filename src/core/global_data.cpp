@@ -65,7 +65,7 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
     if (SourceReader reader = sourceReaderForTests())
         read = [reader = std::move(reader), path] { return reader(path); };
     else
-        read = [stop, path] { return DataLayer::readSource(path, stop.get()); };
+        read = [stop, path] { return readSource(path, stop.get()); };
 
     // The follow-up comes through the event loop on the UI thread, never inside loadSource
     // itself however fast the read is; if this object goes first, the load ends as cancelled.

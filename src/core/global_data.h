@@ -53,7 +53,7 @@ public:
     bool isLoading() const { return m_pendingLoads > 0; }
 
     // For tests only: replaces the folder reader that loadSource runs on its worker thread, so a
-    // test can decide which load finishes first. An empty function restores DataLayer::readSource.
+    // test can decide which load finishes first. An empty function restores readSource.
     using SourceReader = std::function<SourceLoad(const QString &path)>;
     static void setSourceReaderForTests(SourceReader reader);
 

@@ -4,6 +4,7 @@
 #include "core/global_data.h"
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
+#include "core/text_rules.h"
 #include "core/url_launcher.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace quillory {
@@ -21,16 +21,6 @@ namespace quillory {
 namespace {
 
 const QString bookPrefix = QStringLiteral("Book\\");
-
-// Durations and energies come from song files and may be any 64-bit value; totals stop at the
-// limits instead of overflowing.
-qint64 addClamped(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-}
 
 void selectBetween(QList<ListViewItem> &rows, int a, int b)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data_layer.h"
+#include "core/library.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "core/setlist_recovery.h"
 
-#include "core/file_operations.h"
+#include "core/save_file.h"
+#include "core/text_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +181,8 @@ void RecoveryWriter::startPending()
                 error = QStringLiteral("The recovery file could not be removed.");
         } else {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            error = writeFileAtomically(path, content);
+            error = saveFileAtomically(
+                path, [&content](QIODevice &device) { return writeAll(device, content); });
         }
         const QMutexLocker lock(&m_errorLock);
         m_lastError = error;

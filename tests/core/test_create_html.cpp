@@ -97,39 +97,6 @@ private:
     }
 
 private Q_SLOTS:
-    void int2Duration_data()
-    {
-        QTest::addColumn<qint64>("seconds");
-        QTest::addColumn<bool>("forceHours");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("over an hour") << qint64(3909) << false << "1:05:09";
-        QTest::newRow("3725") << qint64(3725) << false << "1:02:05";
-        QTest::newRow("exactly one hour") << qint64(3600) << false << "1:00:00";
-        QTest::newRow("just below an hour") << qint64(3599) << false << "59:59";
-        QTest::newRow("minutes") << qint64(187) << false << "3:07";
-        QTest::newRow("under a minute") << qint64(45) << false << "0:45";
-        QTest::newRow("twelve minutes") << qint64(720) << false << "12:00";
-        QTest::newRow("zero") << qint64(0) << false << "0:00";
-        QTest::newRow("forced hours") << qint64(180) << true << "0:03:00";
-        QTest::newRow("zero forced") << qint64(0) << true << "0:00:00";
-        QTest::newRow("59 forced") << qint64(59) << true << "0:00:59";
-        QTest::newRow("over an hour forced") << qint64(3909) << true << "1:05:09";
-        QTest::newRow("many hours") << qint64(100 * 3600 + 61) << false << "100:01:01";
-        // Below zero is no length at all: never a minus part.
-        QTest::newRow("negative") << qint64(-90) << false << "0:00";
-        QTest::newRow("negative forced") << qint64(-90) << true << "0:00:00";
-        QTest::newRow("negative hours") << qint64(-3725) << false << "0:00";
-        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << true << "0:00:00";
-    }
-
-    void int2Duration()
-    {
-        QFETCH(qint64, seconds);
-        QFETCH(bool, forceHours);
-        QFETCH(QString, expected);
-        QCOMPARE(_int2Duration(seconds, forceHours), expected);
-    }
-
     void rowClass_data()
     {
         QTest::addColumn<QString>("color");

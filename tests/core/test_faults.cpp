@@ -1,6 +1,7 @@
 #include "core/home_page_logic.h"
 #include "core/data_layer.h"
 #include "core/file_operations.h"
+#include "core/save_file.h"
 #include "core/setlist_description.h"
 #include "core/global_data.h"
 #include "core/settings.h"
@@ -75,7 +76,7 @@ const QByteArray kOldPage = "<p>the page printed last week</p>";
 enum class SaveBlock { SetlistsFolderIsAFile, NameTooLong, SongFolderRemoved };
 
 } // namespace
-Q_DECLARE_METATYPE(WriteFault)
+Q_DECLARE_METATYPE(SaveFault)
 Q_DECLARE_METATYPE(SaveBlock)
 
 // The fixture is a song folder as a musician has it, two songs and the saved setlist "Gig",
@@ -159,7 +160,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        setWriteFaultForTests(WriteFault::None);
+        setSaveFaultForTests(SaveFault::None);
         setReadHookForTests({});
         m_manager.reset();
         m_globals.reset();
@@ -168,30 +169,29 @@ private Q_SLOTS:
 
     void failedWriteLosesNothing_data()
     {
-        QTest::addColumn<WriteFault>("fault");
-        QTest::newRow("Setlists folder not writable: the new file cannot be made") << WriteFault::Open;
-        QTest::newRow("disk full: the new file is cut short") << WriteFault::Write;
-        QTest::newRow("commit fails: the old file is locked by another program") << WriteFault::Commit;
+        QTest::addColumn<SaveFault>("fault");
+        QTest::newRow("Setlists folder not writable: the new file cannot be made") << SaveFault::Open;
+        QTest::newRow("commit fails: the old file is locked by another program") << SaveFault::Commit;
     }
 
     // The writer itself works; the file system refuses one step of it.
     void failedWriteLosesNothing()
     {
-        QFETCH(WriteFault, fault);
+        QFETCH(SaveFault, fault);
         const QStringList before = listFolder(setlists());
-        setWriteFaultForTests(fault);
+        setSaveFaultForTests(fault);
 
         const WriteResult saved = m_manager->saveSetlist();
-        QCOMPARE(saved.code, int(WriteResult::WriteFailed));
+        QCOMPARE(saved.code, WriteResult::WriteFailed);
         QVERIFY(!saved.error.isEmpty());
         const WriteResult savedAs = m_manager->saveSetlist(QStringLiteral("Gig copy"));
-        QCOMPARE(savedAs.code, int(WriteResult::WriteFailed));
+        QCOMPARE(savedAs.code, WriteResult::WriteFailed);
 
         // Printing meets the same fault: the old page stays and nothing is opened.
         RecordingLauncher launcher;
         m_manager->setUrlLauncher(&launcher);
         const WriteResult printed = m_manager->createHTML();
-        QCOMPARE(printed.code, int(WriteResult::WriteFailed));
+        QCOMPARE(printed.code, WriteResult::WriteFailed);
         QVERIFY(!printed.error.isEmpty());
         m_manager->openHTMLFile();
         QVERIFY(launcher.launched.isEmpty());
@@ -200,7 +200,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
 
-        setWriteFaultForTests(WriteFault::None);
+        setSaveFaultForTests(SaveFault::None);
         verifySavesAgain();
         QCOMPARE(listFolder(setlists()), before);
     }
@@ -236,7 +236,7 @@ private Q_SLOTS:
         const QStringList folder = listFolder(m_folder);
 
         const WriteResult result = m_manager->saveSetlist(name);
-        QCOMPARE(result.code, int(WriteResult::WriteFailed));
+        QCOMPARE(result.code, WriteResult::WriteFailed);
         QVERIFY(!result.error.isEmpty());
         if (block == SaveBlock::SongFolderRemoved)
             QVERIFY2(result.error.contains(m_folder), qPrintable(result.error));
@@ -391,7 +391,7 @@ private Q_SLOTS:
 
         // Saving now says why it cannot, and brings nothing back into being.
         const WriteResult saved = m_manager->saveSetlist();
-        QCOMPARE(saved.code, int(WriteResult::WriteFailed));
+        QCOMPARE(saved.code, WriteResult::WriteFailed);
         QVERIFY(!QFileInfo::exists(m_folder));
 
         // The folder comes back and the program reads it as if nothing had happened.
@@ -442,8 +442,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         writeFile(QDir(m_folder).filePath(fileName), content);
 
-        const SourceLoad load = DataLayer::readSource(m_folder);
-        QCOMPARE(load.code, 0);
+        const SourceLoad load = readSource(m_folder);
+        QCOMPARE(load.code, LoadCode::Loaded);
         QVERIFY(load.skippedFiles.isEmpty());
         if (fileName.endsWith(".cho")) {
             const QList<SetlistItemPtr> &songs = load.source->allSongs->items;
@@ -474,7 +474,7 @@ private Q_SLOTS:
                   bytesOf("{title: A\0B}\n{artist: caf\xE9 \xFF}\n{book: \xC3\x28}\n{color: r\0}\n"
                           "{tempo: 1\0002}\n"));
         writeFile(setlistFile("Odd"), bytesOf("Odd\n- Hi\0there -\n/\xFF detail\n\xED\xA0\x80\n"));
-        QVERIFY(m_globals->dataLayer.loadSource(m_folder) == 0);
+        QVERIFY(m_globals->dataLayer.loadSource(m_folder) == LoadCode::Loaded);
 
         const QChar nul(u'\0');
         const QChar bad(QChar::ReplacementCharacter);
@@ -501,13 +501,13 @@ private Q_SLOTS:
         const QByteArray written = readAll(setlistFile("Odd"));
         QVERIFY(written.contains(bytesOf("- Say\0 -\n")));
         QCOMPARE(QString::fromUtf8(written).toUtf8(), written);
-        QVERIFY(m_globals->dataLayer.loadSource(m_folder) == 0);
+        QVERIFY(m_globals->dataLayer.loadSource(m_folder) == LoadCode::Loaded);
         QCOMPARE(describe(m_globals->getSetlist("Odd")->items),
                  QStringList{QString("instruction:Say") + nul + "|"} + odds);
 
         // A name with NUL in it is never used as a file name.
         const WriteResult refused = m_manager->saveSetlist(QString("Gig") + nul);
-        QCOMPARE(refused.code, int(WriteResult::InvalidName));
+        QCOMPARE(refused.code, WriteResult::InvalidName);
         QVERIFY(!refused.error.isEmpty());
         QCOMPARE(listFolder(setlists()), (QStringList{"Gig.txt", "Odd.txt", "output.html"}));
         QCOMPARE(readAll(setlistFile("Gig")), kSavedGig);

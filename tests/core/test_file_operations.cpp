@@ -31,8 +31,8 @@ private Q_SLOTS:
 
         // Nothing loaded yet: no folder, nothing written.
         QCOMPARE(getService<GlobalDataManager>().currentSourcePath, QString());
-        QCOMPARE(saveSetlist(setlist).code, int(WriteResult::NoFolder));
-        QCOMPARE(saveHTMLFile(QStringLiteral("<p>x</p>")).code, int(WriteResult::NoFolder));
+        QCOMPARE(saveSetlist(setlist).code, WriteResult::NoFolder);
+        QCOMPARE(saveHTMLFile(QStringLiteral("<p>x</p>")).code, WriteResult::NoFolder);
 
         getService<GlobalDataManager>().currentSourcePath = dir.path();
         const WriteResult saved = saveSetlist(setlist);

@@ -17,6 +17,8 @@
 
 using namespace quillory;
 
+Q_DECLARE_METATYPE(quillory::WriteResult::Code)
+
 namespace {
 
 Sort sortFromName(const QString &name)
@@ -684,22 +686,22 @@ void TestHomePageLogic::saveSetlist_data()
     QTest::addColumn<QString>("folder"); // "temp", "none" or "blocked"
     QTest::addColumn<QString>("nameBefore");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<WriteResult::Code>("code");
     QTest::addColumn<QString>("nameAfter");
     QTest::addColumn<bool>("modifiedAfter");
     QTest::addColumn<bool>("inLibrary");
 
-    QTest::newRow("written") << "temp" << "Old" << "Gig 2" << 0 << "Gig 2" << false << true;
-    QTest::newRow("no name at all") << "temp" << "" << "" << -1 << "" << true << false;
-    QTest::newRow("no source folder") << "none" << "Old" << "Gig 2" << -1 << "Gig 2" << true
+    QTest::newRow("written") << "temp" << "Old" << "Gig 2" << WriteResult::Ok << "Gig 2" << false << true;
+    QTest::newRow("no name at all") << "temp" << "" << "" << WriteResult::NoFolder << "" << true << false;
+    QTest::newRow("no source folder") << "none" << "Old" << "Gig 2" << WriteResult::NoFolder << "Gig 2" << true
                                       << false;
-    QTest::newRow("name not allowed") << "temp" << "Old" << "a/b" << int(WriteResult::InvalidName)
+    QTest::newRow("name not allowed") << "temp" << "Old" << "a/b" << WriteResult::InvalidName
                                       << "Old" << true << false;
     // Without a folder the name is still checked first: a name that can never be saved is not
     // taken.
     QTest::newRow("name not allowed, no source folder")
-        << "none" << "Old" << "a/b" << int(WriteResult::InvalidName) << "Old" << true << false;
-    QTest::newRow("write fails") << "blocked" << "Old" << "Gig 2" << int(WriteResult::WriteFailed)
+        << "none" << "Old" << "a/b" << WriteResult::InvalidName << "Old" << true << false;
+    QTest::newRow("write fails") << "blocked" << "Old" << "Gig 2" << WriteResult::WriteFailed
                                  << "Old" << true << false;
 }
 
@@ -708,7 +710,7 @@ void TestHomePageLogic::saveSetlist()
     QFETCH(QString, folder);
     QFETCH(QString, nameBefore);
     QFETCH(QString, name);
-    QFETCH(int, code);
+    QFETCH(WriteResult::Code, code);
     QFETCH(QString, nameAfter);
     QFETCH(bool, modifiedAfter);
     QFETCH(bool, inLibrary);
@@ -728,7 +730,7 @@ void TestHomePageLogic::saveSetlist()
     const WriteResult result = m_manager->saveSetlist(name);
 
     QCOMPARE(result.code, code);
-    if (code > 0 || name.isEmpty())
+    if ((code != WriteResult::Ok && code != WriteResult::NoFolder) || name.isEmpty())
         QVERIFY(!result.error.isEmpty()); // the screen shows why
     QCOMPARE(m_manager->setlistName, nameAfter);
     QCOMPARE(m_manager->modified, modifiedAfter);
@@ -756,7 +758,7 @@ void TestHomePageLogic::saveWithoutNameReplacesTheLoadedSetlist()
 
     const WriteResult result = m_manager->saveSetlist();
 
-    QCOMPARE(result.code, 0);
+    QCOMPARE(result.code, WriteResult::Ok);
     QVERIFY(!m_manager->modified);
     QCOMPARE(m_manager->getSetlistNames(), QStringList({"Gig", "Rock"}));
     QCOMPARE(m_global->dataLayer.source->setlists.size(), 2);
@@ -793,13 +795,13 @@ void TestHomePageLogic::print_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<WriteResult::Code>("code");
     QTest::addColumn<QString>("heading");
 
-    QTest::newRow("named setlist") << "temp" << "Gig" << 0 << "<h1>Gig</h1>";
-    QTest::newRow("new setlist") << "temp" << "" << 0 << "<h1>New Setlist</h1>";
-    QTest::newRow("no source folder") << "none" << "Gig" << -1 << "";
-    QTest::newRow("folder cannot be made") << "blocked" << "Gig" << int(WriteResult::WriteFailed)
+    QTest::newRow("named setlist") << "temp" << "Gig" << WriteResult::Ok << "<h1>Gig</h1>";
+    QTest::newRow("new setlist") << "temp" << "" << WriteResult::Ok << "<h1>New Setlist</h1>";
+    QTest::newRow("no source folder") << "none" << "Gig" << WriteResult::NoFolder << "";
+    QTest::newRow("folder cannot be made") << "blocked" << "Gig" << WriteResult::WriteFailed
                                            << "";
 }
 
@@ -807,7 +809,7 @@ void TestHomePageLogic::print()
 {
     QFETCH(QString, folder);
     QFETCH(QString, name);
-    QFETCH(int, code);
+    QFETCH(WriteResult::Code, code);
     QFETCH(QString, heading);
 
     if (folder == "temp")
@@ -823,7 +825,7 @@ void TestHomePageLogic::print()
     m_manager->openHTMLFile();
 
     const QString page = QDir(m_dir->path()).filePath("Setlists/output.html");
-    if (code != 0) {
+    if (code != WriteResult::Ok) {
         QVERIFY(launcher.launched.isEmpty());
         QVERIFY(!QFile::exists(page));
         return;
@@ -845,7 +847,7 @@ void TestHomePageLogic::failedPrintOpensNothing()
     m_manager->openHTMLFile();
     QVERIFY(launcher.launched.isEmpty()); // nothing printed yet
 
-    QCOMPARE(m_manager->createHTML().code, 0);
+    QCOMPARE(m_manager->createHTML().code, WriteResult::Ok);
     const QString first = m_global->currentSourcePath;
     m_global->currentSourcePath = blockedFolder();
     QVERIFY(!m_manager->createHTML().ok());
@@ -864,7 +866,7 @@ void TestHomePageLogic::failedPrintOpensNothing()
 
     // Another source chosen after a print: its folder holds no page from this print.
     m_global->currentSourcePath = first;
-    QCOMPARE(m_manager->createHTML().code, 0);
+    QCOMPARE(m_manager->createHTML().code, WriteResult::Ok);
     QTemporaryDir other;
     m_global->currentSourcePath = other.path();
     m_manager->openHTMLFile();
@@ -899,7 +901,7 @@ void TestHomePageLogic::printOpensAnAbsoluteAddress()
     m_manager->setUrlLauncher(&launcher);
     m_global->currentSourcePath = folder;
     m_manager->loadSetlist("Gig");
-    QCOMPARE(m_manager->createHTML().code, 0);
+    QCOMPARE(m_manager->createHTML().code, WriteResult::Ok);
     m_manager->openHTMLFile();
 
     const QString page = QDir(m_dir->path()).canonicalPath() + "/lib/Setlists/output.html";
@@ -945,7 +947,7 @@ void TestHomePageLogic::saveReplacesTheFileItWasReadFrom()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before[name]);
     }
-    QCOMPARE(m_global->dataLayer.loadSource(folder), 0);
+    QCOMPARE(m_global->dataLayer.loadSource(folder), LoadCode::Loaded);
     m_global->currentSourcePath = folder;
 
     const QString name = written.isEmpty() || written.startsWith("Gig") ? "Gig" : "gig";
@@ -957,7 +959,7 @@ void TestHomePageLogic::saveReplacesTheFileItWasReadFrom()
     QVERIFY(m_manager->saveSetlist(name).ok());
     const QStringList saved = describe(m_global->getSetlist(name)->items);
 
-    QCOMPARE(m_global->dataLayer.loadSource(folder), 0);
+    QCOMPARE(m_global->dataLayer.loadSource(folder), LoadCode::Loaded);
     QCOMPARE(describe(m_global->getSetlist(name)->items), saved);
 
     QStringList after = QDir(setlists).entryList(QDir::Files, QDir::Name);

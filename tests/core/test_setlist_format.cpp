@@ -1,5 +1,8 @@
 #include "core/data_layer.h"
 #include "core/file_operations.h"
+#include "core/save_file.h"
+#include "core/setlist_format.h"
+#include "core/text_rules.h"
 #include "core/setlist_description.h"
 
 #include <QBuffer>
@@ -206,7 +209,7 @@ void TestSetlistFormat::reader()
 {
     QFETCH(QString, text);
     const Source library = sampleLibrary();
-    const QList<SetlistItemPtr> entries = readSetlistLines(splitLines(text), library);
+    const QList<SetlistItemPtr> entries = readSetlist(text.toUtf8(), SongLookup(library));
     QTEST(describe(entries), "entries");
     // Songs are the library's own objects.
     for (const SetlistItemPtr &entry : entries)
@@ -276,7 +279,7 @@ void TestSetlistFormat::setlistFiles()
     writeFile(dir.filePath("Setlists/Old.Gig.txt"), "\xEF\xBB\xBF- Caf\xC3\xA9 \xFF -\r");
 
     DataLayer layer;
-    QCOMPARE(layer.loadSource(dir.path()), 0);
+    QCOMPARE(layer.loadSource(dir.path()), LoadCode::Loaded);
     QCOMPARE(layer.getSetlistNames(), (QStringList{"Gig", "Old.Gig"}));
     QCOMPARE(describe(layer.getSetlist("Gig")->items), QStringList{"song:Song A.cho"});
     QCOMPARE(describe(layer.getSetlist("Old.Gig")->items),
@@ -290,7 +293,7 @@ void TestSetlistFormat::saveCreatesSetlistsFolder()
     setlist.name = "Empty";
     const WriteResult result = saveSetlist(dir.path(), setlist);
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.code, 0);
+    QCOMPARE(result.code, WriteResult::Ok);
     QCOMPARE(listFolder(dir.filePath("Setlists")), QStringList{"Empty.txt"});
     QCOMPARE(readAll(dir.filePath("Setlists/Empty.txt")), QByteArray());
 }
@@ -321,13 +324,16 @@ void TestSetlistFormat::failedSaveKeepsWhatWasThere()
     setlist.name = "Gig";
     setlist.items = {SetlistItem::instruction("New")};
     const WriteResult result = saveSetlist(dir.path(), setlist);
-    QCOMPARE(result.code, int(WriteResult::WriteFailed));
+    QCOMPARE(result.code, WriteResult::WriteFailed);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(readAll(dir.filePath("Setlists/Gig.txt/keep.me")), "old content");
     QCOMPARE(listFolder(dir.filePath("Setlists")), QStringList{"Gig.txt"});
     QCOMPARE(listFolder(dir.filePath("Setlists/Gig.txt")), QStringList{"keep.me"});
 
-    QCOMPARE(writeFileAtomically(dir.filePath("Setlists/Gig.txt"), "x").isEmpty(), false);
+    QCOMPARE(saveFileAtomically(dir.filePath("Setlists/Gig.txt"),
+                                [](QIODevice &device) { return writeAll(device, "x"); })
+                 .isEmpty(),
+             false);
 }
 
 void TestSetlistFormat::invalidNamesWriteNothing_data()
@@ -361,7 +367,7 @@ void TestSetlistFormat::invalidNamesWriteNothing()
     setlist.items = {song("Song A.cho")};
 
     const WriteResult result = saveSetlist(dir.path(), setlist);
-    QCOMPARE(result.code, int(WriteResult::InvalidName));
+    QCOMPARE(result.code, WriteResult::InvalidName);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(result.error, invalidSetlistNameReason(name));
     QCOMPARE(listFolder(dir.path()), QStringList{"Song A.cho"}); // not even the Setlists folder
@@ -405,17 +411,17 @@ void TestSetlistFormat::missingSourceFolder()
     setlist.name = "Gig";
 
     WriteResult result = saveSetlist(dir.filePath("Songs"), setlist);
-    QCOMPARE(result.code, int(WriteResult::WriteFailed));
+    QCOMPARE(result.code, WriteResult::WriteFailed);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(readAll(dir.filePath("Songs")), "a file where the song folder should be");
 
     // Only the Setlists level is ever made: a vanished song folder is not brought back.
     result = saveSetlist(dir.filePath("Gone"), setlist);
-    QCOMPARE(result.code, int(WriteResult::WriteFailed));
+    QCOMPARE(result.code, WriteResult::WriteFailed);
     QCOMPARE(listFolder(dir.path()), QStringList{"Songs"});
 
     result = saveHTMLFile(dir.filePath("Gone"), "<html></html>");
-    QCOMPARE(result.code, int(WriteResult::WriteFailed));
+    QCOMPARE(result.code, WriteResult::WriteFailed);
     QCOMPARE(listFolder(dir.path()), QStringList{"Songs"});
 }
 
@@ -423,11 +429,11 @@ void TestSetlistFormat::noFolderGivesMinusOne()
 {
     Setlist setlist;
     setlist.name = "Gig";
-    QCOMPARE(saveSetlist(QString(), setlist).code, -1);
-    QCOMPARE(saveHTMLFile(QString(), "<html></html>").code, -1);
+    QCOMPARE(saveSetlist(QString(), setlist).code, WriteResult::NoFolder);
+    QCOMPARE(saveHTMLFile(QString(), "<html></html>").code, WriteResult::NoFolder);
     // The name is looked at first: one that could never be stored is refused as such.
     setlist.name = "a/b";
-    QCOMPARE(saveSetlist(QString(), setlist).code, int(WriteResult::InvalidName));
+    QCOMPARE(saveSetlist(QString(), setlist).code, WriteResult::InvalidName);
 }
 
 void TestSetlistFormat::htmlPage()

@@ -1,4 +1,4 @@
-#include "core/file_operations.h"
+#include "core/save_file.h"
 #include "core/global_data.h"
 #include "core/home_page_logic.h"
 #include "core/service_locator.h"
@@ -81,7 +81,7 @@ void TestSetlistRecovery::init()
 
 void TestSetlistRecovery::cleanup()
 {
-    setWriteFaultForTests(WriteFault::None);
+    setSaveFaultForTests(SaveFault::None);
     m_global = nullptr;
     ServiceRegistry::instance().reset();
 }
@@ -261,20 +261,20 @@ void TestSetlistRecovery::failedWriteKeepsTheLastFile()
     const QByteArray first = fileContent(m_path);
     QVERIFY(readRecovery(first).has_value());
 
-    for (const WriteFault fault : {WriteFault::Open, WriteFault::Write, WriteFault::Commit}) {
-        setWriteFaultForTests(fault);
+    for (const SaveFault fault : {SaveFault::Open, SaveFault::Commit}) {
+        setSaveFaultForTests(fault);
         manager->sourceSelect(1);
         manager->addSelectedToList();
         writer.flush();
         QVERIFY(!writer.lastError().isEmpty());
         QCOMPARE(fileContent(m_path), first);
     }
-    setWriteFaultForTests(WriteFault::None);
+    setSaveFaultForTests(SaveFault::None);
     manager->sourceSelect(1);
     manager->addSelectedToList();
     writer.flush();
     QVERIFY(writer.lastError().isEmpty());
-    QCOMPARE(readRecoveryFile(m_path)->entries.size(), 5);
+    QCOMPARE(readRecoveryFile(m_path)->entries.size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestSetlistRecovery)

@@ -203,7 +203,7 @@ private Q_SLOTS:
         GlobalDataManager::setSourceReaderForTests([release](const QString &path) {
             while (!release->load())
                 QThread::msleep(2);
-            return DataLayer::readSource(path);
+            return readSource(path);
         });
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         f.page->loadActiveSource();

@@ -91,7 +91,7 @@ private Q_SLOTS:
         GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
             while (path == gate->folder && !gate->open.load())
                 QThread::msleep(2);
-            return DataLayer::readSource(path);
+            return readSource(path);
         });
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         start(first);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QStringList, skipped);
         QFETCH(QString, expected);
         GlobalDataManager::setSourceReaderForTests([skipped](const QString &path) {
-            SourceLoad load = DataLayer::readSource(path);
+            SourceLoad load = readSource(path);
             load.skippedFiles += skipped;
             return load;
         });
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(QString, expected);
         GlobalDataManager::setSourceReaderForTests([folders, files](const QString &path) {
-            SourceLoad load = DataLayer::readSource(path);
+            SourceLoad load = readSource(path);
             load.skippedFolders += folders;
             load.skippedFiles += files;
             return load;
@@ -222,7 +222,7 @@ private Q_SLOTS:
         GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
             while (path == gate->folder && !gate->open.load())
                 QThread::msleep(2);
-            return DataLayer::readSource(path);
+            return readSource(path);
         });
         const QString loading = load == u"refresh" ? QStringLiteral("Test") : load;
         if (load == u"refresh")

@@ -1,18 +1,10 @@
 #include "pages/home_page/column_fitting.h"
 
-#include "core/create_html.h"
-
 #include <algorithm>
 #include <array>
 #include <functional>
 
 namespace quillory {
-
-QString int2Duration(qint64 seconds)
-{
-    // One rule for the screen and the printed page, negative lengths included.
-    return _int2Duration(seconds);
-}
 
 qreal measureColumnOneByOne(const QStringList &texts, const QFontMetricsF &metrics)
 {

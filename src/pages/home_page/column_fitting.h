@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/text_rules.h"
+
 #include <QFontMetricsF>
 #include <QStringList>
 
 #include <utility>
 
 namespace quillory {
-
-// Clock time of a whole number of seconds: 225 gives 3:45, 3725 gives 1:02:05.
-QString int2Duration(qint64 seconds);
 
 // Width of a Title or Artist column: the widest text plus 25, at least 100.
 qreal measureColumn(const QStringList &texts, const QFontMetricsF &metrics);

@@ -235,7 +235,7 @@ void MyHomePage::onPrintButtonClick()
     m_hpm.openHTMLFile();
     // Without a source folder there is nothing to print; a page that could not be written is
     // not opened, and the user is told why.
-    if (written.code > 0)
+    if (!written.ok() && written.code != WriteResult::NoFolder)
         AlertBar::showAlert(this, QStringLiteral("The page could not be written: ") + written.error);
 }
 

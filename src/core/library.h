@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quillory {
+
+// One entry of a song list or setlist: a song, a section divider or an instruction.
+// Song objects are shared: the same object stands in all songs, its books, saved setlists
+// and the rows of both lists on screen.
+struct SetlistItem
+{
+    QString artist;
+    QString title;
+    QString fileName;
+    QString details;
+    QString color;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    bool isDivider = false;
+    bool isInstruction = false;
+
+    static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
+                                             const QString &artist, const QString &color,
+                                             qint64 duration, qint64 tempo, qint64 energy);
+    static std::shared_ptr<SetlistItem> divider(const QString &title, const QString &details = {});
+    static std::shared_ptr<SetlistItem> instruction(const QString &title,
+                                                    const QString &details = {});
+
+    bool isSong() const { return !isDivider && !isInstruction; }
+};
+using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// A named, ordered list of entries: all songs, one book or one setlist.
+struct Setlist
+{
+    QString name;
+    QList<SetlistItemPtr> items;
+    // A setlist's files in the Setlists folder, in the order they were read: several when their
+    // names differ only in the case of ".txt" (Gig.TXT and Gig.txt are one setlist), none for a
+    // setlist that was never read or saved. Saving replaces these files.
+    QStringList files;
+};
+using SetlistPtr = std::shared_ptr<Setlist>;
+
+// The loaded content of one song folder.
+class Source
+{
+public:
+    Source();
+
+    SetlistPtr allSongs;        // sorted by title
+    QList<SetlistPtr> setlists; // in the order the files were read
+    QList<SetlistPtr> books;    // in the order the names were first met, each sorted by title
+
+    void addSong(const SetlistItemPtr &item);
+    void addToBook(const QString &name, const SetlistItemPtr &item);
+    void addToSetlist(const QString &name, const SetlistItemPtr &item);
+    // Puts every list in title order; the loader appends first and sorts once at the end.
+    void sortByTitle();
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+    void updateSetlist(const SetlistPtr &setlist);
+    bool setlistExists(const QString &name) const;
+    SetlistPtr findSetlist(const QString &name) const; // nullptr when missing
+    SetlistPtr findBook(const QString &name) const;    // nullptr when missing
+};
+
+// Whether two setlist names name the same file: without case on Windows and macOS, exactly elsewhere.
+bool sameSetlistName(const QString &a, const QString &b);
+
+
+} // namespace quillory

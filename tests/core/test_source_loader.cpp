@@ -1,0 +1,243 @@
+#include "core/data_layer.h"
+#include "core/source_loader.h"
+#include "core/text_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using namespace quillory;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList titlesOf(const QList<SetlistItemPtr> &items)
+{
+    QStringList titles;
+    for (const SetlistItemPtr &item : items)
+        titles.append(item->title);
+    return titles;
+}
+
+QSet<QString> fileNamesOf(const QList<SetlistItemPtr> &items)
+{
+    QSet<QString> names;
+    for (const SetlistItemPtr &item : items)
+        names.insert(item->fileName);
+    return names;
+}
+
+} // namespace
+
+class TestSourceLoader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readFileDecodesAndSplits();
+    void titleOrder();
+    void songFileSelection();
+    void songsFromFiles();
+    void booksCollectSongs();
+    void unreadableFilesAreSkipped();
+    void readStopsAtTheNextFileWhenAsked_data();
+    void readStopsAtTheNextFileWhenAsked();
+    void fixtureLibrary();
+};
+
+void TestSourceLoader::readFileDecodesAndSplits()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.cho");
+    writeFile(path, "\xEF\xBB\xBF{title: X}\r{artist: \xC3\xA9\xFF}\r\n\r\nlast\r");
+    QByteArray bytes;
+    QVERIFY(readFileBytes(path, &bytes));
+    QCOMPARE(splitLines(decodeUtf8(bytes)),
+             (QStringList{"{title: X}", QStringLiteral("{artist: \u00E9\uFFFD}"), "", "last"}));
+
+    QVERIFY(!readFileBytes(dir.filePath("missing.cho"), &bytes));
+}
+
+void TestSourceLoader::titleOrder()
+{
+    // UTF-16 code units: upper case before lower case, and a surrogate pair (D83D) before
+    // U+FF21 even though its code point is higher.
+    QTemporaryDir dir;
+    const QStringList titles = {"apple", "Zebra", QStringLiteral("\uFF21"), QStringLiteral("\U0001F600"),
+                                QStringLiteral("\u00C9clair"), "ab", "a", "Apple"};
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        writeFile(dir.filePath(QStringLiteral("%1.cho").arg(i)),
+                  QStringLiteral("{title: %1}\n{book: All}").arg(titles[i]).toUtf8());
+
+    const SourceLoad load = readSource(dir.path());
+    const QStringList expected = {"Apple", "Zebra", "a", "ab", "apple", QStringLiteral("\u00C9clair"),
+                                  QStringLiteral("\U0001F600"), QStringLiteral("\uFF21")};
+    QCOMPARE(titlesOf(load.source->allSongs->items), expected);
+    QCOMPARE(titlesOf(load.source->findBook("All")->items), expected);
+}
+
+void TestSourceLoader::songFileSelection()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.TXT", "b.ChoPro", "c.md", ".cho", ".hidden.pro", "noext", "d.cho.bak",
+                             "e.Cho"})
+        writeFile(dir.filePath(name), "");
+    QVERIFY(QDir(dir.path()).mkpath("folder.cho"));
+    QVERIFY(QDir(dir.path()).mkpath("Setlists"));
+    writeFile(dir.filePath("Setlists/nested.cho"), "");
+
+    const SourceLoad load = readSource(dir.path());
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QCOMPARE(fileNamesOf(load.source->allSongs->items),
+             (QSet<QString>{"a.TXT", "b.ChoPro", ".hidden.pro", "e.Cho"}));
+    QVERIFY(load.skippedFiles.isEmpty());
+}
+
+void TestSourceLoader::songsFromFiles()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("My Song.cho"), "");
+    writeFile(dir.filePath("bom.cho"), "\xEF\xBB\xBF{title: X}\n{color: R}\n");
+    writeFile(dir.filePath("cr.txt"), "{title: Carriage}\r{artist: Returns}\r{tempo: 96}\r");
+    QVERIFY(QFile::link(dir.filePath("cr.txt"), dir.filePath("linked.pro")));
+
+    DataLayer layer;
+    QCOMPARE(layer.loadSource(dir.path()), LoadCode::Loaded);
+    const QList<SetlistItemPtr> &songs = layer.source->allSongs->items;
+    QCOMPARE(titlesOf(songs), (QStringList{"Carriage", "Carriage", "My Song", "X"}));
+
+    const SetlistItemPtr empty = songs[2];
+    QCOMPARE(empty->fileName, "My Song.cho");
+    QCOMPARE(empty->artist, QString());
+    QCOMPARE(empty->color, QString());
+    QCOMPARE(empty->duration + empty->tempo + empty->energy, 0);
+    QVERIFY(empty->isSong());
+
+    QCOMPARE(songs[3]->color, "R");
+    QCOMPARE(songs[0]->artist, "Returns");
+    QCOMPARE(songs[0]->tempo, 96);
+}
+
+void TestSourceLoader::booksCollectSongs()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("b.cho"), "{title: Beta}\n{book: Rock}\n{book: Rock}\n{book: Slow}");
+    writeFile(dir.filePath("a.cho"), "{title: Alpha}\n{book: Rock}");
+    writeFile(dir.filePath("c.cho"), "{title: Gamma}");
+
+    DataLayer layer;
+    layer.loadSource(dir.path());
+    QCOMPARE(layer.getBookNames(), (QStringList{"Rock", "Slow"}));
+    const SetlistPtr rock = layer.getBook("Rock");
+    QCOMPARE(titlesOf(rock->items), (QStringList{"Alpha", "Beta", "Beta"}));
+    // The book holds the library's own song objects, not copies.
+    QVERIFY(rock->items[1] == layer.source->allSongs->items[1]);
+    QVERIFY(rock->items[1] == rock->items[2]);
+    QCOMPARE(titlesOf(layer.getBook("Slow")->items), QStringList{"Beta"});
+    QCOMPARE(layer.getBook("rock")->name, QString());
+}
+
+void TestSourceLoader::unreadableFilesAreSkipped()
+{
+    // A link whose target is gone is listed but cannot be opened: it stands for a song file that
+    // was removed during the load or that the user may not read (tests run as root, so
+    // permissions cannot show it).
+    QTemporaryDir dir;
+    writeFile(dir.filePath("good.cho"), "{title: Good}");
+    if (!QFile::link(dir.filePath("gone.cho"), dir.filePath("broken.cho")))
+        QSKIP("This file system cannot make symbolic links");
+    QVERIFY(QDir(dir.path()).mkpath("Setlists"));
+    writeFile(dir.filePath("Setlists/Gig.txt"), "good\n");
+    QVERIFY(QFile::link(dir.filePath("Setlists/gone.txt"), dir.filePath("Setlists/Lost.txt")));
+
+    const SourceLoad load = readSource(dir.path());
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QCOMPARE(titlesOf(load.source->allSongs->items), QStringList{"Good"});
+    QCOMPARE(load.source->getSetlistNames(), QStringList{"Gig"});
+    QCOMPARE(QSet<QString>(load.skippedFiles.cbegin(), load.skippedFiles.cend()),
+             (QSet<QString>{dir.filePath("broken.cho"), dir.filePath("Setlists/Lost.txt")}));
+}
+
+void TestSourceLoader::readStopsAtTheNextFileWhenAsked_data()
+{
+    QTest::addColumn<int>("stopAfter"); // files read when the stop comes; 0 reads everything
+    QTest::newRow("among the songs") << 2;
+    QTest::newRow("among the setlists") << 6;
+    QTest::newRow("never") << 0;
+}
+
+// Quitting the program stops a running read: it must not read a large folder to the end first.
+void TestSourceLoader::readStopsAtTheNextFileWhenAsked()
+{
+    QFETCH(int, stopAfter);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("Setlists"));
+    for (const char *name : {"a.cho", "b.cho", "c.cho", "d.cho", "e.cho", "Setlists/One.txt",
+                             "Setlists/Two.txt", "Setlists/Three.txt"})
+        writeFile(dir.filePath(name), "a\n");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    setReadHookForTests([&](const QString &path) {
+        if (path.endsWith(".cho") || path.endsWith(".txt")) {
+            if (++reads == stopAfter)
+                stop.store(true);
+        }
+        return true;
+    });
+    const auto restore = qScopeGuard([] {
+        setReadHookForTests({});
+    });
+
+    const SourceLoad load = readSource(dir.path(), &stop);
+    QCOMPARE(reads.load(), stopAfter ? stopAfter : 8);
+    QCOMPARE(load.cancelled, stopAfter != 0);
+    if (!stopAfter) {
+        QCOMPARE(load.source->allSongs->items.size(), 5);
+        QCOMPARE(load.source->setlists.size(), 3);
+    }
+}
+
+void TestSourceLoader::fixtureLibrary()
+{
+    const SourceLoad load = readSource(QUILLORY_FIXTURES "/library_basic");
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QVERIFY(load.skippedFiles.isEmpty());
+    const Source &source = *load.source;
+    QCOMPARE(titlesOf(source.allSongs->items),
+             (QStringList{"Amazing Grace", "Blue Moon Rising", "House of Stone", "Wayfaring Stranger",
+                          "midnight train"}));
+    QCOMPARE(source.getBookNames(), (QStringList{"Folk", "Gospel", "Openers"}));
+    QCOMPARE(titlesOf(source.findBook("Folk")->items),
+             (QStringList{"House of Stone", "Wayfaring Stranger"}));
+    QCOMPARE(source.getSetlistNames(), (QStringList{"Friday Pub", "Sunday"}));
+
+    const SetlistPtr pub = source.findSetlist("Friday Pub");
+    QCOMPARE(titlesOf(pub->items), (QStringList{"Set 1", "midnight train", "House of Stone",
+                                                "Tune the G string", "Amazing Grace"}));
+    QVERIFY(pub->items[0]->isDivider);
+    QCOMPARE(pub->items[0]->details, "Capo 2 on the first two\n");
+    QVERIFY(pub->items[3]->isInstruction);
+    QVERIFY(pub->items[1] == source.allSongs->items[4]);
+
+    const SetlistItemPtr grace = source.allSongs->items[0];
+    QCOMPARE(grace->artist, "Traditional");
+    QCOMPARE(grace->duration, 245);
+    QCOMPARE(grace->tempo, 72);
+    QCOMPARE(grace->energy, 2);
+    QCOMPARE(grace->color, "b");
+}
+
+QTEST_GUILESS_MAIN(TestSourceLoader)
+#include "test_source_loader.moc"
