@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QUrl>
 
@@ -125,8 +126,21 @@ void HomePageManager::loadSource(const QString &listName)
         }
     }
 
-    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
-    checkUsed();
+    if (m_filterApplied) {
+        // The text and the switch stay; they filter the new list.
+        releaseInBackground(std::exchange(m_allSourceItems, std::move(rows)));
+        releaseInBackground(std::exchange(sourceItems, {}));
+        m_allSearchTexts.clear();
+        m_shownRows.clear();
+    } else {
+        releaseInBackground(std::exchange(sourceItems, std::move(rows)));
+    }
+    if (m_filterApplied) {
+        markUsed(m_allSourceItems);
+        applyFilter();
+    } else {
+        markUsed(sourceItems);
+    }
     sourceListName = name;
     sourceListKind = kind;
     sortOrder = Sort::original;
@@ -195,7 +209,18 @@ void HomePageManager::sourceSort(Sort request)
         // Only header clicks are requests; a stored order asked for again changes nothing.
         return;
     }
-    std::sort(sourceItems.begin(), sourceItems.end(), less);
+    if (m_filterApplied) {
+        // The whole list is sorted and filtered again, so the shown rows are in the same order as
+        // they would be without the filter.
+        takeSelectionBack();
+        std::sort(m_allSourceItems.begin(), m_allSourceItems.end(), less);
+        m_allSearchTexts.clear();
+        sourceItems.clear();
+        m_shownRows.clear();
+        applyFilter();
+    } else {
+        std::sort(sourceItems.begin(), sourceItems.end(), less);
+    }
     sortOrder = next;
 }
 
@@ -221,7 +246,7 @@ void HomePageManager::sourceUnselectAll()
     unselectAll(sourceItems);
 }
 
-void HomePageManager::checkUsed()
+void HomePageManager::markUsed(QList<ListViewItem> &rows) const
 {
     // Every setlist row counts, dividers and instructions included (their file name is ""),
     // so the marks are those of comparing each source row with each setlist row.
@@ -239,11 +264,27 @@ void HomePageManager::checkUsed()
         const size_t bit = row.fileNameHash & mask;
         filter[bit / 64] |= quint64(1) << (bit % 64);
     }
-    for (ListViewItem &row : sourceItems) {
+    for (ListViewItem &row : rows) {
         const size_t bit = row.fileNameHash & mask;
         row.used = (filter[bit / 64] >> (bit % 64) & 1) != 0
             && inSetlist.contains(row.item->fileName);
     }
+}
+
+void HomePageManager::checkUsed()
+{
+    if (!m_filterApplied) {
+        markUsed(sourceItems);
+        return;
+    }
+    markUsed(m_allSourceItems);
+    if (m_filter.hideUsed) {
+        // Songs taken out of the setlist come back at once, songs put in go.
+        applyFilter();
+        return;
+    }
+    for (qsizetype i = 0; i < sourceItems.size() && i < m_shownRows.size(); ++i)
+        sourceItems[i].used = m_allSourceItems.at(m_shownRows[i]).used;
 }
 
 QStringList HomePageManager::getSourceTitles() const
@@ -256,36 +297,166 @@ QStringList HomePageManager::getSourceArtists() const
     return artistsOf(sourceItems);
 }
 
+// ---- Search and "Hide used songs" ----
+
+void HomePageManager::setSourceFilterText(const QString &text)
+{
+    m_filter.setText(text);
+    applyFilter(m_filter.wordsNarrow(m_filteredWords));
+}
+
+void HomePageManager::setHideUsed(bool hide)
+{
+    if (m_filter.hideUsed == hide)
+        return;
+    m_filter.hideUsed = hide;
+    applyFilter(hide);
+}
+
+qsizetype HomePageManager::sourceTotalCount() const
+{
+    return m_filterApplied ? m_allSourceItems.size() : sourceItems.size();
+}
+
+QString HomePageManager::sourceCountText() const
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const qsizetype total = sourceTotalCount();
+    return english.toString(qint64(sourceItems.size())) + QStringLiteral(" of ")
+           + english.toString(qint64(total))
+           + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
+}
+
+void HomePageManager::takeSelectionBack()
+{
+    if (!m_filterApplied || sourceItems.size() != m_shownRows.size())
+        return;
+    for (qsizetype i = 0; i < sourceItems.size(); ++i)
+        m_allSourceItems[m_shownRows[i]].selected = sourceItems[i].selected;
+}
+
+void HomePageManager::applyFilter(bool narrowing)
+{
+    takeSelectionBack();
+    if (!m_filter.isActive()) {
+        if (m_filterApplied) {
+            releaseInBackground(std::exchange(sourceItems, std::move(m_allSourceItems)));
+            m_allSourceItems.clear();
+            m_allSearchTexts.clear();
+            m_shownRows.clear();
+            m_filterApplied = false;
+        }
+        m_filteredWords.clear();
+        return;
+    }
+    if (!m_filterApplied) {
+        m_allSourceItems = std::exchange(sourceItems, {});
+        m_allSearchTexts.clear();
+        m_shownRows.clear();
+        m_filterApplied = true;
+        narrowing = false;
+    }
+    if (m_shownRows.size() != sourceItems.size())
+        narrowing = false;
+    const bool byWords = m_filter.hasWords();
+    if (byWords && m_allSearchTexts.size() != m_allSourceItems.size()) {
+        m_searchIndex.update(m_globalData.dataLayer.source);
+        m_allSearchTexts.clear();
+        for (const ListViewItem &row : std::as_const(m_allSourceItems))
+            m_allSearchTexts.append(m_searchIndex.textOf(*row.item));
+    }
+    // Looking at every row, each word is swept through all texts at once.
+    std::vector<char> wordsFound;
+    if (byWords && !narrowing)
+        wordsFound = m_allSearchTexts.matchAll(m_filter);
+
+    const auto keep = [&](qsizetype index) {
+        const ListViewItem &row = m_allSourceItems.at(index);
+        if (m_filter.hideUsed && row.used)
+            return false;
+        if (!byWords)
+            return true;
+        return narrowing ? m_filter.matchesText(m_allSearchTexts.textAt(index))
+                         : bool(wordsFound[size_t(index)]);
+    };
+    QList<qsizetype> shown;
+    const auto consider = [&](qsizetype index) {
+        if (keep(index)) {
+            shown.append(index);
+        } else if (m_allSourceItems.at(index).selected) {
+            // A hidden row is never added by Enter or a drag, so it loses its selection.
+            m_allSourceItems[index].selected = false;
+        }
+    };
+    if (narrowing) {
+        for (const qsizetype index : std::as_const(m_shownRows))
+            consider(index);
+    } else {
+        for (qsizetype index = 0; index < m_allSourceItems.size(); ++index)
+            consider(index);
+    }
+    QList<ListViewItem> rows;
+    rows.reserve(shown.size());
+    for (const qsizetype index : std::as_const(shown))
+        rows.append(m_allSourceItems.at(index));
+    m_shownRows = std::move(shown);
+    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
+    m_filteredWords = m_filter.words();
+}
+
 // ---- Setlist ----
 
 void HomePageManager::addSelectedToList()
 {
+    insertSelectedAt(int(setlistItems.size()));
+}
+
+void HomePageManager::insertSelectedAt(int position)
+{
+    SetlistState before = currentState();
+    QList<ListViewItem> added;
     for (ListViewItem &row : sourceItems) {
         if (row.selected) {
-            setlistItems.append(ListViewItem(row.item));
+            added.append(ListViewItem(row.item));
             row.selected = false;
         }
+    }
+    const qsizetype at = std::clamp<qsizetype>(position, 0, setlistItems.size());
+    if (at == setlistItems.size()) {
+        setlistItems.append(added);
+    } else if (!added.isEmpty()) {
+        QList<ListViewItem> rows;
+        rows.reserve(setlistItems.size() + added.size());
+        rows.append(setlistItems.first(at));
+        rows.append(added);
+        rows.append(setlistItems.sliced(at));
+        setlistItems = std::move(rows);
     }
     checkUsed();
     updateSetlistContent();
     modified = true;
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::removeSelectedFromList()
 {
+    SetlistState before = currentState();
     setlistItems.removeIf([](const ListViewItem &row) { return row.selected; });
     checkUsed();
     updateSetlistContent();
     modified = true;
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::moveItem(int oldIndex, int newPosition)
 {
+    SetlistState before = currentState();
     // newPosition is a gap counted before the row is taken out.
     const int target = oldIndex < newPosition ? newPosition - 1 : newPosition;
     setlistItems.move(oldIndex, target);
     updateSetlistContent();
     modified = true;
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::updateSetlistContent()
@@ -353,11 +524,13 @@ void HomePageManager::addNonSong(int index, const QString &title, const QString 
 {
     if (title.isEmpty())
         return;
+    SetlistState before = currentState();
     SetlistItemPtr item = isDivider ? SetlistItem::divider(title, details)
                                     : SetlistItem::instruction(title, details);
     setlistItems.insert(index, ListViewItem(std::move(item)));
     updateSetlistContent();
     modified = true;
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::updateEntry(int index, const QString &title, const QString &details)
@@ -366,13 +539,16 @@ void HomePageManager::updateEntry(int index, const QString &title, const QString
     SetlistItem &item = *setlistItems[index].item;
     if (item.isSong())
         return;
+    SetlistState before = currentState();
     item.title = title;
     item.details = details;
     modified = true;
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::clearSetlist()
 {
+    SetlistState before = currentState();
     setlistItems.clear();
     setlistName.clear();
     songCount = 0;
@@ -380,6 +556,7 @@ void HomePageManager::clearSetlist()
     netTime = 0;
     modified = false;
     plan = {};
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::loadSetlist(const QString &name)
@@ -387,6 +564,7 @@ void HomePageManager::loadSetlist(const QString &name)
     const SetlistPtr setlist = m_globalData.getSetlist(name);
     if (setlist->name.isEmpty())
         return;
+    SetlistState before = currentState();
     QList<ListViewItem> rows;
     rows.reserve(setlist->items.size());
     for (const SetlistItemPtr &item : setlist->items)
@@ -397,6 +575,7 @@ void HomePageManager::loadSetlist(const QString &name)
     checkUsed();
     updateSetlistContent();
     modified = false;
+    setlistChanged(std::move(before));
 }
 
 WriteResult HomePageManager::saveSetlist(const QString &name)
@@ -415,15 +594,20 @@ WriteResult HomePageManager::saveSetlist(const QString &name)
     if (const SetlistPtr stored = m_globalData.dataLayer.source->findSetlist(target))
         setlist->files = stored->files;
 
+    SetlistState before = currentState();
     const WriteResult result = quillory::saveSetlist(m_globalData.currentSourcePath, *setlist);
     if (result.code == WriteResult::Ok) {
         setlist->files = {setlistFileName(*setlist)};
         m_globalData.saveSetlist(setlist);
         setlistName = target;
         modified = false;
+        // A new name is a change that can be undone; the file now holds this state.
+        setlistChanged(std::move(before));
+        m_history.markSaved(currentState());
     } else if (result.code == WriteResult::NoFolder) {
         // Nothing was written, so the changes are still unsaved.
         setlistName = target;
+        setlistChanged(std::move(before));
     }
     return result;
 }
@@ -486,6 +670,133 @@ QStringList HomePageManager::getSetlistTitles() const
 QStringList HomePageManager::getSetlistArtists() const
 {
     return artistsOf(setlistItems);
+}
+
+// ---- Undo and redo ----
+
+SetlistState HomePageManager::currentState() const
+{
+    QList<SetlistItemPtr> items;
+    items.reserve(setlistItems.size());
+    for (const ListViewItem &row : setlistItems)
+        items.append(row.item);
+    return SetlistState::of(items, setlistName, modified);
+}
+
+bool HomePageManager::sameAsRows(const SetlistState &state) const
+{
+    if (state.name != setlistName || state.items.size() != setlistItems.size())
+        return false;
+    qsizetype text = 0;
+    for (qsizetype i = 0; i < setlistItems.size(); ++i) {
+        const SetlistItemPtr &item = setlistItems[i].item;
+        if (item != state.items[i])
+            return false;
+        if (item->isSong())
+            continue;
+        const SetlistState::Texts &kept = state.texts[text++];
+        if (kept.title != item->title || kept.details != item->details)
+            return false;
+    }
+    return true;
+}
+
+void HomePageManager::showState(const SetlistState &state)
+{
+    state.restoreTexts();
+    QList<ListViewItem> rows;
+    rows.reserve(state.items.size());
+    for (const SetlistItemPtr &item : state.items)
+        rows.append(ListViewItem(item));
+    setlistItems = std::move(rows);
+    setlistName = state.name;
+    modified = state.modified;
+    checkUsed();
+    updateSetlistContent();
+}
+
+void HomePageManager::setlistChanged(SetlistState before)
+{
+    if (m_historySource && *m_historySource != m_globalData.currentSourcePath) {
+        // The states kept so far, and the one before this change, hold songs of another source.
+        m_history.clear();
+    } else if (!sameAsRows(before)) {
+        m_history.record(std::move(before));
+    }
+    m_historySource = m_globalData.currentSourcePath;
+    afterChange();
+}
+
+void HomePageManager::afterChange()
+{
+    if (m_recovery) {
+        if (hasUnsavedWork()) {
+            QList<SetlistItemPtr> items;
+            items.reserve(setlistItems.size());
+            for (const ListViewItem &row : std::as_const(setlistItems))
+                items.append(row.item);
+            m_recovery->schedule(recoveryContent(items, setlistName, modified,
+                                                 m_globalData.currentSourcePath,
+                                                 QDateTime::currentDateTimeUtc()));
+        } else {
+            m_recovery->scheduleRemoval();
+        }
+    }
+    if (m_setlistChanged)
+        m_setlistChanged();
+}
+
+bool HomePageManager::hasUnsavedWork() const
+{
+    return modified && (!setlistItems.isEmpty() || !setlistName.isEmpty());
+}
+
+void HomePageManager::keepInRecovery(RecoveryWriter *writer)
+{
+    m_recovery = writer;
+}
+
+void HomePageManager::restoreRecovered(const RecoveredSetlist &recovered)
+{
+    restoreSetlist(recovered.itemsIn(*m_globalData.dataLayer.source), recovered.name,
+                   recovered.modified);
+}
+
+bool HomePageManager::undo()
+{
+    if (m_historySource && *m_historySource != m_globalData.currentSourcePath)
+        forgetSetlistHistory();
+    if (!m_history.canUndo())
+        return false;
+    showState(m_history.undo(currentState()));
+    afterChange();
+    return true;
+}
+
+bool HomePageManager::redo()
+{
+    if (m_historySource && *m_historySource != m_globalData.currentSourcePath)
+        forgetSetlistHistory();
+    if (!m_history.canRedo())
+        return false;
+    showState(m_history.redo(currentState()));
+    afterChange();
+    return true;
+}
+
+void HomePageManager::forgetSetlistHistory()
+{
+    m_history.clear();
+    m_historySource = m_globalData.currentSourcePath;
+}
+
+void HomePageManager::restoreSetlist(const QList<SetlistItemPtr> &items, const QString &name,
+                                     bool changed)
+{
+    SetlistState before = currentState();
+    SetlistState restored = SetlistState::of(items, name, changed);
+    showState(restored);
+    setlistChanged(std::move(before));
 }
 
 // ---- Printing ----

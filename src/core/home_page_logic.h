@@ -3,12 +3,16 @@
 #include "core/data_layer.h"
 #include "core/file_operations.h"
 #include "core/set_plan.h"
+#include "core/setlist_history.h"
+#include "core/setlist_recovery.h"
+#include "core/song_filter.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quillory {
@@ -85,8 +89,22 @@ public:
     QStringList getSourceTitles() const;
     QStringList getSourceArtists() const;
 
+    // The search field and "Hide used songs". While either is on, sourceItems holds only the rows
+    // they let through, in the list's order, and every source operation works on those rows; the
+    // text and the switch stay when the list is sorted, changed or loaded anew.
+    void setSourceFilterText(const QString &text);
+    QString sourceFilterText() const { return m_filter.text(); }
+    void setHideUsed(bool hide);
+    bool hideUsed() const { return m_filter.hideUsed; }
+    bool sourceFiltered() const { return m_filterApplied; }
+    qsizetype sourceTotalCount() const; // rows of the list, shown or not
+    QString sourceCountText() const;    // "12 of 10,000 songs"
+
     // Setlist
     void addSelectedToList();
+    // Inserts the selected source rows' songs at a gap of the setlist (0 before the first row),
+    // in source-list order: what dropping songs dragged from the source list does.
+    void insertSelectedAt(int position);
     void removeSelectedFromList();
     void moveItem(int oldIndex, int newPosition);
     void updateSetlistContent();
@@ -110,6 +128,29 @@ public:
     void setSetlistTarget(qint64 seconds);
     void updateSectionPlan(int index, qint64 breakLength, qint64 target);
 
+    // Every change of the setlist can be undone: rows, texts of dividers and instructions, Clear,
+    // Load and a save under a new name. Undoing back to the state that was loaded or saved clears
+    // the changed mark. The history belongs to the active source and is dropped when it changes.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    bool undo();
+    bool redo();
+    void forgetSetlistHistory();
+    // Puts back a setlist kept from an earlier run, as a change that can be undone.
+    void restoreSetlist(const QList<SetlistItemPtr> &items, const QString &name, bool changed);
+    // Changes that were not saved and would be lost: a changed setlist that has rows or a name.
+    bool hasUnsavedWork() const;
+    // From now on the working setlist goes to the recovery file after each change, and the file
+    // goes when nothing is left unsaved. Null stops it.
+    void keepInRecovery(RecoveryWriter *writer);
+    // Puts back the setlist of a recovery file, its changed mark included; it can be undone.
+    void restoreRecovered(const RecoveredSetlist &recovered);
+    // Runs after every change of the setlist, the changed mark included.
+    void setSetlistChangedListener(std::function<void()> listener)
+    {
+        m_setlistChanged = std::move(listener);
+    }
+
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
     WriteResult createHTML();
@@ -117,9 +158,35 @@ public:
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
 
 private:
+    SetlistState currentState() const;
+    void showState(const SetlistState &state);
+    bool sameAsRows(const SetlistState &state) const; // rows, texts and name, not the mark
+    // Keeps the state from before a change when the setlist differs from it, and tells the
+    // listener.
+    void setlistChanged(SetlistState before);
+    void afterChange(); // the recovery file and the listener
+    // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
+    // narrowing looks only at the rows shown now, when nothing hidden can come back.
+    void applyFilter(bool narrowing = false);
+    void takeSelectionBack();
+    void markUsed(QList<ListViewItem> &rows) const;
+
     GlobalDataManager &m_globalData;
     UrlLauncher *m_urlLauncher = nullptr;
     QString m_writtenPage; // the page the last createHTML wrote, "" when that write failed
+
+    SongFilter m_filter;
+    SongSearchIndex m_searchIndex;
+    bool m_filterApplied = false;
+    QList<ListViewItem> m_allSourceItems; // every row of the list while the filter is applied
+    SearchTexts m_allSearchTexts;         // beside m_allSourceItems, empty until words are typed
+    QList<qsizetype> m_shownRows;         // the row of m_allSourceItems behind each sourceItems row
+    QStringList m_filteredWords;          // the words that made sourceItems
+
+    SetlistHistory m_history;
+    std::optional<QString> m_historySource; // the source folder the history belongs to
+    std::function<void()> m_setlistChanged;
+    RecoveryWriter *m_recovery = nullptr;
 };
 
 } // namespace quillory

@@ -1,5 +1,6 @@
 #include "platform/prompts.h"
 
+#include "platform/choice_dialog.h"
 #include "platform/icons.h"
 #include "platform/save_dialogs.h"
 #include "platform/source_dialog.h"
@@ -78,6 +79,34 @@ bool Prompts::askOkCancel(const QString &title, const QString &question, QWidget
     return OkCancelDialog::ask(title, question, parent);
 }
 
+SaveChanges Prompts::askSaveChanges(const QString &setlistName, QWidget *parent)
+{
+    const QString question = QStringLiteral("Save changes to %1?").arg(setlistName);
+    m_lastSaveChangesRequest = question;
+    if (const auto next = takeFront(m_saveChanges))
+        return *next;
+    const int chosen = ChoiceDialog::ask(
+        QStringLiteral("Unsaved changes"), question,
+        {{QStringLiteral("cancelChoice"), QStringLiteral("Cancel"), QStringLiteral("#757575")},
+         {QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
+         {QStringLiteral("saveChoice"), QStringLiteral("Save"), QStringLiteral("#43A047")}},
+        parent);
+    return chosen == 2 ? SaveChanges::Save : chosen == 1 ? SaveChanges::Discard : SaveChanges::Cancel;
+}
+
+bool Prompts::askRestore(const QString &question, QWidget *parent)
+{
+    m_lastRestoreRequest = question;
+    if (const auto next = takeFront(m_restores))
+        return *next;
+    return ChoiceDialog::ask(
+               QStringLiteral("Unsaved setlist"), question,
+               {{QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
+                {QStringLiteral("restoreChoice"), QStringLiteral("Restore"), QStringLiteral("#43A047")}},
+               parent)
+           == 1;
+}
+
 std::optional<NonSongContent> Prompts::editNonSong(const QString &dialogTitle, const QString &title,
                                                    const QString &details, QWidget *parent)
 {
@@ -141,6 +170,18 @@ void Prompts::setNextOkCancel(bool answer)
 {
     m_okCancels.push_back(answer);
     m_lastOkCancelRequest.reset();
+}
+
+void Prompts::setNextSaveChanges(SaveChanges answer)
+{
+    m_saveChanges.push_back(answer);
+    m_lastSaveChangesRequest.reset();
+}
+
+void Prompts::setNextRestore(bool answer)
+{
+    m_restores.push_back(answer);
+    m_lastRestoreRequest.reset();
 }
 
 void Prompts::clearForTests()

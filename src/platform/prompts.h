@@ -25,6 +25,9 @@ struct MenuEntry
     QVariant value;
 };
 
+// The answer to "Save changes to <name>?".
+enum class SaveChanges { Save, Discard, Cancel };
+
 // What the divider and instruction dialog was opened with.
 struct NonSongRequest
 {
@@ -59,6 +62,11 @@ public:
                                         const QString &filter, QWidget *parent);
     std::optional<SourceEntry> editSource(const QString &dialogTitle, const QString &name,
                                           const QString &path, QWidget *parent);
+    // "Save changes to <name>?" before the setlist's unsaved changes would be thrown away;
+    // closing the question cancels.
+    SaveChanges askSaveChanges(const QString &setlistName, QWidget *parent);
+    // "Restore the unsaved setlist <name> from <time>?": true for "Restore", false for "Discard".
+    bool askRestore(const QString &question, QWidget *parent);
     // The chosen folder's full path, or nothing when cancelled. The picker opens in startFolder.
     std::optional<QString> pickFolder(QWidget *parent, const QString &startFolder);
 
@@ -74,6 +82,13 @@ public:
     // For tests: the next question gives this answer; the question shown is kept.
     void setNextOkCancel(bool answer);
     std::optional<QString> lastOkCancelRequest() const { return m_lastOkCancelRequest; }
+    // For tests: the next save question gives this answer; the question shown is kept (nothing
+    // until it is asked again).
+    void setNextSaveChanges(SaveChanges answer);
+    std::optional<QString> lastSaveChangesRequest() const { return m_lastSaveChangesRequest; }
+    // For tests: the next restore question gives this answer; the question shown is kept.
+    void setNextRestore(bool answer);
+    std::optional<QString> lastRestoreRequest() const { return m_lastRestoreRequest; }
     // For tests: the next divider or instruction dialog gives this answer; every opening of the
     // dialog is kept in nonSongRequests().
     void setNextNonSong(std::optional<NonSongContent> answer) { m_nonSongs.push_back(std::move(answer)); }
@@ -92,6 +107,8 @@ private:
     std::deque<QVariant> m_menuChoices;
     std::deque<std::optional<QString>> m_names;
     std::deque<bool> m_okCancels;
+    std::deque<SaveChanges> m_saveChanges;
+    std::deque<bool> m_restores;
     std::deque<std::optional<NonSongContent>> m_nonSongs;
     std::deque<std::optional<SourceEntry>> m_sources;
     std::deque<std::optional<QString>> m_folders;
@@ -100,6 +117,8 @@ private:
     QStringList m_lastMenuTexts;
     std::optional<QString> m_lastNameRequest;
     std::optional<QString> m_lastOkCancelRequest;
+    std::optional<QString> m_lastSaveChangesRequest;
+    std::optional<QString> m_lastRestoreRequest;
     QList<NonSongRequest> m_nonSongRequests;
     QString m_lastStartFolder;
 };

@@ -236,6 +236,41 @@ private Q_SLOTS:
         QCOMPARE(setlistRowCells(song), (QStringList{"7", "X", "Y", "", "", ""}));
     }
 
+    // With both the Key and the Time column shown, every row has its key cell (empty without a
+    // key) before the clock time, so the time never lands in the Key column.
+    void keyAndTimeCells_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("timeColumn");
+        QTest::addColumn<bool>("keyColumn");
+        QTest::addColumn<QStringList>("tail"); // the cells after Energy
+
+        QTest::newRow("key, both columns") << "G" << true << true << QStringList{"G", "21:00"};
+        QTest::newRow("no key, both columns") << "" << true << true << QStringList{"", "21:00"};
+        QTest::newRow("key, time only") << "G" << true << false << QStringList{"21:00"};
+        QTest::newRow("key, key only") << "G" << false << true << QStringList{"G"};
+        QTest::newRow("no key, key only") << "" << false << true << QStringList{""};
+    }
+
+    void keyAndTimeCells()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, timeColumn);
+        QFETCH(bool, keyColumn);
+        QFETCH(QStringList, tail);
+        ListViewItem song(SetlistItem::song(QStringLiteral("x.cho"), QStringLiteral("X"),
+                                            QStringLiteral("Y"), QString(), 60, 0, 0));
+        song.item->key = key;
+        song.number = 1;
+        song.clockTime = 21 * 3600;
+        const QStringList cells = setlistRowCells(song, timeColumn, keyColumn);
+        QCOMPARE(cells.mid(6), tail);
+
+        ListViewItem divider(SetlistItem::divider(QStringLiteral("Set")));
+        const QStringList dividerCells = setlistRowCells(divider, timeColumn, keyColumn);
+        QCOMPARE(dividerCells.size(), cells.size());
+    }
+
     void totals_data()
     {
         QTest::addColumn<qint64>("count");

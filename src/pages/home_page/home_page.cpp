@@ -70,6 +70,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     AlertBar::setAlertArea(this, m_sourcePanel->list());
     connectPanels();
     setUpShortcuts();
+    connectEditing();
     connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
     connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
     m_sourcePanel->setLoading(m_gdm.isLoading());
@@ -83,6 +84,7 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
 
 MyHomePage::~MyHomePage()
 {
+    m_hpm.keepInRecovery(nullptr);
     if (m_windowManager)
         m_windowManager->setPreventClose(false);
 }
@@ -192,10 +194,16 @@ void MyHomePage::build(Changes changes)
     else
         m_titleLabel->setText(title);
     m_sourcePanel->updateSelector();
+    // While used songs are hidden, a change of the setlist changes the source rows too.
+    if ((changes & SetlistRows) && m_hpm.hideUsed()) {
+        changes |= SourceRows;
+        m_sourceAnchor = -1;
+    }
     if (changes & SourceRows)
         m_sourcePanel->model()->reset();
     else
         m_sourcePanel->model()->marksChanged();
+    m_sourcePanel->updateCount();
     if (changes & SetlistRows)
         m_setlistPanel->model()->reset();
     else
@@ -217,7 +225,7 @@ void MyHomePage::showEvent(QShowEvent *event)
 
 void MyHomePage::doPostInit()
 {
-    loadActiveSource();
+    loadSourceThen(m_gdm.settings.currentSource, [this] { offerRecovery(); });
 }
 
 QFuture<void> MyHomePage::loadActiveSource()
@@ -409,8 +417,10 @@ void MyHomePage::unselectAll()
 
 void MyHomePage::onWindowClose()
 {
-    if (!m_windowManager)
+    if (!m_windowManager || !mayDropSetlistChanges())
         return;
+    // A clean close: nothing is left to recover.
+    m_recovery->removeNow();
     m_gdm.storeScreenToSettings();
     m_gdm.settings.save();
     m_windowManager->setPreventClose(false);

@@ -20,6 +20,7 @@ namespace quillory {
 class Drawer;
 class ElidedLabel;
 class GlobalDataManager;
+class RecoveryWriter;
 class QtWindowManager;
 class SetlistPanel;
 class SettingsPage;
@@ -85,6 +86,19 @@ public:
     void removeSelected();
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);
+    // The search field, "Hide used songs", songs dropped from the source list at a gap of the
+    // setlist, and the setlist's undo and redo (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y).
+    void onSearchChanged(const QString &text);
+    void onHideUsedChanged(bool hide);
+    void onSongsDropped(int gap);
+    void undo();
+    void redo();
+    // Before unsaved changes of the setlist would go (Clear, Load, a switch of source, closing
+    // the window): asks "Save changes to <name>?". True when the changes may go: discarded, or
+    // saved; false when the user cancels or the save did not succeed.
+    bool mayDropSetlistChanges();
+    // At start, a setlist that a crash or a kill left unsaved is offered back.
+    void offerRecovery();
 
     // The buttons above the setlist, also reached by Ctrl+O, Ctrl+S, Ctrl+Shift+S and Ctrl+P.
     void onClearButtonClick();
@@ -126,6 +140,7 @@ private:
     void doPostInit();
     void connectPanels();
     void setUpShortcuts();
+    void connectEditing();
     // Reads the named source; when it is done and no newer load has started, the source list
     // shows all its songs, then andThen runs and the screen is rebuilt.
     QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
@@ -167,6 +182,7 @@ private:
     UrlLauncher *m_urlLauncher = nullptr;
     QPointer<Drawer> m_drawer;
     QPointer<SettingsPage> m_settingsPage;
+    std::unique_ptr<RecoveryWriter> m_recovery;
 
     bool m_postInitScheduled = false;
     quint64 m_loadGeneration = 0;

@@ -132,8 +132,16 @@ QFuture<void> MyHomePage::refreshSource()
 
 QFuture<void> MyHomePage::switchSource(const QString &name)
 {
-    // No question first: a switch empties the setlist even when it holds unsaved changes.
-    return loadSourceThen(name, [this] { onClearButtonClick(); });
+    // A switch empties the setlist, so unsaved changes are asked about first; the history holds
+    // songs of the old source and goes too.
+    if (!mayDropSetlistChanges())
+        return QtFuture::makeReadyFuture();
+    return loadSourceThen(name, [this] {
+        m_hpm.clearSetlist();
+        m_hpm.forgetSetlistHistory();
+        m_hpm.checkUsed();
+        setlistRowsChanged();
+    });
 }
 
 void MyHomePage::openSettings()

@@ -42,6 +42,8 @@ void MyHomePage::setUpShortcuts()
 
 void MyHomePage::onClearButtonClick()
 {
+    if (!mayDropSetlistChanges())
+        return;
     m_hpm.clearSetlist();
     m_hpm.checkUsed();
     setlistRowsChanged();
@@ -58,7 +60,7 @@ void MyHomePage::onLoadButtonClick()
     const QToolButton *button = m_setlistPanel->loadButton();
     const std::optional<QVariant> chosen =
         showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
-    if (chosen)
+    if (chosen && mayDropSetlistChanges())
         loadSetlist(chosen->toString());
 }
 

@@ -73,7 +73,7 @@ const QList<ListViewItem> &SetlistModel::rows() const
 
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
-    return setlistRowCells(row, m_hpm.plan.startTime.has_value());
+    return setlistRowCells(row, m_hpm.plan.startTime.has_value(), m_keyColumn);
 }
 
 RowColors SetlistModel::colors(const ListViewItem &row, bool showColors) const

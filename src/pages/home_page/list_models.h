@@ -60,10 +60,16 @@ class SetlistModel : public RowListModel
 public:
     using RowListModel::RowListModel;
 
+    // Whether the rows carry a key cell (the library has keys), so a Time cell lands after it.
+    void setKeyColumn(bool shown) { m_keyColumn = shown; }
+
 protected:
     const QList<ListViewItem> &rows() const override;
     QStringList cells(const ListViewItem &row) const override;
     RowColors colors(const ListViewItem &row, bool showColors) const override;
+
+private:
+    bool m_keyColumn = false;
 };
 
 } // namespace quillory

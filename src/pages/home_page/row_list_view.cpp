@@ -35,14 +35,24 @@ void ColumnLayout::setMeasuredWidths(qreal title, qreal artist)
 
 bool ColumnLayout::setKeyColumnShown(bool shown)
 {
-    const QString header = QStringLiteral("Key");
-    const bool present = !columns.isEmpty() && columns.last().header == header;
-    if (present == shown)
+    const auto indexOf = [this](const QString &header) {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns[i].header == header)
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype at = indexOf(QStringLiteral("Key"));
+    if ((at >= 0) == shown)
         return false;
-    if (shown)
-        columns.append({header, kKeyWidth, Qt::AlignHCenter, false, false});
-    else
-        columns.removeLast();
+    if (shown) {
+        // Before the setlist's Time column when that shows.
+        const qsizetype time = indexOf(QStringLiteral("Time"));
+        columns.insert(time >= 0 ? time : columns.size(),
+                       {QStringLiteral("Key"), kKeyWidth, Qt::AlignHCenter, false, false});
+    } else {
+        columns.removeAt(at);
+    }
     return true;
 }
 
@@ -196,6 +206,10 @@ void RowListView::mousePressEvent(QMouseEvent *event)
         m_dragRow = index.row();
         m_pressPos = pos;
     }
+    if (event->button() == Qt::LeftButton && m_dropTarget) {
+        m_outRow = index.row();
+        m_pressPos = pos;
+    }
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
         Q_EMIT rowPressed(index.row(), event->button(), event->modifiers(),
                           event->globalPosition().toPoint());
@@ -204,6 +218,18 @@ void RowListView::mousePressEvent(QMouseEvent *event)
 
 void RowListView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_outRow >= 0 && m_dropTarget) {
+        const QPoint pos = event->position().toPoint();
+        if (!m_draggingOut
+            && (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        if (!m_draggingOut)
+            viewport()->setCursor(Qt::DragCopyCursor);
+        m_draggingOut = true;
+        m_dropTarget->showIncoming(targetGapAt(event->globalPosition().toPoint()));
+        return;
+    }
     if (m_dragRow < 0)
         return;
     m_lastPos = event->position().toPoint();
@@ -226,6 +252,13 @@ void RowListView::mouseReleaseEvent(QMouseEvent *event)
     m_pressedSinceRelease = false;
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_outRow >= 0) {
+        const int gap = m_draggingOut ? targetGapAt(event->globalPosition().toPoint()) : -1;
+        endDrag();
+        if (gap >= 0)
+            Q_EMIT rowsDroppedOnTarget(gap);
+        return;
+    }
     const int row = m_dragRow;
     const int gap = m_dropGap;
     const bool dropped = m_dragging && row >= 0 && gap >= 0;
@@ -249,12 +282,21 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent *event)
 void RowListView::paintEvent(QPaintEvent *event)
 {
     QListView::paintEvent(event);
+    if (m_incomingGap >= 0) {
+        QPainter painter(viewport());
+        paintDropLine(painter, m_incomingGap);
+    }
     if (!isDragging() || m_dropGap < 0)
         return;
     QPainter painter(viewport());
     const QRect dragged = visualRect(model()->index(m_dragRow, 0));
     painter.fillRect(dragged, theme::colors::dropBand);
-    const int y = gapTop(m_dropGap);
+    paintDropLine(painter, m_dropGap);
+}
+
+void RowListView::paintDropLine(QPainter &painter, int gap)
+{
+    const int y = gapTop(gap);
     const QColor line(0x21, 0x96, 0xF3);
     painter.fillRect(QRect(0, y - 1, viewport()->width(), 3), line);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -330,6 +372,30 @@ void RowListView::endDrag()
     m_scrollTimer.stop();
     if (wasDragging)
         viewport()->update();
+    if (m_draggingOut) {
+        viewport()->unsetCursor();
+        if (m_dropTarget)
+            m_dropTarget->showIncoming(-1);
+    }
+    m_outRow = -1;
+    m_draggingOut = false;
+}
+
+void RowListView::showIncoming(int gap)
+{
+    if (gap == m_incomingGap)
+        return;
+    m_incomingGap = gap;
+    viewport()->update();
+}
+
+int RowListView::targetGapAt(const QPoint &globalPos) const
+{
+    QWidget *area = m_dropTarget->viewport();
+    const QPoint pos = area->mapFromGlobal(globalPos);
+    if (!area->rect().contains(pos) || !m_dropTarget->isVisible())
+        return -1;
+    return m_dropTarget->gapAt(pos);
 }
 
 RowDelegate::RowDelegate(RowListView *view)

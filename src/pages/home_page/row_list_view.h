@@ -90,6 +90,12 @@ public:
     // The gap between rows where a dragged row would land: 0 above the first row, the row count
     // below the last.
     int dropGap() const { return m_dropGap; }
+    // Rows of this list can be dragged into the target list and dropped at one of its gaps; a
+    // drop anywhere else, this list included, does nothing.
+    void setDropTarget(RowListView *target) { m_dropTarget = target; }
+    bool isDraggingOut() const { return m_outRow >= 0 && m_draggingOut; }
+    // The gap where rows dragged in from another list would land, -1 while none hover over it.
+    int incomingGap() const { return m_incomingGap; }
 
     // A drag does not outlive the rows it started on.
     void reset() override;
@@ -102,6 +108,8 @@ Q_SIGNALS:
                     const QPoint &globalPos);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
     void rowMoved(int oldIndex, int newPosition);
+    // Rows dragged from this list were dropped at a gap of the drop target.
+    void rowsDroppedOnTarget(int gap);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -117,6 +125,10 @@ private:
     int gapTop(int gap) const;
     void autoScroll();
     void endDrag();
+    void showIncoming(int gap);
+    void paintDropLine(QPainter &painter, int gap);
+    // The drop target's gap under a point of the screen, -1 when it is not over the target.
+    int targetGapAt(const QPoint &globalPos) const;
 
     ColumnLayout m_layout;
     bool m_rowsMovable = false;
@@ -127,6 +139,10 @@ private:
     QPoint m_lastPos;
     int m_dropGap = -1;
     QTimer m_scrollTimer;
+    RowListView *m_dropTarget = nullptr;
+    int m_outRow = -1; // the row under a held primary button, when rows can be dragged out
+    bool m_draggingOut = false;
+    int m_incomingGap = -1;
 };
 
 // Paints a row of a RowListView from the model's cell texts and row colours.

@@ -91,7 +91,7 @@ QString sectionPlanText(const ListViewItem &row)
     return text;
 }
 
-QStringList setlistRowCells(const ListViewItem &row, bool timeColumn)
+QStringList setlistRowCells(const ListViewItem &row, bool timeColumn, bool keyColumn)
 {
     const SetlistItem &item = *row.item;
     QStringList cells;
@@ -103,6 +103,14 @@ QStringList setlistRowCells(const ListViewItem &row, bool timeColumn)
     } else {
         const QString number = row.number ? QString::number(*row.number) : QStringLiteral(" ");
         cells = QStringList{number} + sourceRowCells(row);
+    }
+    // The Key column, when shown, comes before the Time column: every row fills its cell.
+    constexpr qsizetype kBaseCells = 6;
+    if (keyColumn || timeColumn) {
+        const QString key = cells.size() > kBaseCells ? cells[kBaseCells] : QString();
+        cells.resize(kBaseCells);
+        if (keyColumn)
+            cells.append(key);
     }
     if (timeColumn)
         cells.append(row.clockTime ? clockText(*row.clockTime) : QString());

@@ -38,7 +38,8 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors);
 // the list draws cells left off at the end as empty.
 QStringList sourceRowCells(const ListViewItem &row);
 // With timeColumn (the setlist has a start time) a "Time" cell follows, the song's clock time.
-QStringList setlistRowCells(const ListViewItem &row, bool timeColumn = false);
+QStringList setlistRowCells(const ListViewItem &row, bool timeColumn = false,
+                            bool keyColumn = false);
 // What a divider's row says beside its song count: its break and its section's target.
 QString sectionPlanText(const ListViewItem &row);
 

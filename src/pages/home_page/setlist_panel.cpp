@@ -81,6 +81,27 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     m_curve->setObjectName(QStringLiteral("energyCurve"));
     m_curve->setFixedHeight(96);
 
+    // Small and beside the totals, where the eye goes after a change.
+    const auto historyButton = [this](const QString &name, const QString &icon) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setIcon(materialIcon(icon, theme::scheme().onSurfaceVariant));
+        button->setIconSize(QSize(20, 20));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setEnabled(false);
+        return button;
+    };
+    m_undoButton = historyButton(QStringLiteral("undoButton"), QStringLiteral("undo"));
+    m_redoButton = historyButton(QStringLiteral("redoButton"), QStringLiteral("redo"));
+    connect(m_undoButton, &QToolButton::clicked, this, &SetlistPanel::undoClicked);
+    connect(m_redoButton, &QToolButton::clicked, this, &SetlistPanel::redoClicked);
+    auto *foot = new QHBoxLayout;
+    foot->setSpacing(2);
+    foot->addWidget(m_totals, 1);
+    foot->addWidget(m_undoButton);
+    foot->addWidget(m_redoButton);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(0);
@@ -92,7 +113,7 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     layout->addWidget(m_list, 1);
     layout->addWidget(m_hint);
     layout->addWidget(m_curve);
-    layout->addWidget(m_totals);
+    layout->addLayout(foot);
 
     updateTotals();
 }
@@ -119,6 +140,7 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
 
 void SetlistPanel::setKeyColumnShown(bool shown)
 {
+    m_model->setKeyColumn(shown);
     if (!m_list->columnLayout().setKeyColumnShown(shown))
         return;
     m_header->update();
@@ -169,6 +191,8 @@ void SetlistPanel::updateTotals()
     const QString plan = planTotalsHtml(m_hpm.plan, m_hpm.runningTime);
     m_totals->setTextFormat(plan.contains(u'<') ? Qt::RichText : Qt::PlainText);
     m_totals->setText(plain + plan);
+    m_undoButton->setEnabled(m_hpm.canUndo());
+    m_redoButton->setEnabled(m_hpm.canRedo());
     syncPlan();
 }
 
@@ -253,15 +277,20 @@ void SetlistPanel::syncPlan()
     if (!m_targetField->hasFocus())
         m_targetField->setText(m_hpm.plan.target > 0 ? int2Duration(m_hpm.plan.target) : QString());
 
-    // The Time column stands at the end of the line, only while the setlist has a start time.
+    // The Time column stands at the end of the line (after Key), only while the setlist has a
+    // start time.
     QList<ColumnSpec> &columns = m_list->columnLayout().columns;
     const bool wanted = m_hpm.plan.startTime.has_value();
-    const bool shown = columns.size() > 6;
-    if (wanted != shown) {
+    qsizetype timeAt = -1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i].header == QStringLiteral("Time"))
+            timeAt = i;
+    }
+    if (wanted != (timeAt >= 0)) {
         if (wanted)
             columns.append({QStringLiteral("Time"), kTimeWidth, Qt::AlignHCenter, false, false});
         else
-            columns.removeLast();
+            columns.removeAt(timeAt);
         m_header->update();
         m_list->viewport()->update();
     }

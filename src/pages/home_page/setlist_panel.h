@@ -34,9 +34,13 @@ public:
     QToolButton *exportButton() const { return m_exportButton; }
     EnergyCurveView *energyCurve() const { return m_curve; }
 
+    QToolButton *undoButton() const { return m_undoButton; }
+    QToolButton *redoButton() const { return m_redoButton; }
+
     void setMeasuredWidths(qreal title, qreal artist);
     // The Key column shows only while some song of the library has a key.
     void setKeyColumnShown(bool shown);
+    // The totals line and whether there is something to undo or redo.
     void updateTotals();
 
     // "12 songs; running time: 51:00(45:00)"; the bracket only with a time between songs.
@@ -56,6 +60,8 @@ Q_SIGNALS:
     void hintClicked();
     // The start time or the target was changed in the header: the setlist changed.
     void planEdited();
+    void undoClicked();
+    void redoClicked();
 
 private:
     QToolButton *makeButton(const QString &objectName, const QString &label, const QString &icon,
@@ -82,6 +88,8 @@ private:
     QLineEdit *m_targetField = nullptr;
     QToolButton *m_curveToggle = nullptr;
     EnergyCurveView *m_curve = nullptr;
+    QToolButton *m_undoButton = nullptr;
+    QToolButton *m_redoButton = nullptr;
 };
 
 } // namespace quillory

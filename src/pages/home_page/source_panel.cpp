@@ -8,8 +8,11 @@
 #include "platform/theme.h"
 #include "platform/user_text.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,6 +65,28 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_folderNote = new FolderNote(m_list->viewport());
     connect(m_folderNote, &FolderNote::chooseClicked, this, &SourcePanel::chooseFolderClicked);
 
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("sourceSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search songs"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFont(theme::bodyFont(14));
+    m_search->setToolTip(QStringLiteral("Title, artist or book (Ctrl+F)"));
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, &SourcePanel::searchChanged);
+
+    m_hideUsed = new QCheckBox(QStringLiteral("Hide used songs"), this);
+    m_hideUsed->setObjectName(QStringLiteral("hideUsedSongs"));
+    m_hideUsed->setFont(theme::bodyFont(13));
+    m_hideUsed->setFocusPolicy(Qt::NoFocus);
+    connect(m_hideUsed, &QCheckBox::toggled, this, &SourcePanel::hideUsedChanged);
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("sourceCount"));
+    m_count->setFont(theme::bodyFont(13));
+    m_count->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_count->setAlignment(Qt::AlignCenter);
+    m_count->hide();
+
     m_header = new RowHeader(m_list, this);
     m_header->setObjectName(QStringLiteral("sourceHeader"));
     m_header->setCursor(Qt::PointingHandCursor);
@@ -78,10 +103,18 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(0);
+    auto *search = new QHBoxLayout;
+    search->setSpacing(12);
+    search->addWidget(m_search, 1);
+    search->addWidget(m_hideUsed);
+
     layout->addLayout(top);
+    layout->addSpacing(6);
+    layout->addLayout(search);
     layout->addSpacing(8);
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_count);
     layout->addSpacing(5);
     layout->addWidget(m_hint);
 
@@ -116,6 +149,29 @@ void SourcePanel::setKeyColumnShown(bool shown)
         return;
     m_header->update();
     m_list->viewport()->update();
+}
+
+void SourcePanel::focusSearch()
+{
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+}
+
+void SourcePanel::updateCount()
+{
+    m_count->setVisible(m_hpm.sourceFiltered());
+    m_count->setText(m_hpm.sourceCountText());
+}
+
+bool SourcePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_search->clear();
+        Q_EMIT searchLeft();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SourcePanel::setMeasuredWidths(qreal title, qreal artist)

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace quillory {
@@ -28,6 +30,12 @@ public:
     RowHeader *header() const { return m_header; }
     SourceListModel *model() const { return m_model; }
     QPushButton *selector() const { return m_selector; }
+    QLineEdit *searchField() const { return m_search; }
+    QCheckBox *hideUsedSwitch() const { return m_hideUsed; }
+    // The search field takes the keyboard (Ctrl+F).
+    void focusSearch();
+    // "12 of 10,000 songs" under the list while the search or "Hide used songs" leaves rows out.
+    void updateCount();
 
     // The selector's face follows what the list shows.
     void updateSelector();
@@ -51,9 +59,15 @@ Q_SIGNALS:
     void selectorClicked();
     void hintClicked();
     void chooseFolderClicked();
+    void searchChanged(const QString &text);
+    void hideUsedChanged(bool hide);
+    // Escape in the search field: the text is gone and the list has the keyboard again.
+    void searchLeft();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
     HomePageManager &m_hpm;
     QPushButton *m_selector;
     QLabel *m_selectorIcon;
@@ -64,6 +78,9 @@ private:
     SourceListModel *m_model;
     ClickableLabel *m_hint;
     FolderNote *m_folderNote;
+    QLineEdit *m_search;
+    QCheckBox *m_hideUsed;
+    QLabel *m_count;
     int m_shownKind = -1; // the kind whose icon the selector shows
 };
 

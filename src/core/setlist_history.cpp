@@ -1,0 +1,80 @@
+#include "core/setlist_history.h"
+
+#include <utility>
+
+namespace quillory {
+
+SetlistState SetlistState::of(const QList<SetlistItemPtr> &items, const QString &name,
+                              bool modified)
+{
+    SetlistState state;
+    state.items = items;
+    state.name = name;
+    state.modified = modified;
+    for (const SetlistItemPtr &item : items) {
+        if (!item->isSong())
+            state.texts.append(Texts{item, item->title, item->details});
+    }
+    return state;
+}
+
+void SetlistState::restoreTexts() const
+{
+    for (const Texts &entry : texts) {
+        entry.item->title = entry.title;
+        entry.item->details = entry.details;
+    }
+}
+
+bool SetlistState::sameAs(const SetlistState &other) const
+{
+    if (name != other.name || items != other.items || texts.size() != other.texts.size())
+        return false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (texts[i].title != other.texts[i].title || texts[i].details != other.texts[i].details)
+            return false;
+    }
+    return true;
+}
+
+void SetlistHistory::record(SetlistState before)
+{
+    m_undo.push_back(std::move(before));
+    while (qsizetype(m_undo.size()) > maxSteps)
+        m_undo.pop_front();
+    m_redo.clear();
+}
+
+SetlistState SetlistHistory::undo(SetlistState current)
+{
+    SetlistState previous = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_redo.push_back(std::move(current));
+    return previous;
+}
+
+SetlistState SetlistHistory::redo(SetlistState current)
+{
+    SetlistState next = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_undo.push_back(std::move(current));
+    return next;
+}
+
+void SetlistHistory::clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+}
+
+void SetlistHistory::markSaved(const SetlistState &saved)
+{
+    for (auto *states : {&m_undo, &m_redo}) {
+        for (SetlistState &state : *states) {
+            if (sameSetlistName(state.name, saved.name))
+                state.modified = !state.sameAs(saved);
+        }
+    }
+}
+
+} // namespace quillory

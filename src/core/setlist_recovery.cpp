@@ -1,0 +1,211 @@
+#include "core/setlist_recovery.h"
+
+#include "core/save_file.h"
+#include "core/text_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+#include <utility>
+
+namespace quillory {
+
+namespace {
+
+const QString formatName = QStringLiteral("quillory-recovery");
+constexpr int formatVersion = 1;
+
+} // namespace
+
+QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
+                           const QString &sourcePath, const QDateTime &savedAt)
+{
+    QJsonArray entries;
+    for (const SetlistItemPtr &item : items) {
+        QJsonObject entry;
+        if (item->isSong()) {
+            entry.insert(QStringLiteral("song"), item->fileName);
+        } else {
+            entry.insert(item->isDivider ? QStringLiteral("divider") : QStringLiteral("instruction"),
+                         item->title);
+            entry.insert(QStringLiteral("details"), item->details);
+        }
+        entries.append(entry);
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), formatName);
+    root.insert(QStringLiteral("version"), formatVersion);
+    root.insert(QStringLiteral("source"), sourcePath);
+    root.insert(QStringLiteral("name"), name);
+    root.insert(QStringLiteral("modified"), modified);
+    root.insert(QStringLiteral("saved"), savedAt.toUTC().toString(Qt::ISODateWithMs));
+    root.insert(QStringLiteral("entries"), entries);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toString() != formatName
+        || root.value(QStringLiteral("version")).toInt() != formatVersion
+        || !root.value(QStringLiteral("entries")).isArray())
+        return std::nullopt;
+
+    RecoveredSetlist recovered;
+    recovered.sourcePath = root.value(QStringLiteral("source")).toString();
+    recovered.name = root.value(QStringLiteral("name")).toString();
+    recovered.modified = root.value(QStringLiteral("modified")).toBool(true);
+    recovered.savedAt = QDateTime::fromString(root.value(QStringLiteral("saved")).toString(),
+                                              Qt::ISODateWithMs);
+    for (const QJsonValue value : root.value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject object = value.toObject();
+        RecoveredSetlist::Entry entry;
+        if (object.contains(QStringLiteral("song"))) {
+            entry.kind = RecoveredSetlist::Entry::Song;
+            entry.text = object.value(QStringLiteral("song")).toString();
+        } else if (object.contains(QStringLiteral("divider"))) {
+            entry.kind = RecoveredSetlist::Entry::Divider;
+            entry.text = object.value(QStringLiteral("divider")).toString();
+        } else if (object.contains(QStringLiteral("instruction"))) {
+            entry.kind = RecoveredSetlist::Entry::Instruction;
+            entry.text = object.value(QStringLiteral("instruction")).toString();
+        } else {
+            return std::nullopt;
+        }
+        entry.details = object.value(QStringLiteral("details")).toString();
+        recovered.entries.append(entry);
+    }
+    return recovered;
+}
+
+std::optional<RecoveredSetlist> readRecoveryFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return readRecovery(file.readAll());
+}
+
+QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
+{
+    QHash<QString, SetlistItemPtr> songs;
+    for (const SetlistItemPtr &song : std::as_const(library.allSongs->items))
+        songs.insert(song->fileName, song);
+
+    QList<SetlistItemPtr> items;
+    items.reserve(entries.size());
+    for (const Entry &entry : entries) {
+        switch (entry.kind) {
+        case Entry::Song:
+            if (const SetlistItemPtr song = songs.value(entry.text))
+                items.append(song);
+            else
+                items.append(SetlistItem::instruction(withoutExtension(entry.text)));
+            break;
+        case Entry::Divider:
+            items.append(SetlistItem::divider(entry.text, entry.details));
+            break;
+        case Entry::Instruction:
+            items.append(SetlistItem::instruction(entry.text, entry.details));
+            break;
+        }
+    }
+    return items;
+}
+
+QString RecoveredSetlist::question() const
+{
+    const QString shownName = name.isEmpty() ? QStringLiteral("New Setlist") : name;
+    const QString time = QLocale(QLocale::English, QLocale::UnitedKingdom)
+                             .toString(savedAt.toLocalTime(), QStringLiteral("d MMM yyyy HH:mm"));
+    return QStringLiteral("Restore the unsaved setlist %1 from %2?").arg(shownName, time);
+}
+
+QString defaultRecoveryPath()
+{
+    const QString settings = qEnvironmentVariable("QUILLORY_SETTINGS");
+    if (!settings.isEmpty())
+        return settings + QStringLiteral(".recovery.json");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("recovery.json"));
+}
+
+RecoveryWriter::RecoveryWriter(const QString &path, QObject *parent)
+    : QObject(parent), m_path(path)
+{
+    m_pool.setMaxThreadCount(1); // one at a time, in the order asked for
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryWriter::startPending);
+}
+
+RecoveryWriter::~RecoveryWriter()
+{
+    // What was asked for before the end is still done; a crash is what leaves a file behind.
+    flush();
+}
+
+void RecoveryWriter::schedule(const QByteArray &content)
+{
+    m_pending = content;
+    m_timer.start(delayMs);
+}
+
+void RecoveryWriter::scheduleRemoval()
+{
+    m_pending = QByteArray();
+    m_timer.start(delayMs);
+}
+
+void RecoveryWriter::startPending()
+{
+    m_timer.stop();
+    if (!m_pending)
+        return;
+    const QByteArray content = *std::exchange(m_pending, std::nullopt);
+    const QString path = m_path;
+    m_pool.start([this, path, content] {
+        QString error;
+        if (content.isEmpty()) {
+            if (QFileInfo::exists(path) && !QFile::remove(path))
+                error = QStringLiteral("The recovery file could not be removed.");
+        } else {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            error = saveFileAtomically(
+                path, [&content](QIODevice &device) { return writeAll(device, content); });
+        }
+        const QMutexLocker lock(&m_errorLock);
+        m_lastError = error;
+    });
+}
+
+void RecoveryWriter::flush()
+{
+    startPending();
+    m_pool.waitForDone();
+}
+
+void RecoveryWriter::removeNow()
+{
+    m_timer.stop();
+    m_pending = QByteArray();
+    flush();
+}
+
+QString RecoveryWriter::lastError() const
+{
+    const QMutexLocker lock(&m_errorLock);
+    return m_lastError;
+}
+
+} // namespace quillory

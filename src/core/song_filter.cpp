@@ -1,0 +1,202 @@
+#include "core/song_filter.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillory {
+
+namespace {
+
+// The first place of the needle in the haystack, or null.
+const char *findBytes(const char *haystack, qsizetype size, QByteArrayView needle)
+{
+    if (needle.isEmpty())
+        return haystack;
+#if defined(__GLIBC__)
+    return static_cast<const char *>(memmem(haystack, size_t(size), needle.data(),
+                                            size_t(needle.size())));
+#else
+    const char first = needle.front();
+    const char *end = haystack + size;
+    const char *at = haystack;
+    while (end - at >= needle.size()) {
+        at = static_cast<const char *>(std::memchr(at, first, size_t(end - at)));
+        if (!at || end - at < needle.size())
+            return nullptr;
+        if (std::memcmp(at, needle.data(), size_t(needle.size())) == 0)
+            return at;
+        ++at;
+    }
+    return nullptr;
+#endif
+}
+
+} // namespace
+
+QString foldForSearch(QStringView text)
+{
+    // Song titles are mostly plain ASCII, where lower case is all there is to do.
+    QString folded(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            const QString plain = text.toString().normalized(QString::NormalizationForm_KD);
+            QString kept;
+            kept.reserve(plain.size());
+            for (const QChar ch : plain) {
+                const QChar::Category category = ch.category();
+                if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+                    || category == QChar::Mark_Enclosing)
+                    continue;
+                kept.append(ch);
+            }
+            return kept.toCaseFolded();
+        }
+        out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return folded;
+}
+
+QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)
+{
+    QString text = foldForSearch(song.title);
+    text += u'\n';
+    text += foldForSearch(song.artist);
+    for (const QString &book : bookNames) {
+        text += u'\n';
+        text += foldForSearch(book);
+    }
+    return text;
+}
+
+void SongFilter::setText(const QString &text)
+{
+    m_text = text;
+    m_words.clear();
+    const QString folded = foldForSearch(text);
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= folded.size(); ++i) {
+        const bool blank = i == folded.size() || folded[i].isSpace();
+        if (!blank && start < 0) {
+            start = i;
+        } else if (blank && start >= 0) {
+            m_words.append(folded.mid(start, i - start));
+            start = -1;
+        }
+    }
+    m_wordsUtf8.clear();
+    for (const QString &word : std::as_const(m_words))
+        m_wordsUtf8.append(word.toUtf8());
+}
+
+bool SongFilter::matchesText(QByteArrayView searchText) const
+{
+    for (const QByteArray &word : m_wordsUtf8) {
+        if (!findBytes(searchText.data(), searchText.size(), word))
+            return false;
+    }
+    return true;
+}
+
+void SearchTexts::clear()
+{
+    m_block.clear();
+    m_ends.clear();
+}
+
+void SearchTexts::append(QByteArrayView text)
+{
+    m_block.append(text);
+    m_ends.push_back(m_block.size());
+    m_block.append('\0');
+}
+
+QByteArrayView SearchTexts::textAt(qsizetype row) const
+{
+    const qsizetype start = row == 0 ? 0 : m_ends[size_t(row - 1)] + 1;
+    return QByteArrayView(m_block.constData() + start, m_ends[size_t(row)] - start);
+}
+
+std::vector<char> SearchTexts::matchAll(const SongFilter &filter) const
+{
+    // found[row] counts the words found so far in the row, each sweep looking for the next word.
+    std::vector<quint8> found(m_ends.size(), 0);
+    const QList<QByteArray> &words = filter.m_wordsUtf8;
+    if (words.size() >= 255) {
+        std::vector<char> matches(m_ends.size());
+        for (size_t row = 0; row < m_ends.size(); ++row)
+            matches[row] = filter.matchesText(textAt(qsizetype(row)));
+        return matches;
+    }
+    const char *block = m_block.constData();
+    const qsizetype blockSize = m_block.size();
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const quint8 before = quint8(w);
+        qsizetype from = 0;
+        auto rowEnd = m_ends.cbegin();
+        while (from < blockSize) {
+            const char *hit = findBytes(block + from, blockSize - from, words[w]);
+            if (!hit)
+                break;
+            rowEnd = std::lower_bound(rowEnd, m_ends.cend(), qsizetype(hit - block));
+            const size_t row = size_t(rowEnd - m_ends.cbegin());
+            if (found[row] == before)
+                found[row] = quint8(before + 1);
+            from = *rowEnd + 1;
+        }
+    }
+    const quint8 all = quint8(words.size());
+    std::vector<char> matches(m_ends.size());
+    for (size_t row = 0; row < found.size(); ++row)
+        matches[row] = found[row] == all;
+    return matches;
+}
+
+bool SongFilter::wordsNarrow(const QStringList &olderWords) const
+{
+    // A text that holds this filter's words holds each older word when that word lies inside one
+    // of them.
+    for (const QString &older : olderWords) {
+        bool inside = false;
+        for (const QString &word : m_words) {
+            if (word.contains(older)) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside)
+            return false;
+    }
+    return true;
+}
+
+void SongSearchIndex::update(const std::shared_ptr<Source> &library)
+{
+    if (!library || m_library.lock() == library)
+        return;
+    m_texts.clear();
+    m_library = library;
+
+    QHash<const SetlistItem *, QStringList> books;
+    for (const SetlistPtr &book : std::as_const(library->books)) {
+        for (const SetlistItemPtr &item : std::as_const(book->items))
+            books[item.get()].append(book->name);
+    }
+    const QList<SetlistItemPtr> &songs = library->allSongs->items;
+    m_texts.reserve(songs.size());
+    for (const SetlistItemPtr &song : songs)
+        m_texts.insert(song.get(), searchTextOf(*song, books.value(song.get())).toUtf8());
+}
+
+QByteArray SongSearchIndex::textOf(const SetlistItem &item) const
+{
+    const auto found = m_texts.constFind(&item);
+    if (found != m_texts.cend())
+        return *found;
+    return searchTextOf(item, {}).toUtf8();
+}
+
+} // namespace quillory

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/library.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace quillory {
+
+// The text as the search compares it: lower case, accents and other marks taken off, compatibility
+// forms made plain ("Café" gives "cafe", "ﬁ" gives "fi").
+QString foldForSearch(QStringView text);
+
+// What a song is found by: its title, artist and the names of its books, folded, one per line so
+// that no typed word matches across two of them.
+QString searchTextOf(const SetlistItem &song, const QStringList &bookNames);
+
+// What the search field and the "Hide used songs" switch ask for.
+class SongFilter
+{
+public:
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+    // The typed words, folded; blanks separate them.
+    const QStringList &words() const { return m_words; }
+    bool hasWords() const { return !m_words.isEmpty(); }
+
+    bool hideUsed = false;
+    bool isActive() const { return hasWords() || hideUsed; }
+
+    // True when the search text (UTF-8, as SongSearchIndex makes it) holds every word.
+    bool matchesText(QByteArrayView searchText) const;
+    // True when every song this filter's words find is found by the older words too, so that a
+    // longer text only needs to look at the songs the shorter one found.
+    bool wordsNarrow(const QStringList &olderWords) const;
+
+private:
+    QString m_text;
+    QStringList m_words;
+    QList<QByteArray> m_wordsUtf8; // a word lies inside a text exactly when its bytes do
+
+    friend class SearchTexts;
+};
+
+// The search texts of a list's rows in one block, so that one sweep finds a word in all of them.
+// A word has no blank in it and the texts are apart by a zero byte, so no match spans two rows.
+class SearchTexts
+{
+public:
+    void clear();
+    void append(QByteArrayView text);
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QByteArrayView textAt(qsizetype row) const;
+    // For each row, whether its text holds every word of the filter.
+    std::vector<char> matchAll(const SongFilter &filter) const;
+
+private:
+    QByteArray m_block;
+    std::vector<qsizetype> m_ends; // where each row's text ends, at its zero byte
+};
+
+// The search texts of one library's songs, made once and kept while that library is loaded.
+class SongSearchIndex
+{
+public:
+    // Builds the texts when the library is not the one they were made for.
+    void update(const std::shared_ptr<Source> &library);
+    // A song of the indexed library gives its stored text (UTF-8); any other entry is folded on
+    // the spot.
+    QByteArray textOf(const SetlistItem &item) const;
+
+private:
+    std::weak_ptr<Source> m_library;
+    QHash<const SetlistItem *, QByteArray> m_texts;
+};
+
+} // namespace quillory

@@ -1,0 +1,130 @@
+// What the home screen does for finding songs, dragging them into the setlist, undoing changes
+// and keeping an unsaved setlist safe.
+#include "pages/home_page/home_page.h"
+
+#include "pages/home_page/list_models.h"
+#include "pages/home_page/row_list_view.h"
+#include "pages/home_page/setlist_panel.h"
+#include "pages/home_page/source_panel.h"
+#include "platform/prompts.h"
+#include "core/global_data.h"
+#include "core/setlist_recovery.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace quillory {
+
+void MyHomePage::connectEditing()
+{
+    connect(m_sourcePanel, &SourcePanel::searchChanged, this, &MyHomePage::onSearchChanged);
+    connect(m_sourcePanel, &SourcePanel::hideUsedChanged, this, &MyHomePage::onHideUsedChanged);
+    connect(m_sourcePanel, &SourcePanel::searchLeft, this, [this] { setFocus(); });
+    m_sourcePanel->list()->setDropTarget(m_setlistPanel->list());
+    connect(m_sourcePanel->list(), &RowListView::rowsDroppedOnTarget, this,
+            &MyHomePage::onSongsDropped);
+    connect(m_setlistPanel, &SetlistPanel::undoClicked, this, &MyHomePage::undo);
+    connect(m_setlistPanel, &SetlistPanel::redoClicked, this, &MyHomePage::redo);
+
+    const auto shortcut = [this](const QKeySequence &keys, auto action) {
+        // Only while the home screen has the keyboard; the search field keeps its own undo.
+        auto *made = new QShortcut(keys, this);
+        made->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(made, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_sourcePanel->focusSearch(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redo(); });
+    m_sourcePanel->searchField()->setToolTip(
+        QStringLiteral("Title, artist or book (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText)));
+    m_setlistPanel->undoButton()->setToolTip(
+        QStringLiteral("Undo (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText)));
+    m_setlistPanel->redoButton()->setToolTip(
+        QStringLiteral("Redo (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText)));
+
+    m_recovery = std::make_unique<RecoveryWriter>(defaultRecoveryPath());
+    m_hpm.keepInRecovery(m_recovery.get());
+}
+
+void MyHomePage::onSearchChanged(const QString &text)
+{
+    m_hpm.setSourceFilterText(text);
+    // The anchor is a row of the list as it was shown.
+    m_sourceAnchor = -1;
+    // Not a full build: the search field keeps the keyboard while the user types.
+    m_sourcePanel->model()->reset();
+    m_sourcePanel->updateCount();
+}
+
+void MyHomePage::onHideUsedChanged(bool hide)
+{
+    m_hpm.setHideUsed(hide);
+    m_sourceAnchor = -1;
+    build(SourceRows);
+}
+
+void MyHomePage::onSongsDropped(int gap)
+{
+    if (gap < 0 || gap > m_hpm.setlistItems.size())
+        return;
+    m_hpm.insertSelectedAt(gap);
+    calcSetlistWidths();
+    build(SetlistRows);
+}
+
+void MyHomePage::undo()
+{
+    if (m_hpm.undo())
+        setlistRowsChanged();
+}
+
+void MyHomePage::redo()
+{
+    if (m_hpm.redo())
+        setlistRowsChanged();
+}
+
+bool MyHomePage::mayDropSetlistChanges()
+{
+    if (!m_hpm.hasUnsavedWork())
+        return true;
+    const QString name = m_hpm.setlistName.isEmpty() ? QStringLiteral("New Setlist")
+                                                     : m_hpm.setlistName;
+    const SaveChanges answer = Prompts::instance().askSaveChanges(name, this);
+    setFocus();
+    switch (answer) {
+    case SaveChanges::Discard:
+        return true;
+    case SaveChanges::Save:
+        // An unnamed setlist asks for its name; a save that was cancelled or failed keeps it.
+        onSaveButtonClick();
+        return !m_hpm.modified;
+    case SaveChanges::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MyHomePage::offerRecovery()
+{
+    const std::optional<RecoveredSetlist> kept = readRecoveryFile(m_recovery->path());
+    // A setlist of another source would find the wrong songs; it waits for its source.
+    if (!kept || kept->sourcePath != m_gdm.currentSourcePath || m_gdm.currentSourcePath.isEmpty())
+        return;
+    const bool restore = Prompts::instance().askRestore(kept->question(), this);
+    setFocus();
+    if (!restore) {
+        m_recovery->removeNow();
+        return;
+    }
+    m_hpm.restoreRecovered(*kept);
+    setlistRowsChanged();
+}
+
+} // namespace quillory

@@ -1,0 +1,53 @@
+#include "platform/choice_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillory {
+
+ChoiceDialog::ChoiceDialog(const QString &title, const QString &question,
+                           const QList<Button> &buttons, QWidget *parent)
+    : CardDialog(title, parent)
+{
+    setObjectName(QStringLiteral("choiceDialog"));
+
+    auto *text = new QLabel(question, card());
+    text->setObjectName(QStringLiteral("questionText"));
+    text->setWordWrap(true);
+    text->setMinimumWidth(360);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *button = new QPushButton(buttons[i].text, card());
+        button->setObjectName(buttons[i].objectName);
+        button->setAutoDefault(false);
+        button->setMinimumHeight(40);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; "
+                                             "border-radius: 20px; padding: 0px 20px; "
+                                             "background: %1; }")
+                                  .arg(buttons[i].color));
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            m_chosen = i;
+            accept();
+        });
+        row->addWidget(button);
+    }
+
+    body()->addWidget(text);
+    body()->addSpacing(8);
+    body()->addLayout(row);
+}
+
+int ChoiceDialog::ask(const QString &title, const QString &question, const QList<Button> &buttons,
+                      QWidget *parent)
+{
+    ChoiceDialog dialog(title, question, buttons, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return dialog.m_chosen;
+}
+
+} // namespace quillory

@@ -1,0 +1,379 @@
+#include "core/global_data.h"
+#include "core/home_page_logic.h"
+#include "core/service_locator.h"
+#include "core/song_filter.h"
+
+#include <QHash>
+#include <QTest>
+
+#include <memory>
+
+using namespace quillory;
+
+namespace {
+
+QStringList titlesOf(const QList<ListViewItem> &rows)
+{
+    QStringList titles;
+    for (const ListViewItem &row : rows)
+        titles.append(row.item->title);
+    return titles;
+}
+
+QStringList selectedTitles(const QList<ListViewItem> &rows)
+{
+    QStringList titles;
+    for (const ListViewItem &row : rows) {
+        if (row.selected)
+            titles.append(row.item->title);
+    }
+    return titles;
+}
+
+int rowOf(const QList<ListViewItem> &rows, const QString &title)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].item->title == title)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSongFilter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fold_data();
+    void fold();
+    void sweep_data();
+    void sweep();
+    void filter_data();
+    void filter();
+    void narrowingGivesWhatAFreshSearchGives_data();
+    void narrowingGivesWhatAFreshSearchGives();
+    void filterStaysAcrossSortAddAndListChange();
+    void selectionFollowsTheShownRows();
+    void hideUsedFollowsTheSetlist();
+    void countLine_data();
+    void countLine();
+
+private:
+    SetlistItemPtr song(const QString &title) const { return m_songs.value(title); }
+
+    GlobalDataManager *m_global = nullptr;
+    std::unique_ptr<HomePageManager> m_manager;
+    QHash<QString, SetlistItemPtr> m_songs;
+};
+
+void TestSongFilter::init()
+{
+    ServiceRegistry::instance().reset();
+    setupServiceRegistry();
+    m_global = &getService<GlobalDataManager>();
+    m_manager = std::make_unique<HomePageManager>(*m_global);
+
+    m_songs.clear();
+    const auto add = [this](const QString &file, const QString &title, const QString &artist,
+                            qint64 tempo) {
+        m_songs[title] = SetlistItem::song(file, title, artist, "", 200, tempo, 0);
+    };
+    add("keeper.cho", "Lighthouse Keeper's Daughter", "The Lantern Keepers", 120);
+    add("cafe.cho", "Café del Mar", "Énergie", 90);
+    add("grace.cho", "Amazing Grace", "Traditional", 60);
+    add("moon.cho", "Blue Moon", "Ella", 100);
+    add("notes.cho", "Grace Notes", "MOON unit", 140);
+    add("tram.cho", "Midnight Tram", "", 80);
+
+    auto library = std::make_shared<Source>();
+    for (const SetlistItemPtr &item : std::as_const(m_songs))
+        library->addSong(item);
+    library->addToBook("Hymns", song("Amazing Grace"));
+    library->addToBook("Slow", song("Amazing Grace"));
+    library->addToBook("Slow", song("Café del Mar"));
+    library->addToBook("Jazz Standards", song("Blue Moon"));
+    library->addToBook("Sea Songs", song("Lighthouse Keeper's Daughter"));
+    library->addToSetlist("Gig", song("Grace Notes"));
+    library->addToSetlist("Gig", song("Blue Moon"));
+    library->addToSetlist("Gig", SetlistItem::divider("Encore"));
+    library->addToSetlist("Gig", song("Café del Mar"));
+    library->sortByTitle();
+    m_global->dataLayer.installSource(library);
+    m_manager->loadSourceAll();
+}
+
+void TestSongFilter::cleanup()
+{
+    m_manager.reset();
+    m_global = nullptr;
+    ServiceRegistry::instance().reset();
+}
+
+void TestSongFilter::fold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+
+    QTest::newRow("plain") << "Blue Moon 42" << "blue moon 42";
+    QTest::newRow("acute") << "Café" << "cafe";
+    QTest::newRow("capital with marks") << "ÉNERGIE ÅNGSTRÖM" << "energie angstrom";
+    QTest::newRow("combining mark") << QString("Cafe\u0301") << "cafe";
+    QTest::newRow("ligature") << QString("\uFB01ne") << "fine";
+    QTest::newRow("greek") << "ΆΛΦΑ" << "αλφα";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSongFilter::fold()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(foldForSearch(text), folded);
+}
+
+void TestSongFilter::sweep_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<bool>>("found");
+
+    // Rows: "ab", "cd", "abcd\nx", "", "dab"
+    QTest::newRow("a word in several rows") << "ab" << QList<bool>{true, false, true, false, true};
+    QTest::newRow("no word across two rows") << "bc" << QList<bool>{false, false, true, false, false};
+    QTest::newRow("no word across two fields") << "dx" << QList<bool>{false, false, false, false, false};
+    QTest::newRow("every word in the row") << "d a" << QList<bool>{false, false, true, false, true};
+    QTest::newRow("the same word twice") << "ab ab" << QList<bool>{true, false, true, false, true};
+    QTest::newRow("last row") << "dab" << QList<bool>{false, false, false, false, true};
+    QTest::newRow("words in either order") << "x cd" << QList<bool>{false, false, true, false, false};
+}
+
+void TestSongFilter::sweep()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<bool>, found);
+
+    SearchTexts texts;
+    for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
+        texts.append(QByteArrayView(row));
+    SongFilter filter;
+    filter.setText(text);
+    const std::vector<char> swept = texts.matchAll(filter);
+    QCOMPARE(qsizetype(swept.size()), texts.size());
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        QCOMPARE(bool(swept[size_t(row)]), found[row]);
+        QCOMPARE(filter.matchesText(texts.textAt(row)), found[row]);
+    }
+}
+
+void TestSongFilter::filter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hideUsed");
+    QTest::addColumn<QStringList>("setlist");
+    QTest::addColumn<QStringList>("titles");
+
+    const QStringList all{"Amazing Grace",  "Blue Moon",   "Café del Mar",
+                          "Grace Notes",    "Lighthouse Keeper's Daughter", "Midnight Tram"};
+    QTest::newRow("empty text shows all") << "" << false << QStringList() << all;
+    QTest::newRow("only blanks shows all") << "   " << false << QStringList() << all;
+    QTest::newRow("accent typed without") << "cafe" << false << QStringList()
+                                           << QStringList{"Café del Mar"};
+    QTest::newRow("case and accent typed") << "CAFÉ" << false << QStringList()
+                                           << QStringList{"Café del Mar"};
+    QTest::newRow("words in title and artist")
+        << "lantern keep" << false << QStringList() << QStringList{"Lighthouse Keeper's Daughter"};
+    QTest::newRow("word order does not matter")
+        << "keep  lantern " << false << QStringList() << QStringList{"Lighthouse Keeper's Daughter"};
+    QTest::newRow("part of a word") << "grac" << false << QStringList()
+                                    << QStringList{"Amazing Grace", "Grace Notes"};
+    QTest::newRow("artist in capitals") << "moon" << false << QStringList()
+                                        << QStringList{"Blue Moon", "Grace Notes"};
+    QTest::newRow("accented artist") << "energie" << false << QStringList()
+                                     << QStringList{"Café del Mar"};
+    QTest::newRow("book name") << "jazz" << false << QStringList() << QStringList{"Blue Moon"};
+    QTest::newRow("one of two books") << "slow" << false << QStringList()
+                                      << QStringList{"Amazing Grace", "Café del Mar"};
+    QTest::newRow("word and book") << "grace hymns" << false << QStringList()
+                                   << QStringList{"Amazing Grace"};
+    QTest::newRow("every word must match") << "grace jazz" << false << QStringList()
+                                           << QStringList();
+    QTest::newRow("a word never spans title and artist")
+        << "tramthe" << false << QStringList() << QStringList();
+    QTest::newRow("nothing found") << "xyz" << false << QStringList() << QStringList();
+    QTest::newRow("hide used")
+        << "" << true << QStringList{"Amazing Grace", "Blue Moon", "Amazing Grace"}
+        << QStringList{"Café del Mar", "Grace Notes", "Lighthouse Keeper's Daughter",
+                       "Midnight Tram"};
+    QTest::newRow("hide used with words")
+        << "grace" << true << QStringList{"Amazing Grace", "Amazing Grace"}
+        << QStringList{"Grace Notes"};
+    QTest::newRow("used shown while not hidden")
+        << "grace" << false << QStringList{"Amazing Grace"}
+        << QStringList{"Amazing Grace", "Grace Notes"};
+}
+
+void TestSongFilter::filter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, hideUsed);
+    QFETCH(QStringList, setlist);
+    QFETCH(QStringList, titles);
+
+    for (const QString &title : setlist)
+        m_manager->setlistItems.append(ListViewItem(song(title)));
+    m_manager->checkUsed();
+    m_manager->setSourceFilterText(text);
+    m_manager->setHideUsed(hideUsed);
+    QCOMPARE(titlesOf(m_manager->sourceItems), titles);
+    QCOMPARE(m_manager->getSourceTitles(), titles);
+    QCOMPARE(m_manager->sourceTotalCount(), 6);
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems))
+        QCOMPARE(row.used, setlist.contains(row.item->title));
+
+    // Taking the filter away gives the whole list back in its order.
+    m_manager->setSourceFilterText(QString());
+    m_manager->setHideUsed(false);
+    QCOMPARE(m_manager->sourceItems.size(), 6);
+    QVERIFY(!m_manager->sourceFiltered());
+}
+
+void TestSongFilter::narrowingGivesWhatAFreshSearchGives_data()
+{
+    QTest::addColumn<QStringList>("typed");
+
+    QTest::newRow("typing a word") << QStringList{"g", "gr", "gra", "grac", "grace"};
+    QTest::newRow("second word") << QStringList{"moon", "moon ", "moon e", "moon el"};
+    QTest::newRow("deleting letters") << QStringList{"grace", "grac", "gr", "", "m"};
+    QTest::newRow("changing a word") << QStringList{"slow", "slot", "blue", "moon blue"};
+}
+
+void TestSongFilter::narrowingGivesWhatAFreshSearchGives()
+{
+    QFETCH(QStringList, typed);
+
+    HomePageManager fresh(*m_global);
+    fresh.loadSourceAll();
+    for (const QString &text : typed) {
+        m_manager->setSourceFilterText(text);
+        fresh.setSourceFilterText(QString());
+        fresh.setSourceFilterText(text);
+        QCOMPARE(m_manager->getSourceTitles(), fresh.getSourceTitles());
+    }
+}
+
+void TestSongFilter::filterStaysAcrossSortAddAndListChange()
+{
+    m_manager->setSourceFilterText("grace");
+    m_manager->sourceSort(Sort::tempo);
+    QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Amazing Grace", "Grace Notes"}));
+    m_manager->sourceSort(Sort::tempo);
+    QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Grace Notes", "Amazing Grace"}));
+
+    m_manager->sourceSelect(1);
+    m_manager->addSelectedToList();
+    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Amazing Grace"});
+    QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Grace Notes", "Amazing Grace"}));
+    QVERIFY(m_manager->sourceItems[1].used);
+
+    // A setlist as the list: its songs only, filtered by the same words.
+    m_manager->loadSource("Gig");
+    QCOMPARE(m_manager->sourceFilterText(), QString("grace"));
+    QCOMPARE(m_manager->getSourceTitles(), QStringList{"Grace Notes"});
+    QCOMPARE(m_manager->sourceTotalCount(), 3);
+    m_manager->loadSource("Book\\Slow");
+    QCOMPARE(m_manager->getSourceTitles(), QStringList{"Amazing Grace"});
+    QVERIFY(m_manager->sourceItems[0].used);
+    QCOMPARE(m_manager->sortOrder, Sort::original);
+
+    m_manager->setSourceFilterText(QString());
+    QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Amazing Grace", "Café del Mar"}));
+}
+
+void TestSongFilter::selectionFollowsTheShownRows()
+{
+    // Selected before the search: one row stays shown, one is hidden by it.
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Amazing Grace"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->setSourceFilterText("grace");
+    QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList{"Amazing Grace"});
+
+    // Row indexes are those of the shown rows.
+    m_manager->sourceSelectBetween(0, 1);
+    QCOMPARE(selectedTitles(m_manager->sourceItems),
+             (QStringList{"Amazing Grace", "Grace Notes"}));
+    m_manager->setSourceFilterText(QString());
+    QCOMPARE(selectedTitles(m_manager->sourceItems),
+             (QStringList{"Amazing Grace", "Grace Notes"}));
+
+    // Enter adds only what is shown and selected.
+    m_manager->setSourceFilterText("notes");
+    m_manager->addSelectedToList();
+    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Grace Notes"});
+    m_manager->setSourceFilterText(QString());
+    QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList());
+}
+
+void TestSongFilter::hideUsedFollowsTheSetlist()
+{
+    m_manager->setHideUsed(true);
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->addSelectedToList();
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Midnight Tram"));
+    m_manager->addSelectedToList();
+    m_manager->loadSource(QString());
+    QCOMPARE(rowOf(m_manager->sourceItems, "Blue Moon"), -1);
+    QCOMPARE(m_manager->sourceItems.size(), 4);
+
+    // Twice in the setlist: hidden until both rows are gone.
+    m_manager->setlistItems.append(ListViewItem(song("Blue Moon")));
+    m_manager->checkUsed();
+    m_manager->songSelect(0);
+    m_manager->removeSelectedFromList();
+    QCOMPARE(rowOf(m_manager->sourceItems, "Blue Moon"), -1);
+    m_manager->songSelect(1);
+    m_manager->removeSelectedFromList();
+    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Midnight Tram"});
+    QVERIFY(rowOf(m_manager->sourceItems, "Blue Moon") >= 0);
+    QVERIFY(!m_manager->sourceItems[rowOf(m_manager->sourceItems, "Blue Moon")].used);
+
+    m_manager->clearSetlist();
+    m_manager->checkUsed();
+    QCOMPARE(m_manager->sourceItems.size(), 6);
+    m_manager->setHideUsed(false);
+    QVERIFY(!m_manager->sourceFiltered());
+}
+
+void TestSongFilter::countLine_data()
+{
+    QTest::addColumn<int>("songs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("some of many") << 10000 << "1" << "3,439 of 10,000 songs";
+    QTest::newRow("none") << 10000 << "nothing" << "0 of 10,000 songs";
+    QTest::newRow("one song") << 1 << "" << "1 of 1 song";
+    QTest::newRow("empty list") << 0 << "x" << "0 of 0 songs";
+}
+
+void TestSongFilter::countLine()
+{
+    QFETCH(int, songs);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+
+    auto library = std::make_shared<Source>();
+    for (int i = 0; i < songs; ++i) {
+        library->addSong(SetlistItem::song(QString("s%1.cho").arg(i), QString("Song %1").arg(i),
+                                           "", "", 0, 0, 0));
+    }
+    m_global->dataLayer.installSource(library);
+    m_manager->loadSourceAll();
+    m_manager->setSourceFilterText(text);
+    QCOMPARE(m_manager->sourceCountText(), line);
+}
+
+QTEST_GUILESS_MAIN(TestSongFilter)
+#include "test_song_filter.moc"
