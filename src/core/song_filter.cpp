@@ -175,10 +175,10 @@ bool SongFilter::wordsNarrow(const QStringList &olderWords) const
 
 void SongSearchIndex::update(const std::shared_ptr<Source> &library)
 {
-    if (!library || m_library.lock() == library)
+    if (!library || m_songs.lock() == library->allSongs)
         return;
     m_texts.clear();
-    m_library = library;
+    m_songs = library->allSongs;
 
     QHash<const SetlistItem *, QStringList> books;
     for (const SetlistPtr &book : std::as_const(library->books)) {

@@ -71,14 +71,15 @@ private:
 class SongSearchIndex
 {
 public:
-    // Builds the texts when the library is not the one they were made for.
+    // Builds the texts when the library's songs are not the ones they were made for. (A load
+    // fills the same Source object anew; its list of songs is a new one each time.)
     void update(const std::shared_ptr<Source> &library);
     // A song of the indexed library gives its stored text (UTF-8); any other entry is folded on
     // the spot.
     QByteArray textOf(const SetlistItem &item) const;
 
 private:
-    std::weak_ptr<Source> m_library;
+    std::weak_ptr<Setlist> m_songs;
     QHash<const SetlistItem *, QByteArray> m_texts;
 };
 

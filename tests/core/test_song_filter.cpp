@@ -60,6 +60,7 @@ private Q_SLOTS:
     void filterStaysAcrossSortAddAndListChange();
     void selectionFollowsTheShownRows();
     void hideUsedFollowsTheSetlist();
+    void aNewLoadIsSearchedAnew();
     void countLine_data();
     void countLine();
 
@@ -344,6 +345,23 @@ void TestSongFilter::hideUsedFollowsTheSetlist()
     QCOMPARE(m_manager->sourceItems.size(), 6);
     m_manager->setHideUsed(false);
     QVERIFY(!m_manager->sourceFiltered());
+}
+
+void TestSongFilter::aNewLoadIsSearchedAnew()
+{
+    m_manager->setSourceFilterText("hymns");
+    QCOMPARE(m_manager->getSourceTitles(), QStringList{"Amazing Grace"});
+    m_manager->setSourceFilterText(QString());
+
+    // A load fills the same library object with new songs and books.
+    auto next = std::make_shared<Source>();
+    const SetlistItemPtr psalm = SetlistItem::song("psalm.cho", "Psalm", "", "", 0, 0, 0);
+    next->addSong(psalm);
+    next->addToBook("Hymns", psalm);
+    m_global->dataLayer.installSource(next);
+    m_manager->loadSourceAll();
+    m_manager->setSourceFilterText("hymns");
+    QCOMPARE(m_manager->getSourceTitles(), QStringList{"Psalm"});
 }
 
 void TestSongFilter::countLine_data()

@@ -269,6 +269,7 @@ private Q_SLOTS:
         f.page->onListSelected(QStringLiteral("Book\\Rock"));
         f.page->onSourceClick(0, Qt::NoModifier);
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        f.prompts().setNextSaveChanges(SaveChanges::Discard); // the changed Gig may go
         choose(target);
         QVERIFY(loaded.wait(5000));
 

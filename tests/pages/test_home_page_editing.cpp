@@ -69,8 +69,10 @@ private Q_SLOTS:
         QTest::newRow("title") << "ALPHA" << QStringList{"Alpha Song"} << "1 of 8 songs";
         QTest::newRow("artist and title") << "zed song" << QStringList{"Alpha Song"} << "1 of 8 songs";
         QTest::newRow("book") << "rock" << QStringList{"Alpha Song", "Bravo"} << "2 of 8 songs";
-        QTest::newRow("part of a word") << "o" << QStringList{"Alpha Song", "Bravo", "Echo", "Foxtrot", "Golf", "Hotel"}
-                                        << "6 of 8 songs";
+        // In Charlie's artist and book; Delta has none.
+        QTest::newRow("part of a word")
+            << "o" << QStringList{"Alpha Song", "Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}
+            << "7 of 8 songs";
         QTest::newRow("nothing") << "zz" << QStringList{} << "0 of 8 songs";
     }
 
@@ -100,17 +102,19 @@ private Q_SLOTS:
     void filteredRowsWorkAsTheFullList()
     {
         QTest::keyClicks(search(), QStringLiteral("o"));
-        // Rows: Alpha Song, Bravo, Echo, Foxtrot, Golf, Hotel.
-        f.press(f.sourceList(), 2);
-        f.press(f.sourceList(), 4, Qt::ShiftModifier);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), (IntList{2, 3, 4}));
+        // Rows: Alpha Song, Bravo, Charlie, Echo, Foxtrot, Golf, Hotel.
+        f.press(f.sourceList(), 3);
+        f.press(f.sourceList(), 5, Qt::ShiftModifier);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems), (IntList{3, 4, 5}));
         QTest::keyClick(f.page, Qt::Key_Return);
         QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Echo", "Foxtrot", "Golf"}));
-        QVERIFY(f.hpm->sourceItems[3].used);
+        QVERIFY(f.hpm->sourceItems[4].used);
+        QVERIFY(!f.hpm->sourceItems[2].used);
 
         // Sorting and switching the list keep the text.
         f.page->onColumnClicked(Sort::tempo);
-        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Echo", "Golf", "Bravo", "Foxtrot", "Alpha Song", "Hotel"}));
+        QCOMPARE(f.titles(f.hpm->sourceItems),
+                 (QStringList{"Echo", "Golf", "Bravo", "Charlie", "Foxtrot", "Alpha Song", "Hotel"}));
         f.page->onListSelected(QStringLiteral("Book\\Rock"));
         QCOMPARE(search()->text(), QStringLiteral("o"));
         QCOMPARE(countLine()->text(), QStringLiteral("2 of 2 songs"));
@@ -197,9 +201,10 @@ private Q_SLOTS:
 
     void undoAndRedoByKeysAndButtons()
     {
+        QVERIFY(!button("undoButton")->isEnabled());
         f.page->loadSetlist(QStringLiteral("Gig"));
         QCOMPARE(title(), QStringLiteral("Gig"));
-        QVERIFY(!button("undoButton")->isEnabled());
+        QVERIFY(button("undoButton")->isEnabled());
         f.addToSetlist({7});
         f.press(f.setlistList(), 1);
         QTest::keyClick(f.page, Qt::Key_Delete);

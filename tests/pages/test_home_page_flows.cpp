@@ -307,6 +307,7 @@ private Q_SLOTS:
         f.page->onSetlistClick(0, Qt::NoModifier);
 
         f.chooseNext(choice);
+        f.prompts().setNextSaveChanges(SaveChanges::Discard); // the added song may go
         click("loadButton");
         QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"Anchor", "Gig"}));
         QCOMPARE(f.titles(f.hpm->setlistItems), expectedRows);
@@ -323,6 +324,7 @@ private Q_SLOTS:
         changedGig();
         f.page->onSetlistClick(1, Qt::NoModifier);
         UnexpectedPopups popups;
+        f.prompts().setNextSaveChanges(SaveChanges::Discard); // asked, and the changes may go
         click("clearButton");
         QCOMPARE(popups.seen, QStringList());
         QVERIFY(f.hpm->setlistItems.isEmpty());
@@ -360,8 +362,10 @@ private Q_SLOTS:
         UnexpectedPopups popups;
         if (buttonName == u"saveAsButton")
             f.prompts().setNextName(QStringLiteral("Encore"));
-        if (buttonName == u"loadButton")
+        if (buttonName == u"loadButton") {
             f.chooseNext(QStringLiteral("Gig"));
+            f.prompts().setNextSaveChanges(SaveChanges::Discard);
+        }
         QTest::keyClick(f.page, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(popups.seen, QStringList());

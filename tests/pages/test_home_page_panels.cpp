@@ -192,6 +192,7 @@ private Q_SLOTS:
         const qreal headerEnd = header->cellRect(5).right();
         QVERIFY2(headerEnd <= rowsEnd && headerEnd >= rowsEnd - 2, qPrintable(QString::number(headerEnd)));
 
+        Prompts::instance().setNextSaveChanges(SaveChanges::Discard); // the unsaved dividers go
         f.page->onClearButtonClick();
         QTRY_VERIFY(!setlist->verticalScrollBar()->isVisible());
         QCOMPARE(header->cellRect(5).right(), header->width() - 3.0);

@@ -81,6 +81,9 @@ private Q_SLOTS:
 
         f.addToSetlist({0, 1});
         f.hpm->setlistName = QStringLiteral("Kept");
+        // Each switch asks first; the unsaved "Kept" may go.
+        f.prompts().setNextSaveChanges(SaveChanges::Discard);
+        f.prompts().setNextSaveChanges(SaveChanges::Discard);
         const QString expectedFolder = expectedSource == u"Test" ? f.folder.path() : f.other.path();
         const QStringList expectedSongs =
             expectedSource == u"Test"
