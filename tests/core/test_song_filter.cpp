@@ -90,6 +90,7 @@ void TestSongFilter::init()
     add("moon.cho", "Blue Moon", "Ella", 100);
     add("notes.cho", "Grace Notes", "MOON unit", 140);
     add("tram.cho", "Midnight Tram", "", 80);
+    m_songs["Midnight Tram"]->key = "F#m";
 
     auto library = std::make_shared<Source>();
     for (const SetlistItemPtr &item : std::as_const(m_songs))
@@ -203,6 +204,9 @@ void TestSongFilter::filter_data()
                                            << QStringList();
     QTest::newRow("a word never spans title and artist")
         << "tramthe" << false << QStringList() << QStringList();
+    QTest::newRow("key") << "f#m" << false << QStringList() << QStringList{"Midnight Tram"};
+    QTest::newRow("key and title") << "tram F#M" << false << QStringList()
+                                   << QStringList{"Midnight Tram"};
     QTest::newRow("nothing found") << "xyz" << false << QStringList() << QStringList();
     QTest::newRow("hide used")
         << "" << true << QStringList{"Amazing Grace", "Blue Moon", "Amazing Grace"}
