@@ -283,8 +283,7 @@ QString whiteBackgroundSheet(const QString &objectName)
 QString setlistButtonSheet()
 {
     return QStringLiteral(R"(
-QToolButton { color: white; border: none; border-radius: 10px; padding: 4px 20px; }
-QToolButton#saveAsButton { padding: 4px 10px; }
+QToolButton { color: white; border: none; border-radius: 10px; padding: 4px 4px; }
 QToolButton#clearButton { background: #757575; }
 QToolButton#clearButton:hover { background: #616161; }
 QToolButton#loadButton { background: #43A047; }
