@@ -1,5 +1,7 @@
 #include "core/setlist_export.h"
 
+#include "core/musical_key.h"
+
 #include "core/create_html.h"
 #include "core/text_rules.h"
 #include "core/home_page_logic.h"
@@ -21,10 +23,10 @@ QString durationOrEmpty(qint64 seconds)
     return seconds > 0 ? int2Duration(seconds) : QString();
 }
 
-// Songs have no key field yet; the column is there so the sheet keeps its shape when they do.
-QString keyOf(const SetlistItem &)
+// The key as the lists show it, with the capo: "G (capo 2)".
+QString keyOf(const SetlistItem &item)
 {
-    return {};
+    return keyText(item);
 }
 
 // A message to the band has one line per entry, whatever breaks a text holds.

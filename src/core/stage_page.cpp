@@ -1,5 +1,7 @@
 #include "core/stage_page.h"
 
+#include "core/musical_key.h"
+
 #include "core/create_html.h"
 #include "core/text_rules.h"
 #include "core/home_page_logic.h"
@@ -79,10 +81,9 @@ QString stagePageHtml(const QString &title, const QList<ListViewItem> &rows, dou
             open = true;
             first = false;
         }
-        // Songs have no key yet; the third cell keeps its column in the layout.
-        page += QStringLiteral("<tr><td align=\"right\"><b>%1</b></td><td>%2</td><td></td></tr>\n")
+        page += QStringLiteral("<tr><td align=\"right\"><b>%1</b></td><td>%2</td><td>%3</td></tr>\n")
                     .arg(row.number ? QString::number(*row.number) : QString(),
-                         escapeHtml(item.title));
+                         escapeHtml(item.title), escapeHtml(keyText(item)));
     }
     if (open)
         page += QStringLiteral("</table>\n");

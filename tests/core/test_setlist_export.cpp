@@ -14,6 +14,7 @@ private Q_SLOTS:
     void csvField();
     void csv_data();
     void csv();
+    void csvCarriesTheKey();
     void plainText_data();
     void plainText();
 };
@@ -74,6 +75,17 @@ void TestSetlistExport::csv()
     QFETCH(QByteArray, bytes);
     const std::optional<qint64> startTime = start < 0 ? std::nullopt : std::optional<qint64>(start);
     QCOMPARE(setlistCsv(timedRows(rows, 0, startTime)), bytes);
+}
+
+void TestSetlistExport::csvCarriesTheKey()
+{
+    const QList<ListViewItem> rows = timedRows({"S:A:60:0", "S:B:60:0"}, 0, std::nullopt);
+    rows[0].item->key = QStringLiteral("G");
+    rows[0].item->capo = 2;
+    QCOMPARE(setlistCsv(rows),
+             QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
+                        "A,Band,1:00,G (capo 2),,,,\r\n"
+                        "B,Band,1:00,,,,,\r\n"));
 }
 
 void TestSetlistExport::plainText_data()
