@@ -19,6 +19,21 @@
 
 namespace quillory {
 
+QStringList listFolderFilesThroughQt(const QString &folder, bool (*wanted)(const QString &))
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!wanted(info.fileName()))
+            continue;
+        if (info.isFile() || (info.isSymbolicLink() && !info.exists()))
+            names.append(info.fileName());
+    }
+    return names;
+}
+
 namespace {
 
 bool stopped(const std::atomic<bool> *stop)
@@ -30,18 +45,8 @@ bool stopped(const std::atomic<bool> *stop)
 
 QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok)
 {
-    QStringList names;
     *ok = QFileInfo(folder).isDir();
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!wanted(info.fileName()))
-            continue;
-        if (info.isFile() || (info.isSymbolicLink() && !info.exists()))
-            names.append(info.fileName());
-    }
-    return names;
+    return listFolderFilesThroughQt(folder, wanted);
 }
 
 // Reads the files through Qt, which speaks the system's wide-character names.

@@ -13,6 +13,9 @@ namespace quillory {
 // links to files, and links whose target is gone (listed so that reading them fails and can be
 // told). Only names that pass `wanted` are kept. ok is false when the folder cannot be listed.
 QStringList listFolderFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok);
+// The same through Qt's folder listing, for where the system calls are not used; a folder that
+// cannot be listed gives no names.
+QStringList listFolderFilesThroughQt(const QString &folder, bool (*wanted)(const QString &));
 
 // Reads the named files of a folder whole, on `threads` threads at most (the work is shared out
 // in small runs of files, so both cores stay busy to the end), each thread with one buffer that it

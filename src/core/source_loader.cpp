@@ -72,21 +72,11 @@ bool canList(const QString &folder)
 QStringList listFileNames(const QString &folder, bool (*wanted)(const QString &),
                           QStringList &skippedFolders)
 {
-    QStringList names;
     if (!canList(folder)) {
         skippedFolders.append(folder);
-        return names;
+        return {};
     }
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!wanted(info.fileName()))
-            continue;
-        if (info.isFile() || (info.isSymbolicLink() && !info.exists()))
-            names.append(info.fileName());
-    }
-    return names;
+    return listFolderFilesThroughQt(folder, wanted);
 }
 
 bool isSetlistFileName(const QString &fileName)

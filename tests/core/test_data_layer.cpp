@@ -1,4 +1,5 @@
 #include "core/data_layer.h"
+#include "library_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,24 +8,6 @@
 
 using namespace quillory;
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList titlesOf(const QList<SetlistItemPtr> &items)
-{
-    QStringList titles;
-    for (const SetlistItemPtr &item : items)
-        titles.append(item->title);
-    return titles;
-}
-
-} // namespace
 
 class TestDataLayer : public QObject
 {

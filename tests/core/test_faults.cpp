@@ -1,4 +1,5 @@
 #include "core/home_page_logic.h"
+#include "library_files.h"
 #include "core/data_layer.h"
 #include "core/file_operations.h"
 #include "core/save_file.h"
@@ -34,13 +35,6 @@ using namespace quillory;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The bytes of a literal, NULs included.
 template<qsizetype N>
 QByteArray bytesOf(const char (&text)[N])
@@ -58,14 +52,6 @@ QStringList listFolder(const QString &path)
 {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                 QDir::Name);
-}
-
-QStringList titlesOf(const QList<SetlistItemPtr> &items)
-{
-    QStringList titles;
-    for (const SetlistItemPtr &item : items)
-        titles.append(item->title);
-    return titles;
 }
 
 const QByteArray kSavedGig = "Song A\n--- Set 1 ---\n/Capo 2\nSong B\n- Thank you -\n";

@@ -1,20 +1,10 @@
 #include "core/library.h"
+#include "library_files.h"
 
 #include <QTest>
 
 using namespace quillory;
 
-namespace {
-
-QStringList titlesOf(const QList<SetlistItemPtr> &items)
-{
-    QStringList titles;
-    for (const SetlistItemPtr &item : items)
-        titles.append(item->title);
-    return titles;
-}
-
-} // namespace
 
 class TestLibrary : public QObject
 {

@@ -1,4 +1,5 @@
 #include "core/data_layer.h"
+#include "library_files.h"
 #include "core/file_operations.h"
 #include "core/save_file.h"
 #include "core/setlist_format.h"
@@ -14,13 +15,6 @@
 using namespace quillory;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray readAll(const QString &path)
 {

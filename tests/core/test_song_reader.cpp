@@ -8,6 +8,20 @@ using namespace quillory;
 
 namespace {
 
+// The directive and value that the matcher finds in one line of a table row.
+void checkMatch(const QString &line, int directive, const QString &value)
+{
+    QStringView found;
+    const Directive got = matchDirective(line, &found);
+    QCOMPARE(int(got), directive);
+    if (got != Directive::None)
+        QCOMPARE(found.toString(), value);
+}
+
+} // namespace
+
+namespace {
+
 // The directive patterns spelled out for PCRE2 with the meaning they have in ECMAScript:
 // "\s" as its exact class (U+FEFF in, U+0085 out), "." without the line terminators, and
 // keywords folded only within ASCII.
@@ -130,12 +144,9 @@ void TestSongReader::directive()
     QFETCH(QString, line);
     QFETCH(int, directive);
     QFETCH(QString, value);
-
-    QStringView found;
-    const Directive got = matchDirective(line, &found);
-    QCOMPARE(int(got), directive);
-    if (got != Directive::None)
-        QCOMPARE(found.toString(), value);
+    checkMatch(line, directive, value);
+    if (QTest::currentTestFailed())
+        return;
 
     // The same line through the real patterns.
     Directive oracle = Directive::None;
@@ -149,8 +160,8 @@ void TestSongReader::directive()
         oracle = pattern.directive;
         oracleValue = match.captured(1);
     }
-    QCOMPARE(int(got), int(oracle));
-    QCOMPARE(found.toString(), oracleValue);
+    QCOMPARE(directive, int(oracle));
+    QCOMPARE(directive == int(Directive::None) ? QString() : value, oracleValue);
 }
 
 void TestSongReader::buildSongFields_data()
@@ -278,12 +289,9 @@ void TestSongReader::laterForms()
     QFETCH(QString, line);
     QFETCH(int, directive);
     QFETCH(QString, value);
-
-    QStringView found;
-    const Directive got = matchDirective(line, &found);
-    QCOMPARE(int(got), directive);
-    if (got != Directive::None)
-        QCOMPARE(found.toString(), value);
+    checkMatch(line, directive, value);
+    if (QTest::currentTestFailed())
+        return;
     for (const OraclePattern &pattern : oraclePatterns())
         QVERIFY(!pattern.regex.match(line).hasMatch());
 }

@@ -1,4 +1,5 @@
 #include "core/data_layer.h"
+#include "library_files.h"
 #include "core/source_loader.h"
 #include "core/text_rules.h"
 
@@ -14,21 +15,6 @@
 using namespace quillory;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList titlesOf(const QList<SetlistItemPtr> &items)
-{
-    QStringList titles;
-    for (const SetlistItemPtr &item : items)
-        titles.append(item->title);
-    return titles;
-}
 
 QSet<QString> fileNamesOf(const QList<SetlistItemPtr> &items)
 {
