@@ -14,9 +14,9 @@ void DataLayer::installSource(const std::shared_ptr<Source> &loaded)
     *source = loaded ? *loaded : Source();
 }
 
-LoadCode DataLayer::loadSource(const QString &path)
+LoadCode DataLayer::loadSource(const QString &path, const ReadOptions &options)
 {
-    SourceLoad load = readSource(path);
+    SourceLoad load = readSource(path, nullptr, options);
     installSource(load.source);
     return load.code;
 }

@@ -21,7 +21,7 @@ public:
     // Replaces the library by a finished load.
     void installSource(const std::shared_ptr<Source> &loaded);
     // Reads the folder and installs it.
-    LoadCode loadSource(const QString &path);
+    LoadCode loadSource(const QString &path, const ReadOptions &options = {});
 
     SetlistPtr getSetlist(const QString &name) const; // empty Setlist named "" when missing
     SetlistPtr getBook(const QString &name) const;    // likewise

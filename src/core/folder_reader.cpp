@@ -5,8 +5,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #ifndef Q_OS_WIN
@@ -15,24 +18,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
+#include <utility>
+#include <vector>
 #endif
 
 namespace quillory {
-
-QStringList listFolderFilesThroughQt(const QString &folder, bool (*wanted)(const QString &))
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!wanted(info.fileName()))
-            continue;
-        if (info.isFile() || (info.isSymbolicLink() && !info.exists()))
-            names.append(info.fileName());
-    }
-    return names;
-}
 
 namespace {
 
@@ -41,12 +33,97 @@ bool stopped(const std::atomic<bool> *stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
+bool isHiddenFolderName(QStringView name)
+{
+    return name.startsWith(u'.');
+}
+
+// The setlists folder holds no songs. Where the file system ignores case, "setlists" is that
+// same folder.
+bool isSetlistFolderName(QStringView name)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return name.compare(u"Setlists", Qt::CaseInsensitive) == 0;
+#else
+    return name == u"Setlists";
+#endif
+}
+
+// Whether a subfolder may be listed; QDirIterator shows one that may not as an empty folder.
+bool canListSubfolder(const QString &path, const FolderWalk &walk)
+{
+    if (walk.mayList && !walk.mayList(path))
+        return false;
+    std::error_code error;
+    const std::filesystem::directory_iterator probe(QFileInfo(path).filesystemFilePath(), error);
+    return !error;
+}
+
+} // namespace
+
+QStringList listFolderFilesThroughQt(const QString &folder, bool (*wanted)(const QString &),
+                                     const FolderWalk &walk)
+{
+    QStringList names;
+    QDir::Filters filters = QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    if (walk.includeSubfolders)
+        filters |= QDir::Dirs;
+    const QDir top(folder);
+    // Folders are told apart by the path with every link resolved, so one reached again through
+    // a link is not listed twice. The setlists folder counts as seen, so a link to it does not
+    // make its files songs.
+    QSet<QString> seen;
+    if (walk.includeSubfolders) {
+        seen.insert(QFileInfo(folder).canonicalFilePath());
+        const QFileInfo setlists(top.filePath(QStringLiteral("Setlists")));
+        if (setlists.isDir())
+            seen.insert(setlists.canonicalFilePath());
+    }
+    // Folders to list, relative to the top and ending in '/'; "" is the top itself.
+    QStringList pending{QString()};
+    for (qsizetype i = 0; i < pending.size() && !stopped(walk.stop); ++i) {
+        const QString prefix = pending[i];
+        QString path = folder;
+        if (!prefix.isEmpty()) {
+            path = top.filePath(prefix.chopped(1));
+            if (!canListSubfolder(path, walk)) {
+                if (walk.unlistedFolders)
+                    walk.unlistedFolders->append(path);
+                continue;
+            }
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (canonical.isEmpty() || seen.contains(canonical))
+                continue;
+            seen.insert(canonical);
+        }
+        QDirIterator it(path, filters);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            const QString name = info.fileName();
+            if (walk.includeSubfolders && info.isDir()) {
+                if (!isHiddenFolderName(name) && !(prefix.isEmpty() && isSetlistFolderName(name)))
+                    pending.append(prefix + name + u'/');
+                continue;
+            }
+            if (!wanted(name))
+                continue;
+            if (info.isFile() || (info.isSymbolicLink() && !info.exists()))
+                names.append(prefix + name);
+        }
+    }
+    return names;
+}
+
+namespace {
+
 #ifdef Q_OS_WIN
 
-QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok)
+QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+                      const FolderWalk &walk)
 {
     *ok = QFileInfo(folder).isDir();
-    return listFolderFilesThroughQt(folder, wanted);
+    return listFolderFilesThroughQt(folder, wanted, walk);
 }
 
 // Reads the files through Qt, which speaks the system's wide-character names.
@@ -73,31 +150,115 @@ private:
 
 #else
 
-QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok)
+// A folder still to be listed: its path relative to the top, as the system spells it and as
+// the names carry it, both ending in '/'.
+struct PendingFolder
 {
-    QStringList names;
-    DIR *dir = opendir(QFile::encodeName(folder).constData());
-    *ok = dir != nullptr;
-    if (!dir)
-        return names;
+    QByteArray raw;
+    QString prefix;
+};
+
+// Lists one open folder: its files into names, and when subfolders is given, the folders to
+// list after it.
+void listEntries(DIR *dir, const PendingFolder &at, bool (*wanted)(const QString &),
+                 QStringList &names, std::vector<PendingFolder> *subfolders)
+{
     const int dirFd = dirfd(dir);
+    const bool top = at.raw.isEmpty();
     while (const dirent *entry = readdir(dir)) {
         const unsigned char type = entry->d_type;
-        if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
-            continue;
         const char *raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        // Whether the entry is a folder: a link or an entry of unknown type is looked at once
+        // here, and what was found serves the file test below too.
+        struct stat target;
+        int looked = 1; // 0 when fstatat succeeded, -1 when it failed, 1 when not asked
+        if (subfolders && (type == DT_DIR || type == DT_LNK || type == DT_UNKNOWN)) {
+            bool folder = type == DT_DIR;
+            if (!folder) {
+                looked = fstatat(dirFd, raw, &target, 0) == 0 ? 0 : -1;
+                folder = looked == 0 && S_ISDIR(target.st_mode);
+            }
+            if (folder) {
+                const QString name = QFile::decodeName(raw);
+                if (!isHiddenFolderName(name) && !(top && isSetlistFolderName(name)))
+                    subfolders->push_back({at.raw + raw + '/', at.prefix + name + u'/'});
+                continue;
+            }
+        }
+        if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
             continue;
         QString name = QFile::decodeName(raw);
         if (!wanted(name))
             continue;
         if (type != DT_REG) {
             // A link counts when it leads to a file or nowhere at all, as a file it cannot read.
-            struct stat target;
-            if (fstatat(dirFd, raw, &target, 0) == 0 && !S_ISREG(target.st_mode))
+            if (looked == 1)
+                looked = fstatat(dirFd, raw, &target, 0) == 0 ? 0 : -1;
+            if (looked == 0 && !S_ISREG(target.st_mode))
                 continue;
         }
-        names.append(std::move(name));
+        names.append(at.prefix.isEmpty() ? std::move(name) : at.prefix + name);
+    }
+}
+
+QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+                      const FolderWalk &walk)
+{
+    QStringList names;
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    *ok = dir != nullptr;
+    if (!dir)
+        return names;
+    if (!walk.includeSubfolders) {
+        listEntries(dir, {}, wanted, names, nullptr);
+        closedir(dir);
+        return names;
+    }
+    // Folders are told apart by device and inode, so one reached again through a link (a link
+    // back up makes a loop) is listed only the first time.
+    std::set<std::pair<dev_t, ino_t>> seen;
+    const int topFd = dirfd(dir);
+    struct stat self;
+    if (fstat(topFd, &self) == 0)
+        seen.insert({self.st_dev, self.st_ino});
+    // The setlists folder counts as seen, so a link to it does not make its files songs.
+    struct stat setlists;
+    if (fstatat(topFd, "Setlists", &setlists, 0) == 0 && S_ISDIR(setlists.st_mode))
+        seen.insert({setlists.st_dev, setlists.st_ino});
+    std::vector<PendingFolder> pending;
+    listEntries(dir, {}, wanted, names, &pending);
+    const QDir top(folder);
+    const auto unlisted = [&](const PendingFolder &sub) {
+        if (walk.unlistedFolders)
+            walk.unlistedFolders->append(top.filePath(sub.prefix.chopped(1)));
+    };
+    // Level by level; the list grows while it is walked, so each folder is taken by value.
+    for (size_t i = 0; i < pending.size() && !stopped(walk.stop); ++i) {
+        const PendingFolder sub = pending[i];
+        if (walk.mayList && !walk.mayList(top.filePath(sub.prefix.chopped(1)))) {
+            unlisted(sub);
+            continue;
+        }
+        const int fd = openat(topFd, sub.raw.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            unlisted(sub);
+            continue;
+        }
+        struct stat id;
+        if (fstat(fd, &id) != 0 || !seen.insert({id.st_dev, id.st_ino}).second) {
+            close(fd);
+            continue;
+        }
+        DIR *subDir = fdopendir(fd);
+        if (!subDir) {
+            close(fd);
+            unlisted(sub);
+            continue;
+        }
+        listEntries(subDir, sub, wanted, names, &pending);
+        closedir(subDir);
     }
     closedir(dir);
     return names;
@@ -155,9 +316,10 @@ private:
 
 } // namespace
 
-QStringList listFolderFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok)
+QStringList listFolderFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+                            const FolderWalk &walk)
 {
-    return listFiles(folder, wanted, ok);
+    return listFiles(folder, wanted, ok, walk);
 }
 
 bool readFolderFiles(const QString &folder, const QStringList &names, int threads,

@@ -46,9 +46,12 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
 {
     // With duplicate names the last entry wins.
     QString path;
+    ReadOptions options;
     for (const SourceEntry &entry : std::as_const(settings.sources)) {
-        if (entry.name == name)
+        if (entry.name == name) {
             path = entry.path;
+            options.includeSubfolders = entry.includeSubfolders;
+        }
     }
 
     const quint64 generation = ++m_loadGeneration;
@@ -65,7 +68,7 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
     if (SourceReader reader = sourceReaderForTests())
         read = [reader = std::move(reader), path] { return reader(path); };
     else
-        read = [stop, path] { return readSource(path, stop.get()); };
+        read = [stop, path, options] { return readSource(path, stop.get(), options); };
 
     // The follow-up comes through the event loop on the UI thread, never inside loadSource
     // itself however fast the read is; if this object goes first, the load ends as cancelled.

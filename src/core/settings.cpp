@@ -18,6 +18,7 @@ const QString kStartWithColors = QStringLiteral("startWithColors");
 const QString kResetNumbersPerSection = QStringLiteral("resetNumbersPerSection");
 const QString kCurrentSource = QStringLiteral("currentSource");
 const QString kSources = QStringLiteral("sources");
+const QString kIncludeSubfolders = QStringLiteral("includeSubfolders");
 const QString kWinX = QStringLiteral("winX");
 const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
@@ -270,7 +271,9 @@ QList<SourceEntry> Settings::_readSourcesList(const QVariant &stored)
         const auto path = jsonMember(object, QStringLiteral("path"));
         if (!name || !path || name->isEmpty())
             continue;
-        result.append(SourceEntry{*name, *path});
+        // Written by this program only when on; a file from before it, or any other value, is off.
+        const bool includeSubfolders = object.value(kIncludeSubfolders).toBool(false);
+        result.append(SourceEntry{*name, *path, includeSubfolders});
     }
     return result;
 }
@@ -284,6 +287,9 @@ QStringList Settings::_createSourcesList() const
         appendJsonString(text, entry.name);
         text += QStringLiteral(",\"path\":");
         appendJsonString(text, entry.path);
+        // Only when on, so that a source without it is stored exactly as before the option.
+        if (entry.includeSubfolders)
+            text += QStringLiteral(",\"%1\":true").arg(kIncludeSubfolders);
         text += QLatin1Char('}');
         result.append(text);
     }

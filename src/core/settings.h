@@ -11,11 +11,12 @@ class QSettings;
 
 namespace quillory {
 
-// One named song folder.
+// One named song folder. With includeSubfolders the songs of every subfolder are read too.
 struct SourceEntry
 {
     QString name;
     QString path;
+    bool includeSubfolders = false;
     bool operator==(const SourceEntry &) const = default;
 };
 

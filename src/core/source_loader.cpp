@@ -103,13 +103,29 @@ void share(QSet<QString> &pool, QString &text)
         pool.insert(text);
 }
 
+// The file's own name, without the subfolders it was found in.
+QString ownName(const QString &listed)
+{
+    const qsizetype slash = listed.lastIndexOf(u'/');
+    return slash < 0 ? listed : listed.sliced(slash + 1);
+}
+
 // Gives false when told to stop before the last file.
-bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop)
+bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop,
+               const ReadOptions &options)
 {
     Source &source = *load.source;
+    // A test's hook need not be safe on two threads, and it sees the files in listing order.
+    const bool hooked = g_readHookSet.load(std::memory_order_acquire);
+    FolderWalk walk;
+    walk.includeSubfolders = options.includeSubfolders;
+    walk.unlistedFolders = &load.skippedFolders;
+    walk.stop = stop;
+    if (hooked)
+        walk.mayList = [](const QString &path) { return readHook()(path); };
     bool listed = canList(folder);
     const QStringList names =
-        listed ? listFolderFiles(folder, isSongFileName, &listed) : QStringList();
+        listed ? listFolderFiles(folder, isSongFileName, &listed, walk) : QStringList();
     if (!listed) {
         load.skippedFolders.append(folder);
         return true;
@@ -117,8 +133,6 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     const QDir dir(folder);
     std::vector<ReadSong> songs(size_t(names.size()));
     QSet<QString> shared[2];
-    // A test's hook need not be safe on two threads, and it sees the files in listing order.
-    const bool hooked = g_readHookSet.load(std::memory_order_acquire);
     std::function<bool(qsizetype)> mayRead;
     if (hooked)
         mayRead = [&](qsizetype i) { return readHook()(dir.filePath(names[i])); };
@@ -128,7 +142,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             if (!bytes)
                 return;
             ReadSong &read = songs[size_t(i)];
-            read.song = buildSongFromBytes(names[i], *bytes, &read.books);
+            read.song = buildSongFromBytes(ownName(names[i]), *bytes, &read.books);
             share(shared[worker], read.song->artist);
             share(shared[worker], read.song->color);
         },
@@ -200,14 +214,16 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
 
 } // namespace
 
-SourceLoad readSource(const QString &path, const std::atomic<bool> *stop)
+SourceLoad readSource(const QString &path, const std::atomic<bool> *stop,
+                      const ReadOptions &options)
 {
     SourceLoad load;
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
         load.code = LoadCode::NoFolder;
         return load;
     }
-    load.cancelled = !readSongs(path, load, stop) || !readSetlists(path, load, stop);
+    load.cancelled =
+        !readSongs(path, load, stop, options) || !readSetlists(path, load, stop);
     return load;
 }
 

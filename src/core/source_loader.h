@@ -27,9 +27,19 @@ struct SourceLoad
     bool cancelled = false;
 };
 
+// How a source's folder is read: with includeSubfolders, the songs of every folder below it
+// too (not Setlists, not hidden folders, each folder once however many links lead to it). A song
+// keeps its file name without the folder, so a setlist names it as before; where two files share
+// a base name, the first in title order is the one a setlist line names.
+struct ReadOptions
+{
+    bool includeSubfolders = false;
+};
+
 // Reads a folder into a new library without touching any shared state: safe on a worker
 // thread. When stop becomes true the read ends before the next file, cancelled.
-SourceLoad readSource(const QString &path, const std::atomic<bool> *stop = nullptr);
+SourceLoad readSource(const QString &path, const std::atomic<bool> *stop = nullptr,
+                      const ReadOptions &options = {});
 
 // The bytes of one file of a folder being read; false when the file cannot be read.
 bool readFileBytes(const QString &path, QByteArray *bytes);

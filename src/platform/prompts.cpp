@@ -138,11 +138,12 @@ std::optional<QString> Prompts::pickSaveFile(const QString &caption, const QStri
 }
 
 std::optional<SourceEntry> Prompts::editSource(const QString &dialogTitle, const QString &name,
-                                               const QString &path, QWidget *parent)
+                                               const QString &path, QWidget *parent,
+                                               bool includeSubfolders)
 {
     if (const auto next = takeFront(m_sources))
         return *next;
-    SourceDialog dialog(dialogTitle, name, path, parent);
+    SourceDialog dialog(dialogTitle, name, path, parent, includeSubfolders);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.entry();

@@ -61,7 +61,8 @@ public:
     std::optional<QString> pickSaveFile(const QString &caption, const QString &suggestedPath,
                                         const QString &filter, QWidget *parent);
     std::optional<SourceEntry> editSource(const QString &dialogTitle, const QString &name,
-                                          const QString &path, QWidget *parent);
+                                          const QString &path, QWidget *parent,
+                                          bool includeSubfolders = false);
     // "Save changes to <name>?" before the setlist's unsaved changes would be thrown away;
     // closing the question cancels.
     SaveChanges askSaveChanges(const QString &setlistName, QWidget *parent);

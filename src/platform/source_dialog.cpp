@@ -3,6 +3,7 @@
 #include "platform/icons.h"
 #include "platform/prompts.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 } // namespace
 
 SourceDialog::SourceDialog(const QString &title, const QString &name, const QString &path,
-                           QWidget *parent)
+                           QWidget *parent, bool includeSubfolders)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("sourceDialog"));
@@ -72,6 +73,12 @@ SourceDialog::SourceDialog(const QString &title, const QString &name, const QStr
     pathRow->addWidget(browse);
     fields->addWidget(fieldLabel(QStringLiteral("Path"), content));
     fields->addLayout(pathRow);
+    fields->addSpacing(8);
+
+    m_includeSubfolders = new QCheckBox(QStringLiteral("Include subfolders"), content);
+    m_includeSubfolders->setObjectName(QStringLiteral("includeSubfoldersBox"));
+    m_includeSubfolders->setChecked(includeSubfolders);
+    fields->addWidget(m_includeSubfolders);
     layout->addWidget(content);
     layout->addSpacing(16);
 
@@ -94,14 +101,15 @@ SourceDialog::SourceDialog(const QString &title, const QString &name, const QStr
 
 SourceEntry SourceDialog::entry() const
 {
+    const bool includeSubfolders = m_includeSubfolders->isChecked();
     QString path = m_path->text();
     if (path.isEmpty())
-        return SourceEntry{m_name->text(), path};
+        return SourceEntry{m_name->text(), path, includeSubfolders};
     // "~" is what a shell user types for the home folder.
     if (path == u"~" || path.startsWith(QStringLiteral("~/")))
         path = QDir::homePath() + path.mid(1);
     path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    return SourceEntry{m_name->text(), QDir::toNativeSeparators(path)};
+    return SourceEntry{m_name->text(), QDir::toNativeSeparators(path), includeSubfolders};
 }
 
 void SourceDialog::choosePath()

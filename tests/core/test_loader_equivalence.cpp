@@ -2,6 +2,7 @@
 // full of awkward lines it must give exactly what the plain reading rules give: every file read
 // whole, decoded, split into lines, each line tested, and every song put in title order as it
 // comes.
+#include "core/folder_reader.h"
 #include "core/song_reader.h"
 #include "core/source_loader.h"
 #include "core/text_rules.h"
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +106,61 @@ SourceLoad plainRead(const QString &folder)
     return load;
 }
 
+// Songs in folders two levels down and in the folder itself, beside a hidden folder, the
+// setlists and a link back up; gives the song files written, relative to the folder.
+QStringList writeNestedFolder(const QString &folder, unsigned seed, int files)
+{
+    std::mt19937 random(seed);
+    QDir dir(folder);
+    QStringList songs;
+    for (int i = 0; i < files; ++i) {
+        const QString sub = i % 3 == 0 ? QString() : QStringLiteral("Artist %1/Album %2/").arg(i % 4).arg(i % 5);
+        const QString name = QStringLiteral("%1 Song %2%3")
+                                 .arg(i, 4, 10, QChar(u'0'))
+                                 .arg(i % 7)
+                                 .arg(QString::fromLatin1(kExtensions[random() % std::size(kExtensions)]));
+        if (!dir.mkpath(sub.isEmpty() ? QStringLiteral(".") : sub))
+            return {};
+        QFile file(dir.filePath(sub + name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(songBytes(random)) < 0)
+            return {};
+        if (isSongFileName(name))
+            songs.append(sub + name);
+    }
+    dir.mkpath(QStringLiteral(".hidden"));
+    QFile hidden(dir.filePath(QStringLiteral(".hidden/Hidden.cho")));
+    if (!hidden.open(QIODevice::WriteOnly))
+        return {};
+    QFile::link(folder, dir.filePath(QStringLiteral("Artist 1/up")));
+    dir.mkpath(QStringLiteral("Setlists"));
+    QFile setlist(dir.filePath(QStringLiteral("Setlists/Gig.txt")));
+    if (!setlist.open(QIODevice::WriteOnly))
+        return {};
+    setlist.write("0001 Song 1\n0002\n");
+    return songs;
+}
+
+// The plain rules over the given files of a folder, in that order.
+SourceLoad plainReadOf(const QString &folder, const QStringList &files)
+{
+    SourceLoad load;
+    Source &source = *load.source;
+    for (const QString &path : files) {
+        QFile file(QDir(folder).filePath(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            load.skippedFiles.append(file.fileName());
+            continue;
+        }
+        QStringList books;
+        const SetlistItemPtr song =
+            buildSong(QFileInfo(path).fileName(), decodeUtf8(file.readAll()), &books);
+        source.addSong(song);
+        for (const QString &book : std::as_const(books))
+            source.addToBook(book, song);
+    }
+    return load;
+}
+
 QStringList describe(const QList<SetlistItemPtr> &items)
 {
     QStringList lines;
@@ -124,6 +181,8 @@ class TestLoaderEquivalence : public QObject
 private Q_SLOTS:
     void sameAsPlainRules_data();
     void sameAsPlainRules();
+    void sameAsPlainRulesInSubfolders_data();
+    void sameAsPlainRulesInSubfolders();
 };
 
 void TestLoaderEquivalence::sameAsPlainRules_data()
@@ -157,6 +216,49 @@ void TestLoaderEquivalence::sameAsPlainRules()
         QCOMPARE(describe(loaded.source->books[i]->items), describe(expected.source->books[i]->items));
     }
     QCOMPARE(loaded.skippedFiles, expected.skippedFiles);
+    QCOMPARE(loaded.source->getSetlistNames(), QStringList{QStringLiteral("Gig")});
+}
+
+void TestLoaderEquivalence::sameAsPlainRulesInSubfolders_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::addColumn<int>("files");
+    QTest::newRow("a few files") << 4u << 30;
+    QTest::newRow("many files") << 5u << 900;
+}
+
+// With subfolders read, the system listing and Qt's (the one used on Windows) give the same
+// files in the same order, and the loader reads them as the plain rules do.
+void TestLoaderEquivalence::sameAsPlainRulesInSubfolders()
+{
+    QFETCH(unsigned, seed);
+    QFETCH(int, files);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList written = writeNestedFolder(dir.path(), seed, files);
+    QVERIFY(!written.isEmpty());
+
+    FolderWalk walk;
+    walk.includeSubfolders = true;
+    const QStringList throughQt = listFolderFilesThroughQt(dir.path(), isSongFileName, walk);
+    bool ok = false;
+    QCOMPARE(listFolderFiles(dir.path(), isSongFileName, &ok, walk), throughQt);
+    QCOMPARE(QSet<QString>(throughQt.cbegin(), throughQt.cend()),
+             QSet<QString>(written.cbegin(), written.cend()));
+    QCOMPARE(throughQt.size(), written.size());
+
+    const SourceLoad expected = plainReadOf(dir.path(), throughQt);
+    const SourceLoad loaded = readSource(dir.path(), nullptr, ReadOptions{true});
+    QCOMPARE(loaded.code, LoadCode::Loaded);
+    QVERIFY(!loaded.cancelled);
+    QCOMPARE(describe(loaded.source->allSongs->items), describe(expected.source->allSongs->items));
+    QCOMPARE(loaded.source->books.size(), expected.source->books.size());
+    for (qsizetype i = 0; i < expected.source->books.size(); ++i) {
+        QCOMPARE(loaded.source->books[i]->name, expected.source->books[i]->name);
+        QCOMPARE(describe(loaded.source->books[i]->items), describe(expected.source->books[i]->items));
+    }
+    QVERIFY(loaded.skippedFiles.isEmpty());
+    QVERIFY(loaded.skippedFolders.isEmpty());
     QCOMPARE(loaded.source->getSetlistNames(), QStringList{QStringLiteral("Gig")});
 }
 

@@ -132,6 +132,8 @@ private Q_SLOTS:
             << L{{"Odd", QStringLiteral("C:\\Songs\\x") + QChar(0xDC00) + QChar(0xD83D)}};
         QTest::newRow("duplicates keep order")
             << L{{"Same", "/one"}, {"Other", ""}, {"Same", "/two"}};
+        QTest::newRow("subfolder option per source")
+            << L{{"Nested", "/n", true}, {"Flat", "/f", false}, {"Deep", "", true}};
     }
 
     void sourcesRoundTrip()
@@ -169,6 +171,38 @@ private Q_SLOTS:
         s.sources = {{name, path}};
         QCOMPARE(s._createSourcesList(), QStringList{stored});
         QCOMPARE(Settings::_readSourcesList(QStringList{stored}), s.sources);
+    }
+
+    // The option is stored only when on, so a source without it keeps its stored text exactly.
+    void subfolderOptionStoredForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("written");
+        const QString plain = R"({"name":"A","path":"/a"})";
+        QTest::newRow("older entry without the member") << plain << false << plain;
+        QTest::newRow("on") << R"({"name":"A","path":"/a","includeSubfolders":true})" << true
+                            << R"({"name":"A","path":"/a","includeSubfolders":true})";
+        QTest::newRow("off written out by hand")
+            << R"({"name":"A","path":"/a","includeSubfolders":false})" << false << plain;
+        QTest::newRow("member first") << R"({"includeSubfolders":true,"path":"/a","name":"A"})"
+                                      << true
+                                      << R"({"name":"A","path":"/a","includeSubfolders":true})";
+        QTest::newRow("not a boolean reads as off, the source stays")
+            << R"({"name":"A","path":"/a","includeSubfolders":"yes"})" << false << plain;
+        QTest::newRow("null reads as off")
+            << R"({"name":"A","path":"/a","includeSubfolders":null})" << false << plain;
+    }
+
+    void subfolderOptionStoredForm()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        QFETCH(QString, written);
+        Settings s;
+        s.sources = Settings::_readSourcesList(QStringList{stored});
+        QCOMPARE(s.sources, (QList<SourceEntry>{{"A", "/a", on}}));
+        QCOMPARE(s._createSourcesList(), QStringList{written});
     }
 
     void iniFormsOfTheSourcesList_data()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
@@ -41,6 +42,10 @@ private Q_SLOTS:
     void readStopsAtTheNextFileWhenAsked();
     void fixtureLibrary();
     void fixtureOfLaterForms();
+    void subfolderSongsNamedBySetlists_data();
+    void subfolderSongsNamedBySetlists();
+    void fixtureWithSubfolders();
+    void subfolderThatCannotBeListedIsTold();
 };
 
 void TestSourceLoader::readFileDecodesAndSplits()
@@ -266,6 +271,104 @@ void TestSourceLoader::fixtureOfLaterForms()
     QCOMPARE(titlesOf(source.findSetlist("Barn Dance")->items),
              (QStringList{"Barn Dance", "Harvest Moon Waltz", "Railroad Blues", "Cold Creek"}));
     QVERIFY(source.findSetlist("Barn Dance")->items[1] == songs[1]);
+}
+
+void TestSourceLoader::subfolderSongsNamedBySetlists_data()
+{
+    QTest::addColumn<QStringList>("files"); // "path|content"
+    QTest::addColumn<QString>("line");      // the setlist's one line
+    QTest::addColumn<QString>("named");     // the title of the song the line names
+    QTest::addColumn<QString>("fileName");  // and its file name
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("a song deep down, named by its file name")
+        << QStringList{"a/b/c/Only One.cho|{title: The Only One}"} << "Only One"
+        << "The Only One" << "Only One.cho" << QStringList{"The Only One"};
+    QTest::newRow("one base name in two folders: the first in title order")
+        << QStringList{"a/Intro.cho|{title: Zeta}", "b/Intro.cho|{title: Alpha}"} << "Intro"
+        << "Alpha" << "Intro.cho" << QStringList{"Alpha", "Zeta"};
+    QTest::newRow("title order, not depth, decides against the top folder")
+        << QStringList{"Intro.cho|{title: Later}", "sub/deep/Intro.txt|{title: Early}"} << "Intro"
+        << "Early" << "Intro.txt" << QStringList{"Early", "Later"};
+    QTest::newRow("the top folder's song wins by title")
+        << QStringList{"Intro.pro|{title: Aaa}", "sub/Intro.cho|{title: Bbb}"} << "Intro" << "Aaa"
+        << "Intro.pro" << QStringList{"Aaa", "Bbb"};
+    QTest::newRow("a subfolder's name is no part of the song's name")
+        << QStringList{"Band/Song.cho|{title: Song}"} << "Band/Song" << "" << ""
+        << QStringList{"Song"};
+}
+
+// With subfolders read, a song keeps its own file name, so a setlist line names it as before;
+// two files of one base name are resolved by title order, wherever they lie.
+void TestSourceLoader::subfolderSongsNamedBySetlists()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, line);
+    QFETCH(QString, named);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, titles);
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    for (const QString &file : files) {
+        const QStringList parts = file.split(u'|');
+        QVERIFY(root.mkpath(QFileInfo(root.filePath(parts[0])).path()));
+        writeFile(root.filePath(parts[0]), parts[1].toUtf8());
+    }
+    QVERIFY(root.mkpath("Setlists"));
+    writeFile(root.filePath("Setlists/Gig.txt"), line.toUtf8() + "\n");
+
+    const SourceLoad load = readSource(dir.path(), nullptr, ReadOptions{true});
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QVERIFY(load.skippedFiles.isEmpty());
+    QCOMPARE(titlesOf(load.source->allSongs->items), titles);
+    const SetlistPtr gig = load.source->findSetlist("Gig");
+    QVERIFY(gig);
+    QCOMPARE(gig->items.size(), 1);
+    const SetlistItemPtr entry = gig->items[0];
+    if (named.isEmpty()) {
+        QVERIFY(entry->isInstruction);
+        return;
+    }
+    QVERIFY(entry->isSong());
+    QCOMPARE(entry->title, named);
+    QCOMPARE(entry->fileName, fileName);
+    QVERIFY(load.source->allSongs->items.contains(entry));
+}
+
+void TestSourceLoader::fixtureWithSubfolders()
+{
+    const SourceLoad load = readSource(QUILLORY_FIXTURES "/library_real", nullptr, ReadOptions{true});
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QVERIFY(load.skippedFiles.isEmpty());
+    const Source &source = *load.source;
+    // The nested song joins the folder's own; the hidden folder's song and the setlists do not.
+    QCOMPARE(titlesOf(source.allSongs->items),
+             (QStringList{"Cold Creek", "Deep Well", "Harvest Moon Waltz", "Lantern Hymn",
+                          "Plain Tune", "Railroad Blues"}));
+    QCOMPARE(source.allSongs->items[1]->fileName, "Deep Well.chordpro");
+    QCOMPARE(source.allSongs->items[1]->key, "D");
+    QCOMPARE(source.getSetlistNames(), QStringList{"Barn Dance"});
+    QCOMPARE(titlesOf(source.findSetlist("Barn Dance")->items),
+             (QStringList{"Barn Dance", "Harvest Moon Waltz", "Railroad Blues", "Cold Creek"}));
+}
+
+// A subfolder that may not be listed is told like the folder itself, and the rest is read.
+void TestSourceLoader::subfolderThatCannotBeListedIsTold()
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath("open") && root.mkpath("locked"));
+    writeFile(root.filePath("open/a.cho"), "{title: A}");
+    writeFile(root.filePath("locked/b.cho"), "{title: B}");
+    const QString locked = root.filePath("locked");
+    setReadHookForTests([&](const QString &path) { return path != locked; });
+    const auto restore = qScopeGuard([] { setReadHookForTests({}); });
+
+    const SourceLoad load = readSource(dir.path(), nullptr, ReadOptions{true});
+    QCOMPARE(load.code, LoadCode::Loaded);
+    QVERIFY(!load.cancelled);
+    QCOMPARE(titlesOf(load.source->allSongs->items), QStringList{"A"});
+    QCOMPARE(load.skippedFolders, QStringList{locked});
 }
 
 QTEST_GUILESS_MAIN(TestSourceLoader)

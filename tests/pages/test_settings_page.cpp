@@ -9,6 +9,7 @@
 #include "recording_launcher.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void addButtonRunsTheDialog();
     void editButtonFillsTheDialog();
     void sourceDialog();
+    void subfolderCheckbox_data();
+    void subfolderCheckbox();
     void deletingTheActiveSourceIsRefused();
     void deletingAnotherSource();
     void sourcesAreSortedInPlace();
@@ -208,6 +211,12 @@ void TestSettingsPage::createSource_data()
     QTest::newRow("cancel changes nothing") << Sources{def, gigs} << Answer() << Sources{def, gigs};
     QTest::newRow("an empty name changes nothing")
         << Sources{def} << Answer(SourceEntry{QString(), QStringLiteral("/x")}) << Sources{def};
+    QTest::newRow("a new source that reads its subfolders")
+        << Sources{def} << Answer(SourceEntry{QStringLiteral("Nested"), QStringLiteral("/n"), true})
+        << Sources{def, {QStringLiteral("Nested"), QStringLiteral("/n"), true}};
+    QTest::newRow("an existing name takes the subfolder choice too")
+        << Sources{def, gigs} << Answer(SourceEntry{QStringLiteral("Gigs"), QStringLiteral("/music/gigs"), true})
+        << Sources{def, {QStringLiteral("Gigs"), QStringLiteral("/music/gigs"), true}};
 }
 
 void TestSettingsPage::createSource()
@@ -375,6 +384,57 @@ void TestSettingsPage::sourceDialog()
         QCOMPARE(dialog.result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(dialog.entry(), (SourceEntry{QStringLiteral("  Band two "), QStringLiteral("/chosen/folder")}));
     }
+}
+
+void TestSettingsPage::subfolderCheckbox_data()
+{
+    QTest::addColumn<bool>("create"); // "Add new..." rather than a row's pencil
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("edit: turned on") << false << false << true << true;
+    QTest::newRow("edit: shown on, kept") << false << true << false << true;
+    QTest::newRow("edit: shown on, turned off") << false << true << true << false;
+    QTest::newRow("edit: left off") << false << false << false << false;
+    QTest::newRow("new source: off until ticked") << true << false << true << true;
+}
+
+// The source dialog shows the source's choice about subfolders and hands back what is ticked.
+void TestSettingsPage::subfolderCheckbox()
+{
+    QFETCH(bool, create);
+    QFETCH(bool, before);
+    QFETCH(bool, click);
+    QFETCH(bool, after);
+    setSources({{QStringLiteral("Live"), QStringLiteral("/live"), before}}, QStringLiteral("Live"));
+    std::optional<bool> shown;
+    QString label;
+    whenSourceDialogOpens(this, [&](SourceDialog *dialog) {
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("includeSubfoldersBox"));
+        if (!box) {
+            dialog->reject();
+            return;
+        }
+        shown = box->isChecked();
+        label = box->text();
+        if (create) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("sourceNameField"))->setText(QStringLiteral("Live"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("sourcePathField"))->setText(QStringLiteral("/live"));
+        }
+        if (click)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    if (create) {
+        QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("addSourceButton")), Qt::LeftButton);
+    } else {
+        QWidget *live = rowOf(m_page, QStringLiteral("Live"));
+        QVERIFY(live);
+        QTest::mouseClick(live->findChild<QToolButton *>(QStringLiteral("editSourceButton")), Qt::LeftButton);
+    }
+    QCOMPARE(shown, std::optional<bool>(create ? false : before));
+    QCOMPARE(label, QStringLiteral("Include subfolders"));
+    QCOMPARE(m_gdm->settings.sources, (Sources{{QStringLiteral("Live"), QStringLiteral("/live"), after}}));
 }
 
 void TestSettingsPage::deletingTheActiveSourceIsRefused()

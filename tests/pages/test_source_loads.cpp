@@ -5,6 +5,8 @@
 #include "pages/home_page/folder_note.h"
 #include "pages/settings_page/settings_page.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -394,6 +396,61 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Oscar", "Papa"}));
         QCOMPARE(note()->text(), QString());
+    }
+
+    void subfolderOffer_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("songs only in subfolders")
+            << QStringList{"cover.jpg", "by artist/Hank/Lone Pine.chordpro", "by artist/Ada/Dawn.cho"}
+            << true;
+        QTest::newRow("no songs anywhere") << QStringList{"Waltz.pdf", "scans/Reel.pdf"} << false;
+        QTest::newRow("songs only in a hidden folder and the setlists")
+            << QStringList{"notes.md", ".trash/Old.cho", "Setlists/Gig.txt"} << false;
+    }
+
+    // Where the songs sit in subfolders, the empty list offers to read them; taking the offer
+    // keeps the choice with the source and lists the songs.
+    void subfolderOffer()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, offered);
+        QTemporaryDir library;
+        for (const QString &name : files) {
+            const QString path = library.filePath(name);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{title: " + QFileInfo(name).completeBaseName().toUtf8() + "}\n");
+        }
+        f.gdm->settings.sources = {{QStringLiteral("Other"), f.other.path()},
+                                   {QStringLiteral("Band"), library.path()}};
+        f.gdm->settings.currentSource = QStringLiteral("Band");
+        QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
+        QVERIFY(f.hpm->sourceItems.isEmpty());
+        QVERIFY(!note()->text().isEmpty());
+        auto *offer = note()->findChild<QPushButton *>(QStringLiteral("includeSubfoldersButton"));
+        QVERIFY(offer);
+        QCOMPARE(offer->isVisible(), offered);
+        if (!offered)
+            return;
+        QCOMPARE(offer->text(), QStringLiteral("Include subfolders"));
+        QVERIFY(note()->findChild<QPushButton *>(QStringLiteral("chooseFolderButton"))->isVisible());
+
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        QTest::mouseClick(offer, Qt::LeftButton);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Dawn", "Lone Pine"}));
+        QCOMPARE(note()->text(), QString());
+        QVERIFY(!note()->isVisible());
+        // Only the active source changed, and the choice is stored.
+        const Sources expected{{QStringLiteral("Other"), f.other.path(), false},
+                               {QStringLiteral("Band"), library.path(), true}};
+        QCOMPARE(f.gdm->settings.sources, expected);
+        Settings stored;
+        stored.load();
+        QCOMPARE(stored.sources, expected);
     }
 };
 

@@ -28,11 +28,20 @@ FolderNote::FolderNote(QWidget *over) : QWidget(over)
     m_button->setStyleSheet(theme::pillButtonSheet());
     connect(m_button, &QPushButton::clicked, this, &FolderNote::chooseClicked);
 
+    m_subfolders = new QPushButton(QStringLiteral("Include subfolders"), this);
+    m_subfolders->setObjectName(QStringLiteral("includeSubfoldersButton"));
+    m_subfolders->setCursor(Qt::PointingHandCursor);
+    m_subfolders->setFocusPolicy(Qt::NoFocus);
+    m_subfolders->setStyleSheet(theme::pillButtonSheet());
+    m_subfolders->hide();
+    connect(m_subfolders, &QPushButton::clicked, this, &FolderNote::includeSubfoldersClicked);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     layout->addStretch(1);
     layout->addWidget(m_line);
+    layout->addWidget(m_subfolders, 0, Qt::AlignHCenter);
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
@@ -41,9 +50,10 @@ FolderNote::FolderNote(QWidget *over) : QWidget(over)
     hide();
 }
 
-void FolderNote::setText(const QString &text)
+void FolderNote::setText(const QString &text, bool offerSubfolders)
 {
     m_line->setText(text);
+    m_subfolders->setVisible(offerSubfolders && !text.isEmpty());
     setGeometry(parentWidget()->rect());
     setVisible(!text.isEmpty());
 }

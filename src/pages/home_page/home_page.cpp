@@ -154,6 +154,8 @@ void MyHomePage::connectPanels()
     });
     connect(m_sourcePanel, &SourcePanel::selectorClicked, this, &MyHomePage::openSourceSelector);
     connect(m_sourcePanel, &SourcePanel::chooseFolderClicked, this, &MyHomePage::chooseSongFolder);
+    connect(m_sourcePanel, &SourcePanel::includeSubfoldersClicked, this,
+            &MyHomePage::includeSubfolders);
     connect(m_sourcePanel, &SourcePanel::hintClicked, this, [this] {
         m_hpm.sourceUnselectAll();
         m_sourceAnchor = -1;
@@ -322,16 +324,45 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
 void MyHomePage::updateFolderNote()
 {
     QString note;
+    bool offerSubfolders = false;
     const QString path = m_gdm.currentSourcePath;
     if (m_hpm.sourceItems.isEmpty()) {
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             note = QStringLiteral("No song folder chosen yet.");
-        else if (!QFileInfo(path).isDir())
+        } else if (!QFileInfo(path).isDir()) {
             note = QStringLiteral("The song folder %1 does not exist.").arg(path);
-        else
-            note = emptyFolderNote(surveyFolder(path));
+        } else {
+            FolderSurvey survey = surveyFolder(path);
+            // With the subfolders read, their song files are ones that could not be read.
+            if (activeSourceIncludesSubfolders())
+                survey.songsInSubfolders = false;
+            offerSubfolders = survey.songsInSubfolders;
+            note = emptyFolderNote(survey);
+        }
     }
-    m_sourcePanel->setFolderNote(note);
+    m_sourcePanel->setFolderNote(note, offerSubfolders);
+}
+
+bool MyHomePage::activeSourceIncludesSubfolders() const
+{
+    // The load takes the last entry of the name, as here.
+    bool include = false;
+    for (const SourceEntry &entry : std::as_const(m_gdm.settings.sources)) {
+        if (entry.name == m_gdm.settings.currentSource)
+            include = entry.includeSubfolders;
+    }
+    return include;
+}
+
+void MyHomePage::includeSubfolders()
+{
+    Settings &settings = m_gdm.settings;
+    for (SourceEntry &entry : settings.sources) {
+        if (entry.name == settings.currentSource)
+            entry.includeSubfolders = true;
+    }
+    settings.save();
+    loadActiveSource();
 }
 
 void MyHomePage::announceSkippedFiles()
@@ -357,7 +388,8 @@ void MyHomePage::chooseSongFolder()
     if (!folder || folder->isEmpty())
         return;
     Settings &settings = m_gdm.settings;
-    const SourceEntry entry{settings.currentSource, *folder};
+    // A new folder for the source keeps its choice about subfolders.
+    const SourceEntry entry{settings.currentSource, *folder, activeSourceIncludesSubfolders()};
     if (m_gdm.sourceExists(entry.name))
         m_gdm.updateSource(entry.name, entry);
     else

@@ -121,6 +121,9 @@ public:
 
     // The first-run button: asks for the song folder of the active source, stores it and reads it.
     void chooseSongFolder();
+    // The empty list's offer when the songs sit in subfolders: the active source reads its
+    // subfolders from now on; the settings are saved and the source read again.
+    void includeSubfolders();
 
     // A close request of the window: the window's place and the settings are kept, then it closes.
     void onWindowClose();
@@ -145,6 +148,7 @@ private:
     // shows all its songs, then andThen runs and the screen is rebuilt.
     QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
     void updateFolderNote();
+    bool activeSourceIncludesSubfolders() const;
     void announceSkippedFiles();
     void reportSave(const WriteResult &result);
     Drawer *buildDrawer();

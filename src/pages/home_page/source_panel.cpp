@@ -64,6 +64,8 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
 
     m_folderNote = new FolderNote(m_list->viewport());
     connect(m_folderNote, &FolderNote::chooseClicked, this, &SourcePanel::chooseFolderClicked);
+    connect(m_folderNote, &FolderNote::includeSubfoldersClicked, this,
+            &SourcePanel::includeSubfoldersClicked);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("sourceSearch"));
@@ -186,9 +188,9 @@ void SourcePanel::setLoading(bool loading)
     m_status->setVisible(loading);
 }
 
-void SourcePanel::setFolderNote(const QString &text)
+void SourcePanel::setFolderNote(const QString &text, bool offerSubfolders)
 {
-    m_folderNote->setText(text);
+    m_folderNote->setText(text, offerSubfolders);
 }
 
 } // namespace quillory

@@ -46,7 +46,8 @@ public:
     // that a load could not read are told once, by the window's notice, not on this line.)
     void setLoading(bool loading);
     // The line over the empty list when the active source has no folder to read; "" hides it.
-    void setFolderNote(const QString &text);
+    // offerSubfolders adds the button that has the songs of the subfolders read.
+    void setFolderNote(const QString &text, bool offerSubfolders = false);
     FolderNote *folderNote() const { return m_folderNote; }
 
     // The icon of a list kind: 0 all songs, 1 a book, 2 a setlist.
@@ -59,6 +60,7 @@ Q_SIGNALS:
     void selectorClicked();
     void hintClicked();
     void chooseFolderClicked();
+    void includeSubfoldersClicked();
     void searchChanged(const QString &text);
     void hideUsedChanged(bool hide);
     // Escape in the search field: the text is gone and the list has the keyboard again.

@@ -451,7 +451,7 @@ QWidget *SettingsPage::_buildSourceRow(const SourceEntry &source, bool active)
     edit->setAutoRaise(true);
     edit->setToolTip(QStringLiteral("Edit"));
     connect(edit, &QToolButton::clicked, this,
-            [this, source] { _editSource(source.name, source.path); });
+            [this, source] { _editSource(source.name, source.path, source.includeSubfolders); });
     layout->addWidget(edit);
 
     auto *remove = new QToolButton(row);
@@ -511,10 +511,10 @@ void SettingsPage::_createSource()
     rebuild();
 }
 
-void SettingsPage::_editSource(const QString &name, const QString &path)
+void SettingsPage::_editSource(const QString &name, const QString &path, bool includeSubfolders)
 {
     const std::optional<SourceEntry> answer =
-        _getSourceInfo(QStringLiteral("Edit Source properties"), name, path);
+        _getSourceInfo(QStringLiteral("Edit Source properties"), name, path, includeSubfolders);
     if (!answer || answer->name.isEmpty())
         return;
     m_gdm.updateSource(name, *answer);
@@ -535,9 +535,10 @@ void SettingsPage::_deleteSource(const QString &name)
 }
 
 std::optional<SourceEntry> SettingsPage::_getSourceInfo(const QString &title, const QString &name,
-                                                        const QString &path)
+                                                        const QString &path,
+                                                        bool includeSubfolders)
 {
-    return Prompts::instance().editSource(title, name, path, this);
+    return Prompts::instance().editSource(title, name, path, this, includeSubfolders);
 }
 
 void SettingsPage::_showSnackAlert()

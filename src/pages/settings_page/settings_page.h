@@ -48,12 +48,12 @@ public:
     // "Add new...": asks for a new source and adds it, or gives an existing one its new path.
     void _createSource();
     // The pencil of a source row.
-    void _editSource(const QString &name, const QString &path);
+    void _editSource(const QString &name, const QString &path, bool includeSubfolders = false);
     // The bin of a source row. The active source is never deleted.
     void _deleteSource(const QString &name);
     // The source dialog: the pair as typed, or nothing when cancelled.
     std::optional<SourceEntry> _getSourceInfo(const QString &title, const QString &name,
-                                              const QString &path);
+                                              const QString &path, bool includeSubfolders = false);
     void _showSnackAlert();
 
 Q_SIGNALS:
