@@ -1,5 +1,7 @@
 #include "core/musical_key.h"
 
+#include <QSet>
+
 #include "core/text_rules.h"
 
 namespace quillory {
@@ -71,6 +73,23 @@ bool anySongHasKey(const Setlist &songs)
             return true;
     }
     return false;
+}
+
+QStringList keyColumnTexts(const Setlist &songs)
+{
+    // A library has few distinct keys, so the text is made once for each.
+    QSet<std::pair<QString, qint64>> seen;
+    QStringList texts;
+    for (const SetlistItemPtr &item : songs.items) {
+        if (!item->isSong() || (item->key.isEmpty() && item->capo <= 0))
+            continue;
+        const std::pair<QString, qint64> key{item->key, item->capo};
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        texts.append(keyText(*item));
+    }
+    return texts;
 }
 
 } // namespace quillory

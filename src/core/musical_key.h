@@ -21,4 +21,7 @@ QString keyText(const SetlistItem &song);
 // Whether any song of the list has a key, so the lists and the page show a Key column.
 bool anySongHasKey(const Setlist &songs);
 
+// Each text the Key column shows for the songs of the list, once, in the order first met.
+QStringList keyColumnTexts(const Setlist &songs);
+
 } // namespace quillory

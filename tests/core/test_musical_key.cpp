@@ -14,6 +14,7 @@ private Q_SLOTS:
     void sortOrder();
     void columnText_data();
     void columnText();
+    void columnTextsOnce();
 };
 
 void TestMusicalKey::rank_data()
@@ -100,6 +101,26 @@ void TestMusicalKey::columnText()
     Setlist list;
     list.items = {SetlistItem::divider(QStringLiteral("Set")), s};
     QCOMPARE(anySongHasKey(list), !key.isEmpty());
+}
+
+// The Key column is as wide as its widest text: each text once, from songs only, a capo alone
+// counting too.
+void TestMusicalKey::columnTextsOnce()
+{
+    const auto song = [](const char *title, const char *key, qint64 capo) {
+        SetlistItemPtr s = SetlistItem::song(QString::fromLatin1(title) + QStringLiteral(".cho"),
+                                             QString::fromLatin1(title), {}, {}, 0, 0, 0);
+        s->key = QString::fromLatin1(key);
+        s->capo = capo;
+        return s;
+    };
+    Setlist list;
+    list.items = {song("a", "G", 0),   song("b", "", 0),  song("c", "G", 2),
+                  song("d", "G", 0),   song("e", "", 3),  SetlistItem::divider(QStringLiteral("F#m")),
+                  song("f", "G", 2),   song("g", "Bbm", 0)};
+    QCOMPARE(keyColumnTexts(list), (QStringList{"G", "G (capo 2)", "(capo 3)", "Bbm"}));
+    list.items = {song("b", "", 0)};
+    QCOMPARE(keyColumnTexts(list), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestMusicalKey)

@@ -225,6 +225,10 @@ private Q_SLOTS:
         QCOMPARE(headers(f.sourceList()), sourceHeaders + QStringList{"Key"});
         QCOMPARE(headers(f.setlistList()), setlistHeaders + QStringList{"Key"});
         QCOMPARE(cells(f.sourceList(), 8), (QStringList{"India", "", "", "", "", "G (capo 2)"}));
+        // The column is as wide as its widest text needs, not more.
+        const qreal keyWidth = quillory::keyColumnWidth({QStringLiteral("G (capo 2)"), QStringLiteral("C")});
+        QVERIFY(keyWidth < kKeyWidth);
+        QCOMPARE(f.page->sourcePanel()->header()->cellRect(SourcePanel::KeyColumn).width(), keyWidth);
 
         RowHeader *header = f.page->sourcePanel()->header();
         QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
@@ -242,6 +246,33 @@ private Q_SLOTS:
         QCOMPARE(headers(f.sourceList()), sourceHeaders);
         QCOMPARE(headers(f.setlistList()), setlistHeaders);
         QCOMPARE(f.hpm->sourceItems.size(), 8);
+    }
+
+    // The Key column takes the room its texts need: a plain key little, a key with its capo
+    // more, and a longer text no more than the widest key with a capo, cut with an ellipsis.
+    void keyColumnTakesTheRoomItNeeds_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("narrowest");
+        QTest::addColumn<bool>("widest");
+        QTest::newRow("plain keys") << QStringList{"C", "F#m", "Bbm"} << true << false;
+        QTest::newRow("with a capo") << QStringList{"C", "F#m (capo 3)"} << false << false;
+        QTest::newRow("long text") << QStringList{"A (3 sharps) (capo 12)"} << false << true;
+    }
+    void keyColumnTakesTheRoomItNeeds()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, narrowest);
+        QFETCH(bool, widest);
+        const qreal width = quillory::keyColumnWidth(texts);
+        QCOMPARE(width == kKeyMinWidth, narrowest);
+        QCOMPARE(width == kKeyWidth, widest);
+        // Whatever fits shows whole inside the cell's margins.
+        const QFontMetricsF metrics(cellFont());
+        for (const QString &text : texts) {
+            if (metrics.horizontalAdvance(text) <= kKeyWidth - 12)
+                QVERIFY2(metrics.horizontalAdvance(text) <= width - 10, qPrintable(text));
+        }
     }
 
     void loadingShowsAndKeepsTheScreenUsable()

@@ -43,7 +43,10 @@ inline constexpr qreal kNumberWidth = 35;
 inline constexpr qreal kDurationWidth = 65;
 inline constexpr qreal kTempoWidth = 55;
 inline constexpr qreal kEnergyWidth = 55;
-inline constexpr qreal kKeyWidth = 90; // room for a key with its capo: "F#m (capo 3)"
+// The Key column is as wide as its widest text, between these: a plain key needs little room,
+// a key with its capo ("F#m (capo 3)") the most; a longer text is cut with an ellipsis.
+inline constexpr qreal kKeyMinWidth = 45;
+inline constexpr qreal kKeyWidth = 90;
 inline constexpr qreal kTimeWidth = 55;
 inline constexpr qreal kRowHeight = 22;
 

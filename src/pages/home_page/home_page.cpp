@@ -280,9 +280,11 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
             return;
         m_hpm.showAllSongs(std::move(prepared.rows));
         m_sourceAnchor = -1;
-        const bool keys = anySongHasKey(*m_gdm.getAllSongs());
-        m_sourcePanel->setKeyColumnShown(keys);
-        m_setlistPanel->setKeyColumnShown(keys);
+        const Setlist &songs = *m_gdm.getAllSongs();
+        const bool keys = anySongHasKey(songs);
+        const qreal keyWidth = keys ? keyColumnWidth(keyColumnTexts(songs)) : kKeyWidth;
+        m_sourcePanel->setKeyColumn(keys, keyWidth);
+        m_setlistPanel->setKeyColumn(keys, keyWidth);
         const QFontMetricsF metrics(cellFont());
         m_sourceTitleWidth =
             measureCandidates(prepared.titles, prepared.titleCandidates, metrics);

@@ -33,7 +33,7 @@ void ColumnLayout::setMeasuredWidths(qreal title, qreal artist)
     }
 }
 
-bool ColumnLayout::setKeyColumnShown(bool shown)
+bool ColumnLayout::setKeyColumn(bool shown, qreal width)
 {
     const auto indexOf = [this](const QString &header) {
         for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -43,13 +43,19 @@ bool ColumnLayout::setKeyColumnShown(bool shown)
         return qsizetype(-1);
     };
     const qsizetype at = indexOf(QStringLiteral("Key"));
+    if (shown && at >= 0) {
+        if (columns[at].width == width)
+            return false;
+        columns[at].width = width;
+        return true;
+    }
     if ((at >= 0) == shown)
         return false;
     if (shown) {
         // Before the setlist's Time column when that shows.
         const qsizetype time = indexOf(QStringLiteral("Time"));
         columns.insert(time >= 0 ? time : columns.size(),
-                       {QStringLiteral("Key"), kKeyWidth, Qt::AlignHCenter, false, false});
+                       {QStringLiteral("Key"), width, Qt::AlignHCenter, false, false});
     } else {
         columns.removeAt(at);
     }
@@ -92,6 +98,16 @@ QFont cellFont(bool bold)
     font.setPixelSize(14);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
+}
+
+qreal keyColumnWidth(const QStringList &texts)
+{
+    qreal widest = QFontMetricsF(cellFont(true)).horizontalAdvance(QStringLiteral("Key"));
+    const QFontMetricsF metrics(cellFont());
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    // The cell's margins of 5 on each side and its line.
+    return std::clamp(std::ceil(widest) + 12, kKeyMinWidth, kKeyWidth);
 }
 
 void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,

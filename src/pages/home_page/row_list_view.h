@@ -27,14 +27,17 @@ public:
     QList<ColumnSpec> columns;
 
     void setMeasuredWidths(qreal title, qreal artist);
-    // Adds or takes away the Key column at the right; true when that changed the columns.
-    bool setKeyColumnShown(bool shown);
+    // Adds, resizes or takes away the Key column at the right; true when that changed the columns.
+    bool setKeyColumn(bool shown, qreal width = kKeyWidth);
     // The width of every column in a line that is `lineWidth` wide.
     QList<qreal> widths(qreal lineWidth, LineKind kind) const;
 };
 
 // The font of every cell, also used to measure the Title and Artist columns.
 QFont cellFont(bool bold = false);
+
+// The width of a Key column showing these texts under its bold header.
+qreal keyColumnWidth(const QStringList &texts);
 
 // One cell: filled box, text with margins of 5 cut off with an ellipsis, a line on its right
 // side and, when asked, on its bottom side.

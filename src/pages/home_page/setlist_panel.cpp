@@ -138,10 +138,10 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     return button;
 }
 
-void SetlistPanel::setKeyColumnShown(bool shown)
+void SetlistPanel::setKeyColumn(bool shown, qreal width)
 {
     m_model->setKeyColumn(shown);
-    if (!m_list->columnLayout().setKeyColumnShown(shown))
+    if (!m_list->columnLayout().setKeyColumn(shown, width))
         return;
     m_header->update();
     m_list->viewport()->update();

@@ -39,7 +39,7 @@ public:
 
     void setMeasuredWidths(qreal title, qreal artist);
     // The Key column shows only while some song of the library has a key.
-    void setKeyColumnShown(bool shown);
+    void setKeyColumn(bool shown, qreal width);
     // The totals line and whether there is something to undo or redo.
     void updateTotals();
 

@@ -145,9 +145,9 @@ void SourcePanel::updateSelector()
                                                            : m_hpm.sourceListName);
 }
 
-void SourcePanel::setKeyColumnShown(bool shown)
+void SourcePanel::setKeyColumn(bool shown, qreal width)
 {
-    if (!m_list->columnLayout().setKeyColumnShown(shown))
+    if (!m_list->columnLayout().setKeyColumn(shown, width))
         return;
     m_header->update();
     m_list->viewport()->update();

@@ -41,7 +41,7 @@ public:
     void updateSelector();
     void setMeasuredWidths(qreal title, qreal artist);
     // The Key column shows only while some song of the library has a key.
-    void setKeyColumnShown(bool shown);
+    void setKeyColumn(bool shown, qreal width);
     // While a source is read the list stays usable; a line beside the selector says so. (Files
     // that a load could not read are told once, by the window's notice, not on this line.)
     void setLoading(bool loading);
