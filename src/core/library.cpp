@@ -108,13 +108,10 @@ void Source::addToSetlist(const QString &name, const SetlistItemPtr &item)
     setlists.append(setlist);
 }
 
-namespace {
-
-// The same order as a stable sort with titleBefore. The first four code units of every title,
-// packed into one number, settle most comparisons without reading the titles again; a title
-// shorter than four counts as padded with U+0000, which sorts first, so equal numbers only mean
-// that the titles must be compared whole.
-void stableSortByTitle(QList<SetlistItemPtr> &items)
+// The first four code units of every title, packed into one number, settle most comparisons
+// without reading the titles again; a title shorter than four counts as padded with U+0000, which
+// sorts first, so equal numbers only mean that the titles must be compared whole.
+std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items)
 {
     struct Keyed
     {
@@ -135,10 +132,21 @@ void stableSortByTitle(QList<SetlistItemPtr> &items)
             return a.key < b.key;
         return titleBefore(items[a.index], items[b.index]);
     });
+    std::vector<qsizetype> order;
+    order.reserve(keyed.size());
+    for (const Keyed &k : keyed)
+        order.push_back(k.index);
+    return order;
+}
+
+namespace {
+
+void stableSortByTitle(QList<SetlistItemPtr> &items)
+{
     QList<SetlistItemPtr> sorted;
     sorted.reserve(items.size());
-    for (const Keyed &k : keyed)
-        sorted.append(std::move(items[k.index]));
+    for (const qsizetype i : titleOrder(items))
+        sorted.append(std::move(items[i]));
     items = std::move(sorted);
 }
 

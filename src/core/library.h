@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace quillory {
 
@@ -78,6 +79,10 @@ public:
     SetlistPtr findSetlist(const QString &name) const; // nullptr when missing
     SetlistPtr findBook(const QString &name) const;    // nullptr when missing
 };
+
+// The positions of items in title order, equal titles in the order they stand in items: the order
+// a stable sort by title gives them.
+std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);
 
 // Whether two setlist names name the same file: without case on Windows and macOS, exactly elsewhere.
 bool sameSetlistName(const QString &a, const QString &b);
