@@ -6,41 +6,76 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <string_view>
 
 namespace quillory {
 
-SongLookup::SongLookup(const Source &library)
+namespace {
+
+// A name's code units, compared one by one as QString compares them, but inline.
+std::u16string_view unitsOf(const QString &text)
 {
-    const QList<SetlistItemPtr> &songs = library.allSongs->items;
-    m_byBaseName.reserve(songs.size());
-    m_byFileName.reserve(songs.size());
-    for (qsizetype rank = 0; rank < songs.size(); ++rank) {
-        const SetlistItemPtr &song = songs[rank];
+    return {reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size())};
+}
+
+} // namespace
+
+SongLookup::SongLookup(const Source &library) : m_songs(library.allSongs->items)
+{
+    m_byBaseName.reserve(m_songs.size());
+    for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
+        const QString &fileName = m_songs[rank]->fileName;
         // Two files with one base name (Intro.cho, Intro.txt): the first in title order wins.
         // Lines are trimmed when read, so "Song .cho", saved as "Song ", is found again as
         // "Song" and not by prefix as whichever "Song..." file comes first in title order.
-        const QString baseName = trimmed(withoutExtension(song->fileName));
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        const QStringView baseName = trimmedView(dot <= 0 ? QStringView(fileName)
+                                                          : QStringView(fileName).first(dot));
         if (!m_byBaseName.contains(baseName))
-            m_byBaseName.insert(baseName, song);
-        m_byFileName.append({song->fileName, rank, song});
+            m_byBaseName.insert(baseName, rank);
     }
-    std::sort(m_byFileName.begin(), m_byFileName.end(),
-              [](const Entry &a, const Entry &b) { return a.fileName < b.fileName; });
 }
 
 SetlistItemPtr SongLookup::find(const QString &line) const
 {
-    if (auto it = m_byBaseName.constFind(line); it != m_byBaseName.cend())
-        return it.value();
+    if (auto it = m_byBaseName.constFind(QStringView(line)); it != m_byBaseName.cend())
+        return m_songs[it.value()];
+    std::call_once(m_sorted, [this] {
+        // The first four code units packed into one number settle most comparisons; equal
+        // numbers fall back to comparing the whole names.
+        struct Keyed
+        {
+            quint64 key;
+            qsizetype rank;
+        };
+        std::vector<Keyed> keyed(size_t(m_songs.size()));
+        for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
+            const QString &name = m_songs[rank]->fileName;
+            quint64 key = 0;
+            for (qsizetype k = 0; k < 4; ++k)
+                key = key << 16 | (k < name.size() ? name[k].unicode() : 0u);
+            keyed[size_t(rank)] = {key, rank};
+        }
+        std::sort(keyed.begin(), keyed.end(), [this](const Keyed &a, const Keyed &b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            return unitsOf(m_songs[a.rank]->fileName) < unitsOf(m_songs[b.rank]->fileName);
+        });
+        m_byFileName.reserve(keyed.size());
+        for (const Keyed &k : keyed)
+            m_byFileName.push_back(k.rank);
+    });
     // Every file name that begins with line sorts at or after it, next to each other.
     auto it = std::lower_bound(m_byFileName.cbegin(), m_byFileName.cend(), line,
-                               [](const Entry &e, const QString &l) { return e.fileName < l; });
-    const Entry *best = nullptr;
-    for (; it != m_byFileName.cend() && it->fileName.startsWith(line); ++it) {
-        if (!best || it->titleRank < best->titleRank)
-            best = &*it;
+                               [this](qsizetype rank, const QString &l) {
+                                   return m_songs[rank]->fileName < l;
+                               });
+    qsizetype best = -1;
+    for (; it != m_byFileName.cend() && m_songs[*it]->fileName.startsWith(line); ++it) {
+        if (best < 0 || *it < best)
+            best = *it;
     }
-    return best ? best->song : nullptr;
+    return best >= 0 ? m_songs[best] : nullptr;
 }
 
 namespace {
