@@ -21,11 +21,47 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
     return item;
 }
 
+const QString &SetlistItem::details() const
+{
+    static const QString none;
+    return m_nonSong ? m_nonSong->details : none;
+}
+
+void SetlistItem::setDetails(const QString &details)
+{
+    if (m_nonSong || !details.isEmpty())
+        nonSong().details = details;
+}
+
+QString &SetlistItem::editDetails()
+{
+    return nonSong().details;
+}
+
+void SetlistItem::setBreakLength(qint64 seconds)
+{
+    if (m_nonSong || seconds != 0)
+        nonSong().breakLength = seconds;
+}
+
+void SetlistItem::setTarget(qint64 seconds)
+{
+    if (m_nonSong || seconds != 0)
+        nonSong().target = seconds;
+}
+
+SetlistItem::NonSongFields &SetlistItem::nonSong()
+{
+    if (!m_nonSong)
+        m_nonSong.fields = std::make_unique<NonSongFields>();
+    return *m_nonSong.fields;
+}
+
 std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)
 {
     auto item = std::make_shared<SetlistItem>();
     item->title = title;
-    item->details = details;
+    item->setDetails(details);
     item->isDivider = true;
     return item;
 }
@@ -34,7 +70,7 @@ std::shared_ptr<SetlistItem> SetlistItem::instruction(const QString &title, cons
 {
     auto item = std::make_shared<SetlistItem>();
     item->title = title;
-    item->details = details;
+    item->setDetails(details);
     item->isInstruction = true;
     return item;
 }

@@ -123,8 +123,8 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
             const QStringView next = trimmedView(lines[i + 1]);
             if (next.isEmpty() || next[0] != u'/')
                 break;
-            note->details += trimmedView(next.sliced(1));
-            note->details += u'\n';
+            note->editDetails() += trimmedView(next.sliced(1));
+            note->editDetails() += u'\n';
             ++i;
         }
         entries.append(note);
@@ -173,7 +173,7 @@ QByteArray setlistText(const Setlist &setlist)
             text += withoutExtension(item->fileName) + u'\n';
             continue;
         }
-        for (const QString &line : splitLines(item->details))
+        for (const QString &line : splitLines(item->details()))
             text += u'/' + line + u'\n';
     }
     return text.toUtf8();

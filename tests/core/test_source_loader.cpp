@@ -250,7 +250,7 @@ void TestSourceLoader::fixtureLibrary()
     QCOMPARE(titlesOf(pub->items), (QStringList{"Set 1", "midnight train", "House of Stone",
                                                 "Tune the G string", "Amazing Grace"}));
     QVERIFY(pub->items[0]->isDivider);
-    QCOMPARE(pub->items[0]->details, "Capo 2 on the first two\n");
+    QCOMPARE(pub->items[0]->details(), "Capo 2 on the first two\n");
     QVERIFY(pub->items[3]->isInstruction);
     QVERIFY(pub->items[1] == source.allSongs->items[4]);
 
