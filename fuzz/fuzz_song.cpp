@@ -91,5 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &byteBooks);
     if (!same(fromBytes, byteBooks, expected))
         std::abort();
+    // And as it reads a whole folder, with the texts that songs repeat shared from song to song.
+    static SongReading reading;
+    QStringList sharedBooks;
+    const SetlistItemPtr shared =
+        buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &sharedBooks, &reading);
+    if (!same(shared, sharedBooks, expected))
+        std::abort();
     return 0;
 }
