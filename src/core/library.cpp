@@ -1,6 +1,7 @@
 #include "core/library.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace quillory {
@@ -144,35 +145,49 @@ void Source::addToSetlist(const QString &name, const SetlistItemPtr &item)
     setlists.append(setlist);
 }
 
-// The first four code units of every title, packed into one number, settle most comparisons
-// without reading the titles again; a title shorter than four counts as padded with U+0000, which
-// sorts first, so equal numbers only mean that the titles must be compared whole.
-std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items)
+// The first eight code units of every text, packed into two numbers, settle most comparisons
+// without reading the texts; a text shorter than eight counts as padded with U+0000, which sorts
+// first, so equal numbers only mean that the texts must be compared whole. The texts are read
+// through pointers of their own, not through the entries that hold them, because in a large
+// library every entry is a cache miss.
+std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts)
 {
     struct Keyed
     {
-        quint64 key;
+        quint64 head[2];
+        std::u16string_view text;
         qsizetype index;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString &title = items[i]->title;
-        quint64 key = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            key = key << 16 | (k < title.size() ? title[k].unicode() : 0u);
-        keyed.push_back({key, i});
+    keyed.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::u16string_view text(texts[i].utf16(), size_t(texts[i].size()));
+        Keyed k{{0, 0}, text, qsizetype(i)};
+        for (size_t unit = 0; unit < 8; ++unit)
+            k.head[unit / 4] = k.head[unit / 4] << 16 | (unit < text.size() ? text[unit] : 0u);
+        keyed.push_back(k);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [&items](const Keyed &a, const Keyed &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return titleBefore(items[a.index], items[b.index]);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        return a.text < b.text;
     });
     std::vector<qsizetype> order;
     order.reserve(keyed.size());
     for (const Keyed &k : keyed)
         order.push_back(k.index);
     return order;
+}
+
+std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items)
+{
+    std::vector<QStringView> titles;
+    titles.reserve(size_t(items.size()));
+    for (const SetlistItemPtr &item : items)
+        titles.emplace_back(item->title);
+    return textOrder(titles);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <vector>
@@ -119,6 +120,9 @@ public:
     SetlistPtr findBook(const QString &name) const;    // nullptr when missing
 };
 
+// The positions of texts in the order of a stable sort by text, comparing code unit by code
+// unit as QString's operators do.
+std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts);
 // The positions of items in title order, equal titles in the order they stand in items: the order
 // a stable sort by title gives them.
 std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);

@@ -6,19 +6,8 @@
 #include <QBuffer>
 
 #include <algorithm>
-#include <string_view>
 
 namespace quillory {
-
-namespace {
-
-// A name's code units, compared one by one as QString compares them, but inline.
-std::u16string_view unitsOf(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size())};
-}
-
-} // namespace
 
 SongLookup::SongLookup(const Source &library) : m_songs(library.allSongs->items)
 {
@@ -41,29 +30,11 @@ SetlistItemPtr SongLookup::find(const QString &line) const
     if (auto it = m_byBaseName.constFind(QStringView(line)); it != m_byBaseName.cend())
         return m_songs[it.value()];
     std::call_once(m_sorted, [this] {
-        // The first four code units packed into one number settle most comparisons; equal
-        // numbers fall back to comparing the whole names.
-        struct Keyed
-        {
-            quint64 key;
-            qsizetype rank;
-        };
-        std::vector<Keyed> keyed(size_t(m_songs.size()));
-        for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
-            const QString &name = m_songs[rank]->fileName;
-            quint64 key = 0;
-            for (qsizetype k = 0; k < 4; ++k)
-                key = key << 16 | (k < name.size() ? name[k].unicode() : 0u);
-            keyed[size_t(rank)] = {key, rank};
-        }
-        std::sort(keyed.begin(), keyed.end(), [this](const Keyed &a, const Keyed &b) {
-            if (a.key != b.key)
-                return a.key < b.key;
-            return unitsOf(m_songs[a.rank]->fileName) < unitsOf(m_songs[b.rank]->fileName);
-        });
-        m_byFileName.reserve(keyed.size());
-        for (const Keyed &k : keyed)
-            m_byFileName.push_back(k.rank);
+        std::vector<QStringView> names;
+        names.reserve(size_t(m_songs.size()));
+        for (const SetlistItemPtr &song : m_songs)
+            names.emplace_back(song->fileName);
+        m_byFileName = textOrder(names);
     });
     // Every file name that begins with line sorts at or after it, next to each other.
     auto it = std::lower_bound(m_byFileName.cbegin(), m_byFileName.cend(), line,

@@ -92,6 +92,7 @@ bool isSetlistFileName(const QString &fileName)
 struct ReadSong
 {
     SetlistItemPtr song; // null when the file could not be read
+    QStringView title;    // the song's, taken while it is at hand
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
     int worker = 0;
@@ -135,6 +136,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             ReadSong &read = songs[size_t(i)];
             thread.songBooks.clear();
             read.song = buildSongFromBytes(names[i], *bytes, &thread.songBooks, &thread.reading);
+            read.title = read.song->title;
             read.worker = worker;
             read.firstBook = qint32(thread.bookRefs.size());
             read.bookCount = qint32(thread.songBooks.size());
@@ -158,23 +160,23 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     // would meet them: that order makes the books' order and settles equal titles. Every list is
     // then filled once in title order, the books from the sorted songs (sorting per song would
     // make a large folder quadratic).
-    QList<SetlistItemPtr> inListing;
-    inListing.reserve(names.size());
-    std::vector<const ReadSong *> readOf;
+    std::vector<ReadSong *> readOf;
     readOf.reserve(songs.size());
+    std::vector<QStringView> titles;
+    titles.reserve(songs.size());
     QHash<QString, qsizetype> bookByName;
     std::vector<qsizetype> bookOfId[2];
     for (int t = 0; t < 2; ++t)
         bookOfId[t].assign(size_t(threads[t].bookNames.size()), -1);
     std::vector<qsizetype> bookSizes;
     for (size_t i = 0; i < songs.size(); ++i) {
-        const ReadSong &read = songs[i];
+        ReadSong &read = songs[i];
         if (!read.song) {
             load.skippedFiles.append(dir.filePath(names[qsizetype(i)]));
             continue;
         }
-        inListing.append(read.song);
         readOf.push_back(&read);
+        titles.push_back(read.title);
         const ReadingThread &thread = threads[read.worker];
         for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
             const qint32 id = thread.bookRefs[size_t(b)];
@@ -199,15 +201,15 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     for (qsizetype b = 0; b < source.books.size(); ++b)
         source.books[b]->items.reserve(bookSizes[size_t(b)]);
     QList<SetlistItemPtr> &all = source.allSongs->items;
-    all.reserve(inListing.size());
-    for (const qsizetype at : titleOrder(inListing)) {
-        const ReadSong &read = *readOf[size_t(at)];
+    all.reserve(qsizetype(readOf.size()));
+    for (const qsizetype at : textOrder(titles)) {
+        ReadSong &read = *readOf[size_t(at)];
         const ReadingThread &thread = threads[read.worker];
         for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
             const qsizetype book = bookOfId[read.worker][size_t(thread.bookRefs[size_t(b)])];
             source.books[book]->items.append(read.song);
         }
-        all.append(std::move(inListing[at]));
+        all.append(std::move(read.song));
     }
     return true;
 }
