@@ -17,6 +17,7 @@
 #endif
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -221,7 +222,8 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
     if (!QFileInfo(setlistFolder).isDir())
         return true;
     const QDir dir(setlistFolder);
-    const SongLookup songs(source);
+    // Made with the first setlist file: a folder whose Setlists folder is empty needs none.
+    std::optional<SongLookup> songs;
     QByteArray bytes;
     for (const QString &fileName :
          listFileNames(setlistFolder, isSetlistFileName, load.skippedFolders)) {
@@ -234,7 +236,9 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
         }
         const QString name = withoutExtension(fileName);
         SetPlan plan;
-        const QList<SetlistItemPtr> entries = readSetlist(bytes, songs, &plan);
+        if (!songs)
+            songs.emplace(source);
+        const QList<SetlistItemPtr> entries = readSetlist(bytes, *songs, &plan);
         for (const SetlistItemPtr &entry : entries)
             source.addToSetlist(name, entry);
         // Only a file that gave entries is part of the setlist; an empty one beside it is not.
