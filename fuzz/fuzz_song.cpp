@@ -49,7 +49,7 @@ Expected expectedSong(const QStringList &lines)
 bool same(const SetlistItemPtr &song, const QStringList &books, const Expected &expected)
 {
     return song && song->isSong() && song->fileName == QStringLiteral("Fuzzed Song.cho")
-        && song->details.isEmpty() && song->title == expected.title
+        && song->details().isEmpty() && song->title == expected.title
         && song->artist == expected.artist && song->color == expected.color
         && song->duration == std::max<qint64>(expected.duration, 0) && song->tempo == expected.tempo
         && song->energy == expected.energy && books == expected.books;
@@ -90,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const SetlistItemPtr fromBytes =
         buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &byteBooks);
     if (!same(fromBytes, byteBooks, expected))
+        std::abort();
+    // And as it reads a whole folder, with the texts that songs repeat shared from song to song.
+    static SongReading reading;
+    QStringList sharedBooks;
+    const SetlistItemPtr shared =
+        buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &sharedBooks, &reading);
+    if (!same(shared, sharedBooks, expected))
         std::abort();
     return 0;
 }

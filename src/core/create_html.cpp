@@ -108,10 +108,10 @@ QString targetHtml(qint64 target, qint64 actual, bool lightColor)
 QString sectionPlanHtml(const ListViewItem &row)
 {
     QString text;
-    if (row.item->breakLength > 0)
-        text += QStringLiteral("; break ") + int2Duration(row.item->breakLength);
-    if (row.item->target > 0)
-        text += QStringLiteral("; ") + targetHtml(row.item->target, row.sectionDuration, true);
+    if (row.item->breakLength() > 0)
+        text += QStringLiteral("; break ") + int2Duration(row.item->breakLength());
+    if (row.item->target() > 0)
+        text += QStringLiteral("; ") + targetHtml(row.item->target(), row.sectionDuration, true);
     return text;
 }
 
@@ -180,7 +180,7 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
     for (const ListViewItem &row : rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
-            breaks = addClamped(breaks, std::max<qint64>(item.breakLength, 0));
+            breaks = addClamped(breaks, std::max<qint64>(item.breakLength(), 0));
             page += QStringLiteral("<tr class=divi>\n") + emptyTimeCell
                     + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td>") + QString::number(row.sectionSongCount)

@@ -541,7 +541,7 @@ void HomePageManager::updateEntry(int index, const QString &title, const QString
         return;
     SetlistState before = currentState();
     item.title = title;
-    item.details = details;
+    item.setDetails(details);
     modified = true;
     setlistChanged(std::move(before));
 }
@@ -695,7 +695,7 @@ bool HomePageManager::sameAsRows(const SetlistState &state) const
         if (item->isSong())
             continue;
         const SetlistState::Texts &kept = state.texts[text++];
-        if (kept.title != item->title || kept.details != item->details)
+        if (kept.title != item->title || kept.details != item->details())
             return false;
     }
     return true;
@@ -839,10 +839,10 @@ void HomePageManager::updateSectionPlan(int index, qint64 breakLength, qint64 ta
     SetlistItem &item = *setlistItems[index].item;
     breakLength = std::max<qint64>(breakLength, 0);
     target = std::max<qint64>(target, 0);
-    if (!item.isDivider || (item.breakLength == breakLength && item.target == target))
+    if (!item.isDivider || (item.breakLength() == breakLength && item.target() == target))
         return;
-    item.breakLength = breakLength;
-    item.target = target;
+    item.setBreakLength(breakLength);
+    item.setTarget(target);
     updateSetlistContent();
     modified = true;
 }

@@ -1,6 +1,7 @@
 #include "core/library.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace quillory {
@@ -21,11 +22,47 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
     return item;
 }
 
+const QString &SetlistItem::details() const
+{
+    static const QString none;
+    return m_nonSong ? m_nonSong->details : none;
+}
+
+void SetlistItem::setDetails(const QString &details)
+{
+    if (m_nonSong || !details.isEmpty())
+        nonSong().details = details;
+}
+
+QString &SetlistItem::editDetails()
+{
+    return nonSong().details;
+}
+
+void SetlistItem::setBreakLength(qint64 seconds)
+{
+    if (m_nonSong || seconds != 0)
+        nonSong().breakLength = seconds;
+}
+
+void SetlistItem::setTarget(qint64 seconds)
+{
+    if (m_nonSong || seconds != 0)
+        nonSong().target = seconds;
+}
+
+SetlistItem::NonSongFields &SetlistItem::nonSong()
+{
+    if (!m_nonSong)
+        m_nonSong.fields = std::make_unique<NonSongFields>();
+    return *m_nonSong.fields;
+}
+
 std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)
 {
     auto item = std::make_shared<SetlistItem>();
     item->title = title;
-    item->details = details;
+    item->setDetails(details);
     item->isDivider = true;
     return item;
 }
@@ -34,7 +71,7 @@ std::shared_ptr<SetlistItem> SetlistItem::instruction(const QString &title, cons
 {
     auto item = std::make_shared<SetlistItem>();
     item->title = title;
-    item->details = details;
+    item->setDetails(details);
     item->isInstruction = true;
     return item;
 }
@@ -108,37 +145,59 @@ void Source::addToSetlist(const QString &name, const SetlistItemPtr &item)
     setlists.append(setlist);
 }
 
-namespace {
-
-// The same order as a stable sort with titleBefore. The first four code units of every title,
-// packed into one number, settle most comparisons without reading the titles again; a title
-// shorter than four counts as padded with U+0000, which sorts first, so equal numbers only mean
-// that the titles must be compared whole.
-void stableSortByTitle(QList<SetlistItemPtr> &items)
+// The first eight code units of every text, packed into two numbers, settle most comparisons
+// without reading the texts; a text shorter than eight counts as padded with U+0000, which sorts
+// first, so equal numbers only mean that the texts must be compared whole. The texts are read
+// through pointers of their own, not through the entries that hold them, because in a large
+// library every entry is a cache miss.
+std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts)
 {
     struct Keyed
     {
-        quint64 key;
+        quint64 head[2];
+        std::u16string_view text;
         qsizetype index;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString &title = items[i]->title;
-        quint64 key = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            key = key << 16 | (k < title.size() ? title[k].unicode() : 0u);
-        keyed.push_back({key, i});
+    keyed.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::u16string_view text(texts[i].utf16(), size_t(texts[i].size()));
+        Keyed k{{0, 0}, text, qsizetype(i)};
+        for (size_t unit = 0; unit < 8; ++unit)
+            k.head[unit / 4] = k.head[unit / 4] << 16 | (unit < text.size() ? text[unit] : 0u);
+        keyed.push_back(k);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [&items](const Keyed &a, const Keyed &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return titleBefore(items[a.index], items[b.index]);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        return a.text < b.text;
     });
+    std::vector<qsizetype> order;
+    order.reserve(keyed.size());
+    for (const Keyed &k : keyed)
+        order.push_back(k.index);
+    return order;
+}
+
+std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items)
+{
+    std::vector<QStringView> titles;
+    titles.reserve(size_t(items.size()));
+    for (const SetlistItemPtr &item : items)
+        titles.emplace_back(item->title);
+    return textOrder(titles);
+}
+
+namespace {
+
+void stableSortByTitle(QList<SetlistItemPtr> &items)
+{
     QList<SetlistItemPtr> sorted;
     sorted.reserve(items.size());
-    for (const Keyed &k : keyed)
-        sorted.append(std::move(items[k.index]));
+    for (const qsizetype i : titleOrder(items))
+        sorted.append(std::move(items[i]));
     items = std::move(sorted);
 }
 

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
+#include <vector>
 
 namespace quillory {
 
@@ -18,7 +20,6 @@ struct SetlistItem
     QString artist;
     QString title;
     QString fileName;
-    QString details;
     QString color;
     qint64 duration = 0;
     qint64 tempo = 0;
@@ -29,8 +30,17 @@ struct SetlistItem
     qint64 capo = 0;
     bool isDivider = false;
     bool isInstruction = false;
-    qint64 breakLength = 0; // dividers: the pause before their section, in seconds
-    qint64 target = 0;      // dividers: the length their section should have; 0 for none
+
+    // Dividers and instructions: the lines under the title; "" for songs.
+    const QString &details() const;
+    void setDetails(const QString &details);
+    QString &editDetails(); // to change the lines in place
+    // Dividers: the pause before their section, in seconds, and the length their section should
+    // have, 0 for none.
+    qint64 breakLength() const { return m_nonSong ? m_nonSong->breakLength : 0; }
+    qint64 target() const { return m_nonSong ? m_nonSong->target : 0; }
+    void setBreakLength(qint64 seconds);
+    void setTarget(qint64 seconds);
 
     static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
                                              const QString &artist, const QString &color,
@@ -40,6 +50,37 @@ struct SetlistItem
                                                     const QString &details = {});
 
     bool isSong() const { return !isDivider && !isInstruction; }
+
+private:
+    // What only dividers and instructions carry, apart from the rest, so that songs, nearly all
+    // the entries of a large library, do not pay for it. Copied with its entry.
+    struct NonSongFields
+    {
+        QString details;
+        qint64 breakLength = 0;
+        qint64 target = 0;
+    };
+    struct NonSongPart
+    {
+        NonSongPart() = default;
+        NonSongPart(const NonSongPart &other)
+            : fields(other.fields ? std::make_unique<NonSongFields>(*other.fields) : nullptr)
+        {
+        }
+        NonSongPart(NonSongPart &&) noexcept = default;
+        NonSongPart &operator=(const NonSongPart &other)
+        {
+            if (this != &other)
+                fields = other.fields ? std::make_unique<NonSongFields>(*other.fields) : nullptr;
+            return *this;
+        }
+        NonSongPart &operator=(NonSongPart &&) noexcept = default;
+        NonSongFields *operator->() const { return fields.get(); }
+        explicit operator bool() const { return bool(fields); }
+        std::unique_ptr<NonSongFields> fields;
+    };
+    NonSongFields &nonSong();
+    NonSongPart m_nonSong;
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 
@@ -78,6 +119,13 @@ public:
     SetlistPtr findSetlist(const QString &name) const; // nullptr when missing
     SetlistPtr findBook(const QString &name) const;    // nullptr when missing
 };
+
+// The positions of texts in the order of a stable sort by text, comparing code unit by code
+// unit as QString's operators do.
+std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts);
+// The positions of items in title order, equal titles in the order they stand in items: the order
+// a stable sort by title gives them.
+std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);
 
 // Whether two setlist names name the same file: without case on Windows and macOS, exactly elsewhere.
 bool sameSetlistName(const QString &a, const QString &b);

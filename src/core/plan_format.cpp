@@ -86,10 +86,10 @@ SetPlan readSetPlan(const QStringList &lines)
 QStringList sectionPlanLines(const SetlistItem &divider)
 {
     QStringList lines;
-    if (divider.breakLength > 0)
-        lines.append(planLine(QLatin1StringView("break"), int2Duration(divider.breakLength)));
-    if (divider.target > 0)
-        lines.append(planLine(QLatin1StringView("target"), int2Duration(divider.target)));
+    if (divider.breakLength() > 0)
+        lines.append(planLine(QLatin1StringView("break"), int2Duration(divider.breakLength())));
+    if (divider.target() > 0)
+        lines.append(planLine(QLatin1StringView("target"), int2Duration(divider.target())));
     return lines;
 }
 
@@ -103,7 +103,7 @@ Setlist withSectionPlansInDetails(const Setlist &setlist)
         if (lines.isEmpty())
             continue;
         auto divider = std::make_shared<SetlistItem>(*item);
-        divider->details = lines.join(u'\n') + (item->details.isEmpty() ? QString() : u'\n' + item->details);
+        divider->setDetails(lines.join(u'\n') + (item->details().isEmpty() ? QString() : u'\n' + item->details()));
         item = divider;
     }
     return copy;
@@ -115,24 +115,24 @@ void takeSectionPlan(SetlistItem &divider)
     bool seenBreak = false;
     bool seenTarget = false;
     qsizetype taken = 0;
-    while (taken < divider.details.size()) {
-        qsizetype end = divider.details.indexOf(u'\n', taken);
+    while (taken < divider.details().size()) {
+        qsizetype end = divider.details().indexOf(u'\n', taken);
         if (end < 0)
-            end = divider.details.size();
+            end = divider.details().size();
         qint64 value = 0;
-        const PlanKey key = matchPlanLine(QStringView(divider.details).sliced(taken, end - taken), &value);
+        const PlanKey key = matchPlanLine(QStringView(divider.details()).sliced(taken, end - taken), &value);
         if (key == PlanKey::Break && !seenBreak) {
             seenBreak = true;
-            divider.breakLength = value;
+            divider.setBreakLength(value);
         } else if (key == PlanKey::Target && !seenTarget) {
             seenTarget = true;
-            divider.target = value;
+            divider.setTarget(value);
         } else {
             break;
         }
-        taken = std::min(end + 1, divider.details.size());
+        taken = std::min(end + 1, divider.details().size());
     }
-    divider.details.remove(0, taken);
+    divider.editDetails().remove(0, taken);
 }
 
 } // namespace quillory

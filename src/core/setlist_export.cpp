@@ -124,8 +124,8 @@ QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &row
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
             text += QStringLiteral("--- ") + oneLine(item.title) + QStringLiteral(" ---");
-            if (item.breakLength > 0)
-                text += QStringLiteral(" (break ") + int2Duration(item.breakLength) + u')';
+            if (item.breakLength() > 0)
+                text += QStringLiteral(" (break ") + int2Duration(item.breakLength()) + u')';
         } else if (item.isInstruction) {
             text += u'[' + oneLine(item.title) + u']';
         } else {

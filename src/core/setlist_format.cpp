@@ -9,38 +9,44 @@
 
 namespace quillory {
 
-SongLookup::SongLookup(const Source &library)
+SongLookup::SongLookup(const Source &library) : m_songs(library.allSongs->items)
 {
-    const QList<SetlistItemPtr> &songs = library.allSongs->items;
-    m_byBaseName.reserve(songs.size());
-    m_byFileName.reserve(songs.size());
-    for (qsizetype rank = 0; rank < songs.size(); ++rank) {
-        const SetlistItemPtr &song = songs[rank];
+    m_byBaseName.reserve(m_songs.size());
+    for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
+        const QString &fileName = m_songs[rank]->fileName;
         // Two files with one base name (Intro.cho, Intro.txt): the first in title order wins.
         // Lines are trimmed when read, so "Song .cho", saved as "Song ", is found again as
         // "Song" and not by prefix as whichever "Song..." file comes first in title order.
-        const QString baseName = trimmed(withoutExtension(song->fileName));
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        const QStringView baseName = trimmedView(dot <= 0 ? QStringView(fileName)
+                                                          : QStringView(fileName).first(dot));
         if (!m_byBaseName.contains(baseName))
-            m_byBaseName.insert(baseName, song);
-        m_byFileName.append({song->fileName, rank, song});
+            m_byBaseName.insert(baseName, rank);
     }
-    std::sort(m_byFileName.begin(), m_byFileName.end(),
-              [](const Entry &a, const Entry &b) { return a.fileName < b.fileName; });
 }
 
 SetlistItemPtr SongLookup::find(const QString &line) const
 {
-    if (auto it = m_byBaseName.constFind(line); it != m_byBaseName.cend())
-        return it.value();
+    if (auto it = m_byBaseName.constFind(QStringView(line)); it != m_byBaseName.cend())
+        return m_songs[it.value()];
+    std::call_once(m_sorted, [this] {
+        std::vector<QStringView> names;
+        names.reserve(size_t(m_songs.size()));
+        for (const SetlistItemPtr &song : m_songs)
+            names.emplace_back(song->fileName);
+        m_byFileName = textOrder(names);
+    });
     // Every file name that begins with line sorts at or after it, next to each other.
     auto it = std::lower_bound(m_byFileName.cbegin(), m_byFileName.cend(), line,
-                               [](const Entry &e, const QString &l) { return e.fileName < l; });
-    const Entry *best = nullptr;
-    for (; it != m_byFileName.cend() && it->fileName.startsWith(line); ++it) {
-        if (!best || it->titleRank < best->titleRank)
-            best = &*it;
+                               [this](qsizetype rank, const QString &l) {
+                                   return m_songs[rank]->fileName < l;
+                               });
+    qsizetype best = -1;
+    for (; it != m_byFileName.cend() && m_songs[*it]->fileName.startsWith(line); ++it) {
+        if (best < 0 || *it < best)
+            best = *it;
     }
-    return best ? best->song : nullptr;
+    return best >= 0 ? m_songs[best] : nullptr;
 }
 
 namespace {
@@ -88,8 +94,8 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
             const QStringView next = trimmedView(lines[i + 1]);
             if (next.isEmpty() || next[0] != u'/')
                 break;
-            note->details += trimmedView(next.sliced(1));
-            note->details += u'\n';
+            note->editDetails() += trimmedView(next.sliced(1));
+            note->editDetails() += u'\n';
             ++i;
         }
         entries.append(note);
@@ -138,7 +144,7 @@ QByteArray setlistText(const Setlist &setlist)
             text += withoutExtension(item->fileName) + u'\n';
             continue;
         }
-        for (const QString &line : splitLines(item->details))
+        for (const QString &line : splitLines(item->details()))
             text += u'/' + line + u'\n';
     }
     return text.toUtf8();

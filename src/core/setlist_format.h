@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QIODevice>
 #include <QList>
+#include <QStringView>
+
+#include <mutex>
+#include <vector>
 
 namespace quillory {
 
@@ -19,14 +23,12 @@ public:
     SetlistItemPtr find(const QString &line) const;
 
 private:
-    QHash<QString, SetlistItemPtr> m_byBaseName;
-    struct Entry
-    {
-        QString fileName;
-        qsizetype titleRank;
-        SetlistItemPtr song;
-    };
-    QList<Entry> m_byFileName; // sorted by file name, for the prefix search
+    QList<SetlistItemPtr> m_songs; // in title order; the lookup's views point into their names
+    QHash<QStringView, qsizetype> m_byBaseName;
+    // Positions in m_songs sorted by file name, for the prefix search; made when first needed,
+    // since the lines of most setlists name their songs exactly.
+    mutable std::vector<qsizetype> m_byFileName;
+    mutable std::once_flag m_sorted;
 };
 
 // Reads the rest of a setlist file into entries resolved against the songs of a library.

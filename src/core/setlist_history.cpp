@@ -13,7 +13,7 @@ SetlistState SetlistState::of(const QList<SetlistItemPtr> &items, const QString 
     state.modified = modified;
     for (const SetlistItemPtr &item : items) {
         if (!item->isSong())
-            state.texts.append(Texts{item, item->title, item->details});
+            state.texts.append(Texts{item, item->title, item->details()});
     }
     return state;
 }
@@ -22,7 +22,7 @@ void SetlistState::restoreTexts() const
 {
     for (const Texts &entry : texts) {
         entry.item->title = entry.title;
-        entry.item->details = entry.details;
+        entry.item->setDetails(entry.details);
     }
 }
 

@@ -35,7 +35,7 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
         } else {
             entry.insert(item->isDivider ? QStringLiteral("divider") : QStringLiteral("instruction"),
                          item->title);
-            entry.insert(QStringLiteral("details"), item->details);
+            entry.insert(QStringLiteral("details"), item->details());
         }
         entries.append(entry);
     }

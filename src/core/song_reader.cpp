@@ -167,10 +167,13 @@ struct SongFields
     bool hasTempo = false;
 };
 
-void applyLine(QStringView rawLine, SongFields &fields, QStringList *books)
+void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
+               SharedTexts *shared = nullptr)
 {
     const QStringView line = trimmedView(rawLine);
     QStringView value;
+    // Titles are the song's own; the other texts repeat from song to song.
+    auto text = [&value, shared] { return shared ? shared->take(value) : value.toString(); };
     switch (matchDirective(line, &value)) {
     case Directive::None:
         return;
@@ -178,13 +181,13 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books)
         fields.title = value.toString();
         return;
     case Directive::Artist:
-        fields.artist = value.toString();
+        fields.artist = text();
         return;
     case Directive::Duration:
         fields.duration = toDuration(value);
         return;
     case Directive::Color:
-        fields.color = value.toString();
+        fields.color = text();
         return;
     case Directive::Tempo:
         fields.tempo = toInt(value);
@@ -195,19 +198,19 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books)
         return;
     case Directive::Book:
         if (books)
-            books->append(value.toString());
+            books->append(text());
         return;
     case Directive::Composer:
-        fields.composer = value.toString();
+        fields.composer = text();
         return;
     case Directive::Key:
-        fields.key = value.toString();
+        fields.key = text();
         return;
     case Directive::Capo:
         fields.capo = toInt(value);
         return;
     case Directive::Time:
-        fields.time = value.toString();
+        fields.time = text();
         return;
     case Directive::Metronome:
         fields.metronome = toInt(value);
@@ -280,12 +283,49 @@ bool widenAscii(const char *from, qsizetype size, QString &out)
 
 } // namespace
 
-SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books)
+namespace {
+
+// Puts the song's title and file name into one block of memory, "title\0fileName\0": each stays
+// its own string, ending in a zero as every string does, and the block is shared by reference
+// count, so it lives as long as either. A library of many songs saves a block for every song.
+void packTitleAndFileName(SetlistItem &song)
+{
+    const qsizetype titleSize = song.title.size();
+    const qsizetype nameSize = song.fileName.size();
+    QString block(titleSize + 1 + nameSize, Qt::Uninitialized);
+    char16_t *const units = reinterpret_cast<char16_t *>(block.data());
+    std::memcpy(units, song.title.constData(), size_t(titleSize) * sizeof(char16_t));
+    units[titleSize] = u'\0';
+    std::memcpy(units + titleSize + 1, song.fileName.constData(),
+                size_t(nameSize) * sizeof(char16_t));
+    QString::DataPointer fileName = block.data_ptr(); // shares the block
+    fileName.ptr += titleSize + 1;
+    fileName.size = nameSize;
+    block.data_ptr().size = titleSize;
+    song.fileName = QString(std::move(fileName));
+    song.title = std::move(block);
+}
+
+} // namespace
+
+QString SharedTexts::take(QStringView text)
+{
+    if (const auto it = m_texts.constFind(text); it != m_texts.cend())
+        return it.value();
+    QString copy = text.toString();
+    m_texts.insert(QStringView(copy), copy);
+    return copy;
+}
+
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
+                                  SongReading *reading)
 {
     SongFields fields;
     const char *const data = bytes.data();
     const char *const end = data + bytes.size();
-    QString decoded;
+    QString ownLine;
+    QString &decoded = reading ? reading->line : ownLine;
+    SharedTexts *shared = reading ? &reading->texts : nullptr;
     auto take = [&](const char *begin, const char *stop) {
         if (!mayHoldDirective(begin, stop))
             return;
@@ -297,7 +337,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
         QStringView line(decoded);
         if (stop < end)
             line.chop(1);
-        applyLine(line, fields, books);
+        applyLine(line, fields, books, shared);
     };
     // Lines end at LF, CR LF and a lone CR; a terminator at the very end adds no line.
     const char *at = data;
@@ -318,7 +358,10 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
             break;
         at = lf + 1;
     }
-    return makeSong(fileName, fields);
+    SetlistItemPtr song = makeSong(fileName, fields);
+    if (reading)
+        packTitleAndFileName(*song);
+    return song;
 }
 
 QStringList songFileExtensions()

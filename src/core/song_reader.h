@@ -3,6 +3,7 @@
 #include "core/library.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
 
@@ -21,12 +22,32 @@ enum class Directive {
 // This is the one place where a line becomes a directive; every reader of song files calls it.
 Directive matchDirective(QStringView line, QStringView *value);
 
+// One copy of each text that many songs repeat (artists, colours, keys, book names): a text met
+// again costs no new string. For the songs of one thread; not safe on two at once.
+class SharedTexts
+{
+public:
+    QString take(QStringView text);
+
+private:
+    QHash<QStringView, QString> m_texts; // each key views its value's own characters
+};
+
+// What one thread reading many song files keeps from one file to the next.
+struct SongReading
+{
+    SharedTexts texts;
+    QString line; // the line being decoded
+};
+
 // Builds one song from its file name and decoded text; the book names it gives go to books.
 SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books);
 // The same from the file's raw bytes: only lines that can hold a directive (in braces, see
 // matchDirective) are decoded and read by the same rules, so the result is the same as building
-// from the whole decoded text.
-SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books);
+// from the whole decoded text. With reading, the texts that songs repeat are shared with the
+// songs read before.
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
+                                  SongReading *reading = nullptr);
 
 // True when the name (without folder) has one of the song file extensions.
 bool isSongFileName(const QString &fileName);

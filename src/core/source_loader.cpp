@@ -12,7 +12,12 @@
 #include <QHash>
 #include <QSet>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -88,20 +93,21 @@ bool isSetlistFileName(const QString &fileName)
 struct ReadSong
 {
     SetlistItemPtr song; // null when the file could not be read
-    QStringList books;
+    QStringView title;    // the song's, taken while it is at hand
+    qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
+    qint32 bookCount = 0;
+    int worker = 0;
 };
 
-// Many songs name the same artist and all of them one of a few colours: one copy of each text
-// serves them all.
-void share(QSet<QString> &pool, QString &text)
+// What one reading thread keeps: the texts its songs share, and the books they name, by number.
+struct ReadingThread
 {
-    if (text.isEmpty())
-        return;
-    if (const auto it = pool.constFind(text); it != pool.cend())
-        text = *it;
-    else
-        pool.insert(text);
-}
+    SongReading reading;
+    QStringList songBooks;          // the books of the song being read
+    QHash<QString, qint32> bookIds; // a number for each book name, in the order first met
+    QStringList bookNames;
+    std::vector<qint32> bookRefs;
+};
 
 // The file's own name, without the subfolders it was found in.
 QString ownName(const QString &listed)
@@ -132,7 +138,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     }
     const QDir dir(folder);
     std::vector<ReadSong> songs(size_t(names.size()));
-    QSet<QString> shared[2];
+    ReadingThread threads[2];
     std::function<bool(qsizetype)> mayRead;
     if (hooked)
         mayRead = [&](qsizetype i) { return readHook()(dir.filePath(names[i])); };
@@ -141,40 +147,85 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
         [&](int worker, qsizetype i, const QByteArrayView *bytes) {
             if (!bytes)
                 return;
+            ReadingThread &thread = threads[worker];
             ReadSong &read = songs[size_t(i)];
-            read.song = buildSongFromBytes(ownName(names[i]), *bytes, &read.books);
-            share(shared[worker], read.song->artist);
-            share(shared[worker], read.song->color);
+            thread.songBooks.clear();
+            read.song = buildSongFromBytes(ownName(names[i]), *bytes, &thread.songBooks, &thread.reading);
+            read.title = read.song->title;
+            read.worker = worker;
+            read.firstBook = qint32(thread.bookRefs.size());
+            read.bookCount = qint32(thread.songBooks.size());
+            for (const QString &name : std::as_const(thread.songBooks)) {
+                const auto id = thread.bookIds.constFind(name);
+                if (id != thread.bookIds.cend()) {
+                    thread.bookRefs.push_back(id.value());
+                    continue;
+                }
+                const qint32 next = qint32(thread.bookNames.size());
+                thread.bookIds.insert(name, next);
+                thread.bookNames.append(name);
+                thread.bookRefs.push_back(next);
+            }
         },
         mayRead, stop);
     if (!complete)
         return false;
 
-    // Songs and books in the order of the listing, as one thread reading file by file would
-    // meet them; then every list is put in title order once (sorting per song would make a large
-    // folder quadratic).
-    source.allSongs->items.reserve(names.size());
-    QHash<QString, SetlistPtr> booksByName;
+    // Songs and books are met in the order of the listing, as one thread reading file by file
+    // would meet them: that order makes the books' order and settles equal titles. Every list is
+    // then filled once in title order, the books from the sorted songs (sorting per song would
+    // make a large folder quadratic).
+    std::vector<ReadSong *> readOf;
+    readOf.reserve(songs.size());
+    std::vector<QStringView> titles;
+    titles.reserve(songs.size());
+    QHash<QString, qsizetype> bookByName;
+    std::vector<qsizetype> bookOfId[2];
+    for (int t = 0; t < 2; ++t)
+        bookOfId[t].assign(size_t(threads[t].bookNames.size()), -1);
+    std::vector<qsizetype> bookSizes;
     for (size_t i = 0; i < songs.size(); ++i) {
-        const ReadSong &read = songs[i];
+        ReadSong &read = songs[i];
         if (!read.song) {
             load.skippedFiles.append(dir.filePath(names[qsizetype(i)]));
             continue;
         }
-        source.allSongs->items.append(read.song);
-        for (const QString &name : read.books) {
-            SetlistPtr &book = booksByName[name];
-            if (!book) {
-                book = std::make_shared<Setlist>();
-                book->name = name;
-                source.books.append(book);
+        readOf.push_back(&read);
+        titles.push_back(read.title);
+        const ReadingThread &thread = threads[read.worker];
+        for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
+            const qint32 id = thread.bookRefs[size_t(b)];
+            qsizetype &book = bookOfId[read.worker][size_t(id)];
+            if (book < 0) {
+                const QString &name = thread.bookNames[id];
+                const auto known = bookByName.constFind(name);
+                if (known != bookByName.cend()) {
+                    book = known.value();
+                } else {
+                    book = source.books.size();
+                    bookByName.insert(name, book);
+                    auto list = std::make_shared<Setlist>();
+                    list->name = name;
+                    source.books.append(list);
+                    bookSizes.push_back(0);
+                }
             }
-            book->items.append(read.song);
+            ++bookSizes[size_t(book)];
         }
     }
-    for (const SetlistPtr &book : std::as_const(source.books))
-        book->items.squeeze();
-    source.sortByTitle();
+    for (qsizetype b = 0; b < source.books.size(); ++b)
+        source.books[b]->items.reserve(bookSizes[size_t(b)]);
+    QList<SetlistItemPtr> &all = source.allSongs->items;
+    all.reserve(qsizetype(readOf.size()));
+    for (const qsizetype at : textOrder(titles)) {
+        ReadSong &read = *readOf[size_t(at)];
+        const ReadingThread &thread = threads[read.worker];
+        for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
+            const qsizetype book = bookOfId[read.worker][size_t(thread.bookRefs[size_t(b)])];
+            source.books[book]->items.append(read.song);
+        }
+        all.append(std::move(read.song));
+    }
     return true;
 }
 
@@ -185,7 +236,8 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
     if (!QFileInfo(setlistFolder).isDir())
         return true;
     const QDir dir(setlistFolder);
-    const SongLookup songs(source);
+    // Made with the first setlist file: a folder whose Setlists folder is empty needs none.
+    std::optional<SongLookup> songs;
     QByteArray bytes;
     for (const QString &fileName :
          listFileNames(setlistFolder, isSetlistFileName, load.skippedFolders)) {
@@ -198,7 +250,9 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
         }
         const QString name = withoutExtension(fileName);
         SetPlan plan;
-        const QList<SetlistItemPtr> entries = readSetlist(bytes, songs, &plan);
+        if (!songs)
+            songs.emplace(source);
+        const QList<SetlistItemPtr> entries = readSetlist(bytes, *songs, &plan);
         for (const SetlistItemPtr &entry : entries)
             source.addToSetlist(name, entry);
         // Only a file that gave entries is part of the setlist; an empty one beside it is not.
@@ -224,6 +278,11 @@ SourceLoad readSource(const QString &path, const std::atomic<bool> *stop,
     }
     load.cancelled =
         !readSongs(path, load, stop, options) || !readSetlists(path, load, stop);
+#ifdef __GLIBC__
+    // The load's own lists and tables are gone now, but the allocator keeps their pages; a large
+    // library would hold megabytes that nothing uses.
+    malloc_trim(0);
+#endif
     return load;
 }
 

@@ -17,7 +17,7 @@ Timeline computeTimeline(const QList<ListViewItem> &rows, qint64 timeBetween,
         std::optional<qint64> clock;
         if (item.isDivider) {
             // A break stands before the section its divider opens.
-            const qint64 pause = std::max<qint64>(item.breakLength, 0);
+            const qint64 pause = std::max<qint64>(item.breakLength(), 0);
             timeline.breaks = addClamped(timeline.breaks, pause);
             elapsed = addClamped(elapsed, pause);
         } else if (item.isSong()) {

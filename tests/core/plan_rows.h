@@ -22,8 +22,8 @@ inline QList<ListViewItem> planRows(const QStringList &tokens)
             rows.last().number = ++number;
         } else if (f[0] == u"D") {
             auto divider = SetlistItem::divider(f[1]);
-            divider->breakLength = f.value(2).toLongLong();
-            divider->target = f.value(3).toLongLong();
+            divider->setBreakLength(f.value(2).toLongLong());
+            divider->setTarget(f.value(3).toLongLong());
             rows.append(ListViewItem(divider));
         } else {
             rows.append(ListViewItem(SetlistItem::instruction(f[1])));

@@ -10,9 +10,9 @@ using namespace quillory;
 inline QString describe(const SetlistItemPtr &item)
 {
     if (item->isDivider)
-        return QStringLiteral("divider:") + item->title + u'|' + item->details;
+        return QStringLiteral("divider:") + item->title + u'|' + item->details();
     if (item->isInstruction)
-        return QStringLiteral("instruction:") + item->title + u'|' + item->details;
+        return QStringLiteral("instruction:") + item->title + u'|' + item->details();
     return QStringLiteral("song:") + item->fileName;
 }
 

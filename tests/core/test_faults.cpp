@@ -448,7 +448,7 @@ private Q_SLOTS:
         QVERIFY2(setlist->items[0]->title == expected,
                  qPrintable(QString::number(setlist->items[0]->title.size())));
         if (setlist->items[0]->isDivider)
-            QCOMPARE(setlist->items[0]->details.size(), content.count('\n') * 3 - 3);
+            QCOMPARE(setlist->items[0]->details().size(), content.count('\n') * 3 - 3);
         QCOMPARE(load.source->findSetlist("Gig")->items.size(), 4);
     }
 

@@ -617,7 +617,7 @@ void TestHomePageLogic::addNonSong()
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Welcome", "s1", "Set 2", "s2"}));
     const SetlistItem &divider = *m_manager->setlistItems[2].item;
     QVERIFY(divider.isDivider && !divider.isInstruction);
-    QCOMPARE(divider.details, QString("Capo 2\n"));
+    QCOMPARE(divider.details(), QString("Capo 2\n"));
     QVERIFY(m_manager->setlistItems[0].item->isInstruction);
     QVERIFY(!m_manager->setlistItems[0].item->isDivider);
     QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({-1, 1, -1, 1}));
@@ -642,7 +642,7 @@ void TestHomePageLogic::updateEntryChangesTheSharedItem()
     QVERIFY(m_manager->modified);
     const SetlistPtr saved = m_global->getSetlist("Gig");
     QCOMPARE(saved->items[0]->title, QString("Opening"));
-    QCOMPARE(saved->items[0]->details, QString("Capo 3\n"));
+    QCOMPARE(saved->items[0]->details(), QString("Capo 3\n"));
     QCOMPARE(saved->items[2]->title, QString());
 
     m_manager->clearSetlist();

@@ -42,7 +42,7 @@ void TestHomePagePlan::init()
     library->addSong(SetlistItem::song("a.cho", "A", "", "", 570, 0, 3));
     library->addSong(SetlistItem::song("b.cho", "B", "", "", 270, 0, 0));
     auto planned = SetlistItem::divider("Set 2");
-    planned->breakLength = 600;
+    planned->setBreakLength(600);
     library->addToSetlist("Gig", library->allSongs->items[0]);
     library->addToSetlist("Gig", planned);
     library->addToSetlist("Gig", library->allSongs->items[1]);
@@ -175,9 +175,9 @@ void TestHomePagePlan::planSurvivesSaveAndLoad()
     QCOMPARE(m_manager->plan, (SetPlan{20 * 3600, 1800}));
     QCOMPARE(m_manager->setlistItems.size(), 3);
     const SetlistItem &divider = *m_manager->setlistItems[1].item;
-    QCOMPARE(divider.breakLength, 600);
-    QCOMPARE(divider.target, 240);
-    QVERIFY(divider.details.isEmpty());
+    QCOMPARE(divider.breakLength(), 600);
+    QCOMPARE(divider.target(), 240);
+    QVERIFY(divider.details().isEmpty());
     QCOMPARE(clocks(), (QStringList{"20:00", "-", "20:20"}));
 }
 

@@ -3,8 +3,10 @@
 
 #include <QTest>
 
-using namespace quillory;
+#include <algorithm>
+#include <numeric>
 
+using namespace quillory;
 
 class TestLibrary : public QObject
 {
@@ -12,6 +14,9 @@ class TestLibrary : public QObject
 
 private Q_SLOTS:
     void addKeepsTitleOrder();
+    void titleOrderAsStableSort_data();
+    void titleOrderAsStableSort();
+    void nonSongFieldsGoWithTheirEntry();
 };
 
 void TestLibrary::addKeepsTitleOrder()
@@ -28,6 +33,62 @@ void TestLibrary::addKeepsTitleOrder()
     source.addToSetlist("Gig", source.allSongs->items[3]);
     source.addToSetlist("Gig", source.allSongs->items[0]);
     QCOMPARE(titlesOf(source.findSetlist("Gig")->items), (QStringList{"b", "C"}));
+}
+
+void TestLibrary::titleOrderAsStableSort_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("equal titles keep their places") << QStringList{"b", "a", "b", "a", "b"};
+    QTest::newRow("same first letters") << QStringList{"Song B", "Song A", "Song", "Son", "Song A"};
+    QTest::newRow("shorter than the packed prefix") << QStringList{"ab", "a", "", "abc", "a", ""};
+    QTest::newRow("zero units and case")
+        << QStringList{QString::fromUtf16(u"a\0b", 3), "a", QString::fromUtf16(u"a\0", 2), "A", "B", "a"};
+    QTest::newRow("beyond ASCII")
+        << QStringList{QStringLiteral("\u00C9t\u00E9"), "Zoo", QStringLiteral("\uFFFD"),
+                       QStringLiteral("\U0001F3B8 x"), QStringLiteral("\U0001F3B8"), "zoo"};
+}
+
+// The packed prefixes must give exactly the order of a plain stable sort by title.
+void TestLibrary::titleOrderAsStableSort()
+{
+    QFETCH(QStringList, titles);
+    QList<SetlistItemPtr> items;
+    for (const QString &title : titles)
+        items.append(SetlistItem::song(title + ".cho", title, {}, {}, 0, 0, 0));
+    std::vector<qsizetype> expected(size_t(items.size()));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&titles](qsizetype a, qsizetype b) {
+        return QString::compare(titles[a], titles[b], Qt::CaseSensitive) < 0;
+    });
+    QCOMPARE(titleOrder(items), expected);
+}
+
+// Details, break and target live apart from the song fields; a copy of an entry must own its
+// own, and an entry without them reads as none.
+void TestLibrary::nonSongFieldsGoWithTheirEntry()
+{
+    const auto divider = SetlistItem::divider("Set 1", "Capo 2\n");
+    divider->setBreakLength(600);
+    divider->setTarget(2700);
+    auto copy = std::make_shared<SetlistItem>(*divider);
+    copy->editDetails() += "Tune down\n";
+    copy->setBreakLength(0);
+    QCOMPARE(divider->details(), "Capo 2\n");
+    QCOMPARE(divider->breakLength(), 600);
+    QCOMPARE(copy->details(), "Capo 2\nTune down\n");
+    QCOMPARE(copy->breakLength(), 0);
+    QCOMPARE(copy->target(), 2700);
+
+    SetlistItem assigned = *SetlistItem::instruction("Pause");
+    assigned = *copy;
+    copy->setDetails({});
+    QCOMPARE(assigned.details(), "Capo 2\nTune down\n");
+    QCOMPARE(copy->details(), QString());
+
+    const auto song = SetlistItem::song("a.cho", "A", {}, {}, 0, 0, 0);
+    song->setDetails({});
+    QCOMPARE(song->details(), QString());
+    QCOMPARE(song->breakLength() + song->target(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

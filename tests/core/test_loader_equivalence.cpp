@@ -33,7 +33,9 @@ const char *const kPieces[] = {
     "\xe2\x82", "\xc3", "{artist: \xf0\x9f\x8e\xb8}", "\xe2\x80\x83{book: Em space}",
     "{title: x} after", "{comment: Bridge}", "{start_of_chorus}", "{", "}", "{}", "{t:}}",
     "{title:{x}}", "[G]Love is a [D]river [Em]wide", "Plain lyric line", "", "   ",
-    "{title: \xc2\x85}", "\xc2\x85{title: Next line}", "{tempo: \xef\xbc\x91}"};
+    "{title: \xc2\x85}", "\xc2\x85{title: Next line}", "{tempo: \xef\xbc\x91}", "{key: Em}",
+    "{meta: key F#m}", "{KEY:  A  }", "{time: 3/4}", "{capo: 2}", "{meta: capo -1}",
+    "{composer: Writer}", "{metronome: 96}", "{meta: title Meta}", "{meta: book Rock}"};
 const char *const kBreaks[] = {"\n", "\r\n", "\r"};
 const char *const kExtensions[] = {".cho", ".txt", ".TXT", ".pro", ".ChoPro", ".chopro", ".md",
                                    ""};
@@ -167,7 +169,8 @@ QStringList describe(const QList<SetlistItemPtr> &items)
     for (const SetlistItemPtr &item : items) {
         lines.append(QStringList{item->fileName, item->title, item->artist, item->color,
                                  QString::number(item->duration), QString::number(item->tempo),
-                                 QString::number(item->energy)}
+                                 QString::number(item->energy), item->key, item->time,
+                                 QString::number(item->capo)}
                          .join(u'|'));
     }
     return lines;

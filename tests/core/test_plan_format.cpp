@@ -33,8 +33,8 @@ SetlistItemPtr songOf(const Source &source, const QString &fileName)
 SetlistItemPtr divider(const QString &title, const QString &details, qint64 pause, qint64 target)
 {
     auto item = SetlistItem::divider(title, details);
-    item->breakLength = pause;
-    item->target = target;
+    item->setBreakLength(pause);
+    item->setTarget(target);
     return item;
 }
 
@@ -44,7 +44,7 @@ QStringList describePlanned(const QList<SetlistItemPtr> &items)
     QStringList lines = describe(items);
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->isDivider)
-            lines[i] += QStringLiteral("|break %1|target %2").arg(items[i]->breakLength).arg(items[i]->target);
+            lines[i] += QStringLiteral("|break %1|target %2").arg(items[i]->breakLength()).arg(items[i]->target());
     }
     return lines;
 }
@@ -223,9 +223,9 @@ void TestPlanFormat::sectionPlanFromDetails()
 
     SetlistItem item = *SetlistItem::divider("Set", details);
     takeSectionPlan(item);
-    QCOMPARE(item.details, left);
-    QCOMPARE(item.breakLength, pause);
-    QCOMPARE(item.target, target);
+    QCOMPARE(item.details(), left);
+    QCOMPARE(item.breakLength(), pause);
+    QCOMPARE(item.target(), target);
 }
 
 void TestPlanFormat::setPlanOnlyBeforeTheFirstEntry()

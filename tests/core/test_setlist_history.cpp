@@ -266,10 +266,10 @@ void TestSetlistHistory::editedTextComesBackInTheSharedEntry()
     QCOMPARE(m_gigDivider->title, QString("Encore"));
     QVERIFY(m_manager->undo());
     QCOMPARE(m_gigDivider->title, QString("Set 1"));
-    QCOMPARE(m_gigDivider->details, QString("Capo 2\n"));
+    QCOMPARE(m_gigDivider->details(), QString("Capo 2\n"));
     QVERIFY(m_manager->redo());
     QCOMPARE(m_gigDivider->title, QString("Encore"));
-    QCOMPARE(m_gigDivider->details, QString());
+    QCOMPARE(m_gigDivider->details(), QString());
 }
 
 void TestSetlistHistory::noStepWithoutAChange()

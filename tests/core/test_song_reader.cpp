@@ -236,7 +236,7 @@ void TestSongReader::buildSongFields()
     QTEST(song->duration, "duration");
     QTEST(song->tempo, "tempo");
     QTEST(song->energy, "energy");
-    QCOMPARE(song->details, QString());
+    QCOMPARE(song->details(), QString());
     QCOMPARE(foundBooks, books);
 
 }

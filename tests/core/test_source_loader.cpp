@@ -37,6 +37,7 @@ private Q_SLOTS:
     void songFileSelection();
     void songsFromFiles();
     void booksCollectSongs();
+    void songTextsStandAlone();
     void unreadableFilesAreSkipped();
     void readStopsAtTheNextFileWhenAsked_data();
     void readStopsAtTheNextFileWhenAsked();
@@ -140,6 +141,41 @@ void TestSourceLoader::booksCollectSongs()
     QCOMPARE(layer.getBook("rock")->name, QString());
 }
 
+// The loader keeps a song's texts compactly and shares repeated ones between songs; each must
+// still behave as a string of its own: ending in a zero, outliving its song, changed alone.
+void TestSourceLoader::songTextsStandAlone()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Untitled.cho"), "{artist: Band}\n{key: Em}");
+    writeFile(dir.filePath("named.pro"), "{title: Named}\n{artist: Band}\n{key: Em}");
+
+    QString title;
+    QString fileName;
+    {
+        DataLayer layer;
+        layer.loadSource(dir.path());
+        const QList<SetlistItemPtr> &songs = layer.source->allSongs->items;
+        QCOMPARE(titlesOf(songs), (QStringList{"Named", "Untitled"}));
+        for (const SetlistItemPtr &song : songs) {
+            QCOMPARE(QString::fromUtf16(song->title.utf16()), song->title);
+            QCOMPARE(QString::fromUtf16(song->fileName.utf16()), song->fileName);
+        }
+        SetlistItem &named = *songs[0];
+        named.title.append(u'!');
+        named.artist[0] = u'L';
+        named.key.prepend(u'(');
+        QCOMPARE(named.fileName, "named.pro");
+        QCOMPARE(songs[1]->artist, "Band");
+        QCOMPARE(songs[1]->key, "Em");
+        songs[1]->fileName.replace(0, 1, QStringLiteral("X"));
+        QCOMPARE(songs[1]->title, "Untitled");
+        title = named.title;
+        fileName = songs[1]->fileName;
+    }
+    QCOMPARE(title, "Named!");
+    QCOMPARE(fileName, "Xntitled.cho");
+}
+
 void TestSourceLoader::unreadableFilesAreSkipped()
 {
     // A link whose target is gone is listed but cannot be opened: it stands for a song file that
@@ -219,7 +255,7 @@ void TestSourceLoader::fixtureLibrary()
     QCOMPARE(titlesOf(pub->items), (QStringList{"Set 1", "midnight train", "House of Stone",
                                                 "Tune the G string", "Amazing Grace"}));
     QVERIFY(pub->items[0]->isDivider);
-    QCOMPARE(pub->items[0]->details, "Capo 2 on the first two\n");
+    QCOMPARE(pub->items[0]->details(), "Capo 2 on the first two\n");
     QVERIFY(pub->items[3]->isInstruction);
     QVERIFY(pub->items[1] == source.allSongs->items[4]);
 

@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].title, QStringLiteral("Set 1"));
         QCOMPARE(dialogCalls()[0].details, QStringLiteral("Bring capo\n"));
         QCOMPARE(f.hpm->setlistItems[1].item->title, QStringLiteral("A much longer name for the first set"));
-        QCOMPARE(f.hpm->setlistItems[1].item->details, QStringLiteral("Capo 2"));
+        QCOMPARE(f.hpm->setlistItems[1].item->details(), QStringLiteral("Capo 2"));
         QVERIFY(f.page->setlistTitleWidth() > before);
         checkState({}, {}, -1, -1);
     }
@@ -356,7 +356,7 @@ private Q_SLOTS:
         if (rows == 3) {
             const SetlistItem &added = *f.hpm->setlistItems[0].item;
             QCOMPARE(added.title, title);
-            QCOMPARE(added.details, QStringLiteral("Capo 2"));
+            QCOMPARE(added.details(), QStringLiteral("Capo 2"));
             QCOMPARE(added.isDivider, choice == MyHomePage::RowAction::AddDivider);
             QCOMPARE(added.isInstruction, choice == MyHomePage::RowAction::AddInstruction);
         }

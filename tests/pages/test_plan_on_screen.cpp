@@ -104,8 +104,8 @@ private Q_SLOTS:
         f.page->addNonSong(1, true);
         type("startTimeField", "20:00");
         const SetlistItem &divider = *f.hpm->setlistItems[1].item;
-        QCOMPARE(divider.breakLength, 900);
-        QCOMPARE(divider.target, 120);
+        QCOMPARE(divider.breakLength(), 900);
+        QCOMPARE(divider.target(), 120);
         QCOMPARE(cells(1)[2], QStringLiteral("1 songs \u00B7 break 15:00 \u00B7 2:00 target, 1:20 over"));
         QCOMPARE(cells(2).last(), QStringLiteral("20:18")); // 3:00 of Alpha Song and the break
         QCOMPARE(f.hpm->runningTime, 180 + 200 + 900);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 0, 0});
         f.page->editNonSong(1);
         QCOMPARE(f.prompts().nonSongRequests().last().dialogTitle, QStringLiteral("Edit Divider"));
-        QCOMPARE(divider.breakLength, 0);
+        QCOMPARE(divider.breakLength(), 0);
         QCOMPARE(cells(1)[2], QStringLiteral("1 songs"));
         QCOMPARE(cells(2).last(), QStringLiteral("20:03"));
     }

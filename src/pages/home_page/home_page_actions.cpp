@@ -223,9 +223,9 @@ void MyHomePage::editNonSong(int index)
         item->isDivider
             ? Prompts::instance().editDivider(
                   QStringLiteral("Edit ") + kind,
-                  NonSongContent{item->title, item->details, item->breakLength, item->target}, this)
+                  NonSongContent{item->title, item->details(), item->breakLength(), item->target()}, this)
             : Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
-                                              item->details, this);
+                                              item->details(), this);
     setFocus();
     // The dialog runs its own event loop; the row is changed only if it is still the same one.
     const bool sameRow = index < m_hpm.setlistItems.size() && m_hpm.setlistItems[index].item == item;

@@ -59,8 +59,8 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
 {
     RowColors colors = songColors(row, showColors);
     if (row.item->isDivider) {
-        const bool over = row.item->target > 0
-                          && targetState(row.item->target, row.sectionDuration) == TargetState::Over;
+        const bool over = row.item->target() > 0
+                          && targetState(row.item->target(), row.sectionDuration) == TargetState::Over;
         colors = {rowcolors::divider, over ? rowcolors::overTarget : rowcolors::white};
     }
     else if (row.item->isInstruction)
@@ -84,10 +84,10 @@ QString sectionPlanText(const ListViewItem &row)
 {
     const SetlistItem &item = *row.item;
     QString text;
-    if (item.breakLength > 0)
-        text += QStringLiteral(" \u00B7 break ") + int2Duration(item.breakLength);
-    if (item.target > 0)
-        text += QStringLiteral(" \u00B7 ") + targetText(item.target, row.sectionDuration);
+    if (item.breakLength() > 0)
+        text += QStringLiteral(" \u00B7 break ") + int2Duration(item.breakLength());
+    if (item.target() > 0)
+        text += QStringLiteral(" \u00B7 ") + targetText(item.target(), row.sectionDuration);
     return text;
 }
 
