@@ -21,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 using namespace quillory;
 
@@ -82,6 +84,13 @@ int programWindow(int argc, char **argv)
     return application.exec();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 struct ChildTimes
 {
     double shownMs = -1; // to the first paint
@@ -118,7 +127,7 @@ void BM_StartupToWindowShown(benchmark::State &state)
     runChild("--bare-window", environment);
     runChild("--program-window", environment);
 
-    double floorMs = 0, programMs = 0, floorEndMs = 0, programEndMs = 0;
+    std::vector<double> floorMs, programMs, floorEndMs, programEndMs;
     bool floorFirst = true;
     for (auto _ : state) {
         ChildTimes bare, program;
@@ -134,19 +143,21 @@ void BM_StartupToWindowShown(benchmark::State &state)
             state.SkipWithError("a window process failed");
             return;
         }
-        floorMs += bare.shownMs;
-        programMs += program.shownMs;
-        floorEndMs += bare.endedMs;
-        programEndMs += program.endedMs;
+        floorMs.push_back(bare.shownMs);
+        programMs.push_back(program.shownMs);
+        floorEndMs.push_back(bare.endedMs);
+        programEndMs.push_back(program.endedMs);
         state.SetIterationTime(program.shownMs / 1e3);
     }
-    const double rounds = double(state.iterations());
-    state.counters["floor_ms"] = floorMs / rounds;
-    state.counters["program_ms"] = programMs / rounds;
-    state.counters["ratio"] = floorMs > 0 ? programMs / floorMs : 0.0;
-    state.counters["process_ratio"] = floorEndMs > 0 ? programEndMs / floorEndMs : 0.0;
+    // Medians: on a shared machine a round now and then waits for the processor.
+    const double floorMedian = median(floorMs), programMedian = median(programMs);
+    state.counters["floor_ms"] = floorMedian;
+    state.counters["program_ms"] = programMedian;
+    state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0.0;
+    const double floorEnd = median(floorEndMs);
+    state.counters["process_ratio"] = floorEnd > 0 ? median(programEndMs) / floorEnd : 0.0;
 }
-BENCHMARK(BM_StartupToWindowShown)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToWindowShown)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
