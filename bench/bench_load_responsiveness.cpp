@@ -4,7 +4,8 @@
 // longest gap of the same timer while the window is idle, measured in the same run.
 //
 // QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs). The longest gap is the worst
-// of five refreshes.
+// of five refreshes. Beside it, longest_busy_ms is the most processor time the UI thread itself
+// spent between two ticks (idle_busy_ms the same while idle).
 
 #include "library_generator.h"
 #include "pages/home_page/home_page.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 using namespace quillory;
@@ -31,8 +33,19 @@ namespace {
 struct Stalls
 {
     double longestGapMs = 0;
+    // The most processor time the UI thread spent between two ticks: the part of a gap that is
+    // the program's own work, without the time the thread waited for a processor on a busy
+    // machine.
+    double longestBusyMs = 0;
     double elapsedMs = 0;
 };
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Runs the event loop until `done` says so (or the limit passes) and measures the gaps between
 // ticks of a 1 ms timer.
@@ -43,13 +56,17 @@ Stalls measureGaps(Done done, int limitMs)
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = clock.nsecsElapsed();
+    double lastCpu = threadCpuMs();
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const double cpu = threadCpuMs();
         stalls.longestGapMs = std::max(stalls.longestGapMs, double(now - lastTick) / 1e6);
+        stalls.longestBusyMs = std::max(stalls.longestBusyMs, cpu - lastCpu);
         lastTick = now;
+        lastCpu = cpu;
     });
     ticker.start();
     QEventLoop loop;
@@ -69,7 +86,7 @@ MyApp *g_app = nullptr;
 void BM_RefreshLargeFolder(benchmark::State &state)
 {
     MyHomePage *page = g_app->homePage();
-    double longestGap = 0, idleGap = 0, loadMs = 0;
+    double longestGap = 0, idleGap = 0, loadMs = 0, longestBusy = 0, idleBusy = 0;
     for (auto _ : state) {
         const Stalls idle = measureGaps([] { return false; }, 300);
         QFuture<void> load = page->refreshSource();
@@ -78,6 +95,8 @@ void BM_RefreshLargeFolder(benchmark::State &state)
         const Stalls after = measureGaps([] { return false; }, 100);
         longestGap = std::max({longestGap, busy.longestGapMs, after.longestGapMs});
         idleGap = std::max(idleGap, idle.longestGapMs);
+        longestBusy = std::max({longestBusy, busy.longestBusyMs, after.longestBusyMs});
+        idleBusy = std::max(idleBusy, idle.longestBusyMs);
         loadMs += busy.elapsedMs;
         state.SetIterationTime(busy.elapsedMs / 1e3);
     }
@@ -86,6 +105,8 @@ void BM_RefreshLargeFolder(benchmark::State &state)
     state.counters["longest_gap_ms"] = longestGap;
     state.counters["idle_gap_ms"] = idleGap;
     state.counters["ratio"] = idleGap > 0 ? longestGap / idleGap : 0.0;
+    state.counters["longest_busy_ms"] = longestBusy;
+    state.counters["idle_busy_ms"] = idleBusy;
 }
 BENCHMARK(BM_RefreshLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,8 +1,10 @@
 // Start-up until the main window is shown, against a bare Qt window with one list view, both
-// timed from starting the process to its end. Each child process builds its window the way it
-// would for a user, ends at the window's first paint, and the two kinds of process take turns.
-// The program's window is built the way main() builds it, with an empty settings file, so no
-// source is read.
+// timed from starting the process to the window's first paint, which the child reports on its
+// standard output. Each child process builds its window the way it would for a user, quits at
+// the first paint, and the two kinds of process take turns. The program's window is built the
+// way main() builds it, with an empty settings file, so no source is read. The time to the end
+// of each process (its shutdown included: the program saves its settings when it closes) is
+// shown beside it as process_ratio.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -19,22 +21,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 using namespace quillory;
 
 namespace {
 
-// Ends the process at the first paint of the watched window.
+// Tells the parent about the first paint of the watched window, then ends the process.
 class QuitOnPaint : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            std::fputs("painted\n", stdout);
+            std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_painted = false;
 };
 
 int bareWindow(int argc, char **argv)
@@ -72,16 +84,35 @@ int programWindow(int argc, char **argv)
     return application.exec();
 }
 
-double runChildMs(const char *mode, const QProcessEnvironment &environment)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct ChildTimes
+{
+    double shownMs = -1; // to the first paint
+    double endedMs = -1; // to the end of the process
+};
+
+ChildTimes runChild(const char *mode, const QProcessEnvironment &environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    ChildTimes times;
+    while (!child.canReadLine() && child.waitForReadyRead(60000)) {
+    }
+    if (child.canReadLine() && child.readLine().startsWith("painted"))
+        times.shownMs = double(clock.nsecsElapsed()) / 1e6;
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
+        return {};
+    times.endedMs = double(clock.nsecsElapsed()) / 1e6;
+    return times;
 }
 
 void BM_StartupToWindowShown(benchmark::State &state)
@@ -93,35 +124,40 @@ void BM_StartupToWindowShown(benchmark::State &state)
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // One start of each first, so that neither pays for reading its libraries from disk.
-    runChildMs("--bare-window", environment);
-    runChildMs("--program-window", environment);
+    runChild("--bare-window", environment);
+    runChild("--program-window", environment);
 
-    double floorMs = 0, programMs = 0;
+    std::vector<double> floorMs, programMs, floorEndMs, programEndMs;
     bool floorFirst = true;
     for (auto _ : state) {
-        double bare = 0, program = 0;
+        ChildTimes bare, program;
         if (floorFirst) {
-            bare = runChildMs("--bare-window", environment);
-            program = runChildMs("--program-window", environment);
+            bare = runChild("--bare-window", environment);
+            program = runChild("--program-window", environment);
         } else {
-            program = runChildMs("--program-window", environment);
-            bare = runChildMs("--bare-window", environment);
+            program = runChild("--program-window", environment);
+            bare = runChild("--bare-window", environment);
         }
         floorFirst = !floorFirst;
-        if (bare < 0 || program < 0) {
+        if (bare.shownMs < 0 || program.shownMs < 0 || bare.endedMs < 0 || program.endedMs < 0) {
             state.SkipWithError("a window process failed");
             return;
         }
-        floorMs += bare;
-        programMs += program;
-        state.SetIterationTime(program / 1e3);
+        floorMs.push_back(bare.shownMs);
+        programMs.push_back(program.shownMs);
+        floorEndMs.push_back(bare.endedMs);
+        programEndMs.push_back(program.endedMs);
+        state.SetIterationTime(program.shownMs / 1e3);
     }
-    const double rounds = double(state.iterations());
-    state.counters["floor_ms"] = floorMs / rounds;
-    state.counters["program_ms"] = programMs / rounds;
-    state.counters["ratio"] = floorMs > 0 ? programMs / floorMs : 0.0;
+    // Medians: on a shared machine a round now and then waits for the processor.
+    const double floorMedian = median(floorMs), programMedian = median(programMs);
+    state.counters["floor_ms"] = floorMedian;
+    state.counters["program_ms"] = programMedian;
+    state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0.0;
+    const double floorEnd = median(floorEndMs);
+    state.counters["process_ratio"] = floorEnd > 0 ? median(programEndMs) / floorEnd : 0.0;
 }
-BENCHMARK(BM_StartupToWindowShown)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToWindowShown)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/global_data.h"
 
+#include "core/release_in_background.h"
 #include "core/when_finished.h"
 #include "core/window_manager.h"
 
@@ -25,8 +26,12 @@ GlobalDataManager::SourceReader &sourceReaderForTests()
 GlobalDataManager::GlobalDataManager()
 {
     // A read of a large folder would otherwise hold the quitting program until its last file.
+    // A settings save still under way is let finish, so the store keeps the newest settings.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &GlobalDataManager::cancelLoads);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            cancelLoads();
+            Settings::waitForBackgroundSaves();
+        });
 }
 
 void GlobalDataManager::setSourceReaderForTests(SourceReader reader)
@@ -72,13 +77,19 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
 
     // The follow-up comes through the event loop on the UI thread, never inside loadSource
     // itself however fast the read is; if this object goes first, the load ends as cancelled.
-    return whenFinished(
+    // The returned future finishes once the settings naming the new source are written; they are
+    // written on a worker, so the window goes on handling events meanwhile.
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    auto endLoad = [this, done] {
+        if (--m_pendingLoads == 0)
+            Q_EMIT loadingChanged(false);
+        done->finish();
+    };
+    whenFinished(
         QtConcurrent::run(std::move(read)), this,
-        [this, generation, path, stop](const QFuture<SourceLoad> &result) {
-            const auto finish = qScopeGuard([this] {
-                if (--m_pendingLoads == 0)
-                    Q_EMIT loadingChanged(false);
-            });
+        [this, generation, path, stop, done, endLoad](const QFuture<SourceLoad> &result) {
+            auto finish = qScopeGuard(endLoad);
             // Only the newest load may install its library: an older one that finishes late
             // would otherwise mix in another folder or undo a source switch.
             if (generation != m_loadGeneration)
@@ -87,17 +98,29 @@ QFuture<void> GlobalDataManager::loadSource(const QString &name)
             const QString name = m_loadingSource.value_or(QString());
             m_loadingSource.reset();
             m_stopRead.reset();
-            const SourceLoad loaded = result.result();
+            SourceLoad loaded;
+            try {
+                loaded = result.result();
+            } catch (...) {
+                done->setException(std::current_exception());
+                return;
+            }
             // A stopped read holds only part of the folder.
             if (loaded.cancelled || stop->load())
                 return;
+            // The old library's songs are freed on a worker: hundreds of thousands of strings.
+            // Songs still shown or in the setlist are shared and stay.
+            releaseInBackground(std::exchange(*dataLayer.source, Source()));
             dataLayer.installSource(loaded.source);
             settings.currentSource = name;
             currentSourcePath = path;
             m_lastSkippedFiles = loaded.skippedFiles;
             m_lastSkippedFolders = loaded.skippedFolders;
-            settings.save();
+            finish.dismiss();
+            whenFinished(settings.saveInBackground(), this,
+                         [endLoad](const QFuture<void> &) { endLoad(); });
         });
+    return done->future();
 }
 
 void GlobalDataManager::cancelLoads()

@@ -3,10 +3,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPromise>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace quillory {
@@ -166,29 +169,67 @@ std::optional<QString> jsonMember(const QJsonObject &object, const QString &key)
     return std::nullopt;
 }
 
-} // namespace
-
-std::unique_ptr<QSettings> openSettingsStore()
+// One thread, so background saves reach the store in the order they were asked for.
+QThreadPool &savePool()
 {
-    const QString path = qEnvironmentVariable("QUILLORY_SETTINGS");
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+std::unique_ptr<QSettings> openStoreAt(const QString &path)
+{
     if (!path.isEmpty())
         return std::make_unique<QSettings>(path, QSettings::IniFormat);
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("Quillory"), QStringLiteral("Quillory"));
 }
 
+} // namespace
+
+std::unique_ptr<QSettings> openSettingsStore()
+{
+    return openStoreAt(qEnvironmentVariable("QUILLORY_SETTINGS"));
+}
+
 Settings::Settings() : sources(defaultSources()) {}
 
 void Settings::load()
 {
+    waitForBackgroundSaves();
     const auto store = openSettingsStore();
     load(*store);
 }
 
 void Settings::save() const
 {
+    waitForBackgroundSaves();
     const auto store = openSettingsStore();
     save(*store);
+}
+
+void Settings::waitForBackgroundSaves()
+{
+    savePool().waitForDone();
+}
+
+QFuture<void> Settings::saveInBackground() const
+{
+    // Told through a promise of its own rather than the task's future: waiting for a task's
+    // future may run the task at once on the waiting thread, ahead of older saves.
+    auto saved = std::make_shared<QPromise<void>>();
+    saved->start();
+    QFuture<void> future = saved->future();
+    // The store is chosen now and made on the worker, where it is used and destroyed.
+    savePool().start([saved, copy = *this, path = qEnvironmentVariable("QUILLORY_SETTINGS")] {
+        const auto store = openStoreAt(path);
+        copy.save(*store);
+        saved->finish();
+    });
+    return future;
 }
 
 void Settings::load(QSettings &store)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,8 +43,17 @@ public:
     bool printEnergyCurve = false; // the printed page shows the energy curve
     bool showEnergyCurve = true;   // the energy curve under the setlist
 
+    // Reads the store, after any background save has reached it.
     void load();
+    // Writes the store and waits for it; an earlier saveInBackground is written first, so the
+    // store never ends up with older values than the newest save.
     void save() const;
+    // Writes a copy of these settings on a worker thread: the store flushes the file to the disk,
+    // which can take a noticeable moment. Saves are written in the order they were asked for.
+    // Called from the UI thread only, like save().
+    QFuture<void> saveInBackground() const;
+    // Until every background save has reached the store (before quitting, for one).
+    static void waitForBackgroundSaves();
     void load(QSettings &store);
     void save(QSettings &store) const;
 

@@ -12,6 +12,10 @@ namespace quillory {
 // Registers the fonts compiled into the program: Roboto, Roboto Condensed and Material Icons.
 // Safe to call more than once; call after the QGuiApplication exists.
 void loadBundledFonts();
+// Only the faces the home screen draws with: regular Roboto, Roboto Condensed in regular, bold
+// and italic, and Material Icons. Screens that set Roboto in other weights (the settings
+// screen) call loadBundledFonts first.
+void loadFirstScreenFonts();
 
 // The families as the font database names them.
 QString robotoFamily();          // "Roboto"

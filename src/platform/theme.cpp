@@ -258,7 +258,7 @@ QFont bodyFont(int pixelSize, QFont::Weight weight)
 
 void applyTheme(QApplication &app)
 {
-    loadBundledFonts();
+    loadFirstScreenFonts();
     app.setStyle(new QuilloryStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     app.setPalette(paletteOf(scheme()));
     app.setFont(bodyFont(14));

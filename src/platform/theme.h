@@ -78,7 +78,8 @@ QFont titleFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont bodyFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Fusion with the palette and the style sheet of the scheme, and Roboto Condensed 14 as the
-// default font. Call once, after the bundled fonts are loaded and before any window is built.
+// default font. Call once, before any window is built; it registers the faces the home screen
+// needs.
 void applyTheme(QApplication &app);
 
 } // namespace theme

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -400,6 +401,60 @@ winX=12.75
         back.load();
         QCOMPARE(back.timeBetween, 15);
         QCOMPARE(back.sources, s.sources);
+    }
+
+    // Saves that run on a worker reach the store in the order they were asked for, a save
+    // that waits comes after them, and a load sees them: the store never ends up older than
+    // the newest save, whatever thread finished first.
+    void backgroundSavesKeepTheNewestSettings_data()
+    {
+        QTest::addColumn<QList<int>>("background"); // timeBetween of each background save
+        QTest::addColumn<int>("foreground");         // then a save that waits; -1 for none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("one") << QList<int>{10} << -1 << 10;
+        QTest::newRow("in order") << QList<int>{10, 20, 30, 40} << -1 << 40;
+        QTest::newRow("then a save that waits") << QList<int>{10, 20} << 50 << 50;
+    }
+
+    void backgroundSavesKeepTheNewestSettings()
+    {
+        QFETCH(QList<int>, background);
+        QFETCH(int, foreground);
+        QFETCH(int, expected);
+        const QByteArray previous = qgetenv("QUILLORY_SETTINGS");
+        const auto restore = qScopeGuard([&] { qputenv("QUILLORY_SETTINGS", previous); });
+        const QString path = freshPath();
+        qputenv("QUILLORY_SETTINGS", QFile::encodeName(path));
+
+        Settings s;
+        QList<QFuture<void>> saves;
+        for (const int value : std::as_const(background)) {
+            s.timeBetween = value;
+            s.currentSource = QStringLiteral("Source %1").arg(value);
+            saves.append(s.saveInBackground());
+        }
+        // The store is the one named when the save was asked for.
+        const QString other = freshPath();
+        qputenv("QUILLORY_SETTINGS", QFile::encodeName(other));
+        if (foreground >= 0) {
+            qputenv("QUILLORY_SETTINGS", QFile::encodeName(path));
+            s.timeBetween = foreground;
+            s.currentSource = QStringLiteral("Source %1").arg(foreground);
+            s.save();
+            qputenv("QUILLORY_SETTINGS", QFile::encodeName(other));
+        }
+        // A load waits for the saves under way.
+        Settings loaded;
+        loaded.load();
+        for (const QFuture<void> &save : std::as_const(saves))
+            QVERIFY(save.isFinished());
+        QVERIFY(!QFile::exists(other));
+
+        const QString copy = freshPath();
+        QVERIFY(QFile::copy(path, copy));
+        const Settings stored = loadFrom(copy);
+        QCOMPARE(stored.timeBetween, expected);
+        QCOMPARE(stored.currentSource, QStringLiteral("Source %1").arg(expected));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/alert_bar.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -54,6 +55,36 @@ private Q_SLOTS:
         QCOMPARE(text("titleLabel"), QStringLiteral("<New Setlist>"));
         QCOMPARE(f.sourceList()->model()->rowCount(), 8);
         QCOMPARE(text("totalsLine"), QStringLiteral("0 songs; running time: 0:00"));
+    }
+
+    // Making the first clear button of a field loads a picture from disk, so the fields get
+    // theirs just after they are first drawn; from then on, text in a field brings its button.
+    void clearButtonsComeOnceTheFieldsAreDrawn_data()
+    {
+        QTest::addColumn<bool>("sourcePanel");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("search") << true << "sourceSearch";
+        QTest::newRow("start time") << false << "startTimeField";
+        QTest::newRow("target") << false << "setlistTargetField";
+    }
+
+    void clearButtonsComeOnceTheFieldsAreDrawn()
+    {
+        QFETCH(bool, sourcePanel);
+        QFETCH(QString, field);
+        std::unique_ptr<QWidget> panel;
+        if (sourcePanel)
+            panel = std::make_unique<SourcePanel>(*f.hpm, *f.gdm);
+        else
+            panel = std::make_unique<SetlistPanel>(*f.hpm, *f.gdm);
+        auto *edit = panel->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QVERIFY(!edit->isClearButtonEnabled());
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QTRY_VERIFY(edit->isClearButtonEnabled());
+        // The screen's own fields were drawn long ago.
+        QVERIFY(f.page->findChild<QLineEdit *>(field)->isClearButtonEnabled());
     }
 
     void titleFollowsTheSetlist()

@@ -14,6 +14,7 @@
 #include "core/folder_survey.h"
 #include "core/global_data.h"
 #include "core/musical_key.h"
+#include "core/release_in_background.h"
 #include "core/service_locator.h"
 #include "core/when_finished.h"
 
@@ -291,6 +292,8 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
         m_sourceArtistWidth =
             measureCandidates(prepared.artists, prepared.artistCandidates, metrics);
         m_sourcePanel->setMeasuredWidths(m_sourceTitleWidth, m_sourceArtistWidth);
+        // The lists of a large library's titles and artists are freed on a worker too.
+        releaseInBackground(std::move(prepared));
         if (andThen)
             andThen();
         updateFolderNote();
@@ -317,7 +320,10 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
         whenFinished(QtConcurrent::run(prepareRows, songs, advances), this,
                      [done, show = std::move(show)](const QFuture<PreparedRows> &result) mutable {
             const auto finishShown = qScopeGuard([&done] { done->finish(); });
-            show(result.result());
+            // Taken out of the future rather than copied: a copy still shared with the future
+            // would make marking the used songs copy every row.
+            QFuture<PreparedRows> taken = result;
+            show(taken.takeResult());
         });
     });
     return finished;

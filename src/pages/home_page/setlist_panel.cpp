@@ -3,6 +3,7 @@
 #include "pages/home_page/clickable_label.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/energy_curve_view.h"
+#include "pages/home_page/late_clear_button.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
@@ -210,7 +211,7 @@ QLayout *SetlistPanel::makePlanBar()
     m_startField->setPlaceholderText(QStringLiteral("hh:mm"));
     m_startField->setToolTip(QStringLiteral("When the setlist starts; empty for no clock times"));
     m_startField->setFixedWidth(96);
-    m_startField->setClearButtonEnabled(true);
+    enableClearButtonAfterFirstPaint(m_startField);
     connect(m_startField, &QLineEdit::editingFinished, this, &SetlistPanel::takeStartTime);
 
     m_targetField = new QLineEdit(this);
@@ -218,7 +219,7 @@ QLayout *SetlistPanel::makePlanBar()
     m_targetField->setPlaceholderText(QStringLiteral("h:mm:ss"));
     m_targetField->setToolTip(QStringLiteral("How long the whole setlist should last; empty for no target"));
     m_targetField->setFixedWidth(104);
-    m_targetField->setClearButtonEnabled(true);
+    enableClearButtonAfterFirstPaint(m_targetField);
     connect(m_targetField, &QLineEdit::editingFinished, this, &SetlistPanel::takeTarget);
 
     m_curveToggle = new QToolButton(this);

@@ -2,6 +2,7 @@
 
 #include "pages/home_page/clickable_label.h"
 #include "pages/home_page/folder_note.h"
+#include "pages/home_page/late_clear_button.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
@@ -70,7 +71,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("sourceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search songs"));
-    m_search->setClearButtonEnabled(true);
+    enableClearButtonAfterFirstPaint(m_search);
     m_search->setFont(theme::bodyFont(14));
     m_search->setToolTip(QStringLiteral("Title, artist or book (Ctrl+F)"));
     m_search->installEventFilter(this);
