@@ -471,7 +471,7 @@ void HomePageManager::updateSetlistContent()
     for (ListViewItem &row : setlistItems) {
         const SetlistItem &item = *row.item;
         if (item.isSong()) {
-            row.number = nextNumber++;
+            row.editFacts().number = nextNumber++;
             ++songCount;
             runningTime = addClamped(runningTime, addClamped(item.duration, timeBetween));
             netTime = addClamped(netTime, item.duration);
@@ -501,11 +501,11 @@ void HomePageManager::updateSetlistContent()
             timeSum = addClamped(timeSum, addClamped(item.duration, timeBetween));
             continue;
         }
-        row.sectionEnergy = songsWithEnergy > 0
+        row.editFacts().sectionEnergy = songsWithEnergy > 0
                                 ? static_cast<double>(energySum) / static_cast<double>(songsWithEnergy)
                                 : 0.0;
-        row.sectionSongCount = sectionSongs;
-        row.sectionDuration = timeSum;
+        row.editFacts().sectionSongCount = sectionSongs;
+        row.editFacts().sectionDuration = timeSum;
         sectionSongs = 0;
         songsWithEnergy = 0;
         energySum = 0;
@@ -516,7 +516,7 @@ void HomePageManager::updateSetlistContent()
     const Timeline timeline = computeTimeline(setlistItems, timeBetween, plan.startTime);
     runningTime = timeline.runningTime;
     for (qsizetype i = 0; i < setlistItems.size(); ++i)
-        setlistItems[i].clockTime = timeline.clockTimes[i];
+        setlistItems[i].editFacts().clockTime = timeline.clockTimes[i];
 }
 
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
