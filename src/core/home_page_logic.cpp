@@ -335,6 +335,18 @@ void HomePageManager::takeSelectionBack()
         m_allSourceItems[m_shownRows[i]].selected = sourceItems[i].selected;
 }
 
+bool HomePageManager::rowsAreIndexedSongs() const
+{
+    const SetlistPtr songs = m_searchIndex.songs();
+    if (!songs || songs->items.size() != m_allSourceItems.size())
+        return false;
+    for (qsizetype i = 0; i < m_allSourceItems.size(); ++i) {
+        if (m_allSourceItems.at(i).item != songs->items.at(i))
+            return false;
+    }
+    return true;
+}
+
 void HomePageManager::applyFilter(bool narrowing)
 {
     takeSelectionBack();
@@ -362,8 +374,14 @@ void HomePageManager::applyFilter(bool narrowing)
     if (byWords && m_allSearchTexts.size() != m_allSourceItems.size()) {
         m_searchIndex.update(m_globalData.dataLayer.source);
         m_allSearchTexts.clear();
-        for (const ListViewItem &row : std::as_const(m_allSourceItems))
-            m_allSearchTexts.append(m_searchIndex.textOf(*row.item));
+        if (rowsAreIndexedSongs()) {
+            m_allSearchTexts = m_searchIndex.texts();
+        } else {
+            m_allSearchTexts.reserve(m_allSourceItems.size());
+            for (const ListViewItem &row : std::as_const(m_allSourceItems))
+                m_searchIndex.appendTextOf(*row.item, m_allSearchTexts);
+            m_allSearchTexts.squeeze();
+        }
     }
     // Looking at every row, each word is swept through all texts at once.
     std::vector<char> wordsFound;

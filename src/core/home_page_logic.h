@@ -206,6 +206,9 @@ private:
     // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
     // narrowing looks only at the rows shown now, when nothing hidden can come back.
     void applyFilter(bool narrowing = false);
+    // True when the rows are all the library's songs in its order, so that the search texts of
+    // the library stand for the rows' texts as they are.
+    bool rowsAreIndexedSongs() const;
     void takeSelectionBack();
     void markUsed(QList<ListViewItem> &rows) const;
 
