@@ -3,8 +3,8 @@
 // before and after the load, so nothing left over from another round or from writing the library
 // counts. Reported per song: the library alone, the library with the rows of the source list
 // that the window holds, and all of that once a word is typed into the search field (the search
-// texts of every song are then made and kept). The floor is the text the songs carry: the UTF-16 bytes of their file
-// names, titles, artists and colours.
+// texts of every song are then made and kept). The floor is the text the songs carry: the UTF-16
+// bytes of their file names, titles, artists and colours.
 //
 // QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
 #include "library_generator.h"
