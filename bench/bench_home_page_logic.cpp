@@ -147,7 +147,7 @@ void BM_updateSetlistContent(benchmark::State &state)
         qint64 sum = 0;
         for (ListViewItem &row : manager.setlistItems) {
             sum += row.item->duration + row.item->energy;
-            row.sectionDuration = sum;
+            row.editFacts().sectionDuration = sum;
         }
         benchmark::DoNotOptimize(sum);
         floorSeconds += secondsSince(start);

@@ -1,9 +1,10 @@
 // Resident memory that a loaded library of 100,000 songs takes, from the process's own resident
 // size (/proc/self/statm). Every round starts a fresh copy of this program that measures itself
 // before and after the load, so nothing left over from another round or from writing the library
-// counts. Reported per song: the library alone, and the library with the rows of the source list
-// that the window holds. The floor is the text the songs carry: the UTF-16 bytes of their file
-// names, titles, artists and colours.
+// counts. Reported per song: the library alone, the library with the rows of the source list
+// that the window holds, and all of that once a word is typed into the search field (the search
+// texts of every song are then made and kept). The floor is the text the songs carry: the UTF-16
+// bytes of their file names, titles, artists and colours.
 //
 // QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
 #include "library_generator.h"
@@ -43,7 +44,7 @@ int songCount()
                : 100000;
 }
 
-// The child: prints "<before> <library> <with rows> <songs> <text bytes>".
+// The child: prints "<before> <library> <with rows> <songs> <text bytes> <with search>".
 int measureChild(int argc, char **argv, const char *folder)
 {
     QCoreApplication application(argc, argv);
@@ -54,6 +55,9 @@ int measureChild(int argc, char **argv, const char *folder)
     const qint64 library = residentBytes();
     manager.loadSourceAll();
     const qint64 withRows = residentBytes();
+    // A word that most songs hold leaves most rows shown.
+    manager.setSourceFilterText(QStringLiteral("e"));
+    const qint64 withSearch = residentBytes();
 
     qint64 textBytes = 0;
     const QList<SetlistItemPtr> &songs = global.dataLayer.source->allSongs->items;
@@ -61,8 +65,9 @@ int measureChild(int argc, char **argv, const char *folder)
         textBytes += 2 * (song->fileName.size() + song->title.size() + song->artist.size()
                           + song->color.size());
     }
-    std::printf("%lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
-                (long long)withRows, (long long)songs.size(), (long long)textBytes);
+    std::printf("%lld %lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
+                (long long)withRows, (long long)songs.size(), (long long)textBytes,
+                (long long)withSearch);
     return 0;
 }
 
@@ -73,7 +78,7 @@ void BM_ResidentPerSong(benchmark::State &state)
         state.SkipWithError("the library could not be generated");
         return;
     }
-    double library = 0, withRows = 0, text = 0, songs = 0;
+    double library = 0, withRows = 0, withSearch = 0, text = 0, songs = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -83,7 +88,7 @@ void BM_ResidentPerSong(benchmark::State &state)
             return;
         }
         const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
-        if (figures.size() != 5 || figures[3].toLongLong() == 0) {
+        if (figures.size() != 6 || figures[3].toLongLong() == 0) {
             state.SkipWithError("the measuring process gave no figures");
             return;
         }
@@ -91,11 +96,13 @@ void BM_ResidentPerSong(benchmark::State &state)
         library += double(figures[1].toLongLong() - figures[0].toLongLong()) / songs;
         withRows += double(figures[2].toLongLong() - figures[0].toLongLong()) / songs;
         text += double(figures[4].toLongLong()) / songs;
+        withSearch += double(figures[5].toLongLong() - figures[0].toLongLong()) / songs;
     }
     const double rounds = double(state.iterations());
     state.counters["songs"] = songs;
     state.counters["library_bytes_per_song"] = library / rounds;
     state.counters["with_rows_bytes_per_song"] = withRows / rounds;
+    state.counters["with_search_bytes_per_song"] = withSearch / rounds;
     state.counters["text_bytes_per_song"] = text / rounds;
     state.counters["ratio"] = text > 0 ? library / text : 0.0;
 }

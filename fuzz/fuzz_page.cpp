@@ -91,10 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         ListViewItem row(item);
         if (kind == 0)
-            row.number = in.number();
-        row.sectionSongCount = in.number();
-        row.sectionDuration = in.number();
-        row.sectionEnergy = double(in.number()) / 7.0;
+            row.editFacts().number = in.number();
+        row.editFacts().sectionSongCount = in.number();
+        row.editFacts().sectionDuration = in.number();
+        row.editFacts().sectionEnergy = double(in.number()) / 7.0;
         rows.append(row);
     }
 

@@ -111,7 +111,8 @@ QString sectionPlanHtml(const ListViewItem &row)
     if (row.item->breakLength() > 0)
         text += QStringLiteral("; break ") + int2Duration(row.item->breakLength());
     if (row.item->target() > 0)
-        text += QStringLiteral("; ") + targetHtml(row.item->target(), row.sectionDuration, true);
+        text += QStringLiteral("; ")
+                + targetHtml(row.item->target(), row.facts().sectionDuration, true);
     return text;
 }
 
@@ -183,12 +184,14 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
             breaks = addClamped(breaks, std::max<qint64>(item.breakLength(), 0));
             page += QStringLiteral("<tr class=divi>\n") + emptyTimeCell
                     + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title)
-                    + QStringLiteral("</td>\n<td>") + QString::number(row.sectionSongCount)
+                    + QStringLiteral("</td>\n<td>") + QString::number(row.facts().sectionSongCount)
                     + QStringLiteral(" songs") + sectionPlanHtml(row)
                     + QStringLiteral("</td>\n<td class=\"cent\">")
-                    + int2Duration(row.sectionDuration)
+                    + int2Duration(row.facts().sectionDuration)
                     + QStringLiteral("</td>\n<td></td>\n<td class=\"cent\">")
-                    + (row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 2) : QString())
+                    + (row.facts().sectionEnergy > 0
+                           ? QString::number(row.facts().sectionEnergy, 'f', 2)
+                           : QString())
                     + QStringLiteral("</td>") + keyCell(QString()) + QStringLiteral("\n</tr>");
         } else if (item.isInstruction) {
             page += QStringLiteral("<tr class=inst>\n") + emptyTimeCell
@@ -202,11 +205,11 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
                     + QStringLiteral(">\n");
             if (timeColumn) {
                 page += QStringLiteral("<td class=\"cent\">")
-                        + (row.clockTime ? clockText(*row.clockTime) : QString())
+                        + (row.facts().clockTime ? clockText(*row.facts().clockTime) : QString())
                         + QStringLiteral("</td>\n");
             }
             page += QStringLiteral("<td class=\"cent\">")
-                    + (row.number ? QString::number(*row.number) : QString())
+                    + (row.facts().number ? QString::number(*row.facts().number) : QString())
                     + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
                     + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
                     + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration)

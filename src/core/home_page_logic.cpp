@@ -335,6 +335,18 @@ void HomePageManager::takeSelectionBack()
         m_allSourceItems[m_shownRows[i]].selected = sourceItems[i].selected;
 }
 
+bool HomePageManager::rowsAreIndexedSongs() const
+{
+    const SetlistPtr songs = m_searchIndex.songs();
+    if (!songs || songs->items.size() != m_allSourceItems.size())
+        return false;
+    for (qsizetype i = 0; i < m_allSourceItems.size(); ++i) {
+        if (m_allSourceItems.at(i).item != songs->items.at(i))
+            return false;
+    }
+    return true;
+}
+
 void HomePageManager::applyFilter(bool narrowing)
 {
     takeSelectionBack();
@@ -362,8 +374,14 @@ void HomePageManager::applyFilter(bool narrowing)
     if (byWords && m_allSearchTexts.size() != m_allSourceItems.size()) {
         m_searchIndex.update(m_globalData.dataLayer.source);
         m_allSearchTexts.clear();
-        for (const ListViewItem &row : std::as_const(m_allSourceItems))
-            m_allSearchTexts.append(m_searchIndex.textOf(*row.item));
+        if (rowsAreIndexedSongs()) {
+            m_allSearchTexts = m_searchIndex.texts();
+        } else {
+            m_allSearchTexts.reserve(m_allSourceItems.size());
+            for (const ListViewItem &row : std::as_const(m_allSourceItems))
+                m_searchIndex.appendTextOf(*row.item, m_allSearchTexts);
+            m_allSearchTexts.squeeze();
+        }
     }
     // Looking at every row, each word is swept through all texts at once.
     std::vector<char> wordsFound;
@@ -471,7 +489,7 @@ void HomePageManager::updateSetlistContent()
     for (ListViewItem &row : setlistItems) {
         const SetlistItem &item = *row.item;
         if (item.isSong()) {
-            row.number = nextNumber++;
+            row.editFacts().number = nextNumber++;
             ++songCount;
             runningTime = addClamped(runningTime, addClamped(item.duration, timeBetween));
             netTime = addClamped(netTime, item.duration);
@@ -501,11 +519,11 @@ void HomePageManager::updateSetlistContent()
             timeSum = addClamped(timeSum, addClamped(item.duration, timeBetween));
             continue;
         }
-        row.sectionEnergy = songsWithEnergy > 0
+        row.editFacts().sectionEnergy = songsWithEnergy > 0
                                 ? static_cast<double>(energySum) / static_cast<double>(songsWithEnergy)
                                 : 0.0;
-        row.sectionSongCount = sectionSongs;
-        row.sectionDuration = timeSum;
+        row.editFacts().sectionSongCount = sectionSongs;
+        row.editFacts().sectionDuration = timeSum;
         sectionSongs = 0;
         songsWithEnergy = 0;
         energySum = 0;
@@ -516,7 +534,7 @@ void HomePageManager::updateSetlistContent()
     const Timeline timeline = computeTimeline(setlistItems, timeBetween, plan.startTime);
     runningTime = timeline.runningTime;
     for (qsizetype i = 0; i < setlistItems.size(); ++i)
-        setlistItems[i].clockTime = timeline.clockTimes[i];
+        setlistItems[i].editFacts().clockTime = timeline.clockTimes[i];
 }
 
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,

@@ -104,7 +104,7 @@ QByteArray setlistCsv(const QList<ListViewItem> &rows)
             keyOf(item),
             positiveOrEmpty(item.tempo),
             positiveOrEmpty(item.energy),
-            row.clockTime ? clockText(*row.clockTime) : QString(),
+            row.facts().clockTime ? clockText(*row.facts().clockTime) : QString(),
             section,
         };
         QStringList quoted;
@@ -130,9 +130,10 @@ QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &row
             text += u'[' + oneLine(item.title) + u']';
         } else {
             ++songs;
-            if (row.clockTime)
-                text += clockText(*row.clockTime) + QStringLiteral("  ");
-            text += (row.number ? QString::number(*row.number) : QString()) + QStringLiteral(". ")
+            if (row.facts().clockTime)
+                text += clockText(*row.facts().clockTime) + QStringLiteral("  ");
+            const std::optional<qint64> &number = row.facts().number;
+            text += (number ? QString::number(*number) : QString()) + QStringLiteral(". ")
                     + oneLine(item.title);
             if (item.duration > 0)
                 text += QStringLiteral(" (") + int2Duration(item.duration) + u')';

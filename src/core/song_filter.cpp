@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace quillory {
 
@@ -118,6 +119,12 @@ void SearchTexts::append(QByteArrayView text)
     m_block.append('\0');
 }
 
+void SearchTexts::squeeze()
+{
+    m_block.squeeze();
+    m_ends.shrink_to_fit();
+}
+
 QByteArrayView SearchTexts::textAt(qsizetype row) const
 {
     const qsizetype start = row == 0 ? 0 : m_ends[size_t(row - 1)] + 1;
@@ -182,25 +189,46 @@ void SongSearchIndex::update(const std::shared_ptr<Source> &library)
     if (!library || m_songs.lock() == library->allSongs)
         return;
     m_texts.clear();
+    m_rowOf.clear();
     m_songs = library->allSongs;
 
-    QHash<const SetlistItem *, QStringList> books;
-    for (const SetlistPtr &book : std::as_const(library->books)) {
-        for (const SetlistItemPtr &item : std::as_const(book->items))
-            books[item.get()].append(book->name);
+    // The books that hold each song, as one list of (song, book) sorted by song, rather than a
+    // list per song: a large library would leave that many small blocks behind. Sorting keeps
+    // a song's books in the order of the books.
+    using Membership = std::pair<const SetlistItem *, qsizetype>;
+    const auto bySong = [](const Membership &a, const Membership &b) {
+        return std::less<const SetlistItem *>()(a.first, b.first);
+    };
+    std::vector<Membership> memberships;
+    for (qsizetype book = 0; book < library->books.size(); ++book) {
+        for (const SetlistItemPtr &item : std::as_const(library->books[book]->items))
+            memberships.emplace_back(item.get(), book);
     }
+    std::stable_sort(memberships.begin(), memberships.end(), bySong);
+
     const QList<SetlistItemPtr> &songs = library->allSongs->items;
     m_texts.reserve(songs.size());
-    for (const SetlistItemPtr &song : songs)
-        m_texts.insert(song.get(), searchTextOf(*song, books.value(song.get())).toUtf8());
+    m_rowOf.reserve(songs.size());
+    QStringList bookNames;
+    for (const SetlistItemPtr &song : songs) {
+        bookNames.clear();
+        const auto [first, last] = std::equal_range(memberships.cbegin(), memberships.cend(),
+                                                    Membership(song.get(), 0), bySong);
+        for (auto it = first; it != last; ++it)
+            bookNames.append(library->books[it->second]->name);
+        m_rowOf.insert(song.get(), m_texts.size());
+        m_texts.append(searchTextOf(*song, bookNames).toUtf8());
+    }
+    m_texts.squeeze();
 }
 
-QByteArray SongSearchIndex::textOf(const SetlistItem &item) const
+void SongSearchIndex::appendTextOf(const SetlistItem &item, SearchTexts &texts) const
 {
-    const auto found = m_texts.constFind(&item);
-    if (found != m_texts.cend())
-        return *found;
-    return searchTextOf(item, {}).toUtf8();
+    const auto found = m_rowOf.constFind(&item);
+    if (found != m_rowOf.cend())
+        texts.append(m_texts.textAt(*found));
+    else
+        texts.append(searchTextOf(item, {}).toUtf8());
 }
 
 } // namespace quillory

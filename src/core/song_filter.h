@@ -56,7 +56,11 @@ class SearchTexts
 {
 public:
     void clear();
+    void reserve(qsizetype rows) { m_ends.reserve(size_t(rows)); }
     void append(QByteArrayView text);
+    // Gives back the room that appending kept in reserve; the texts stay for as long as their
+    // list does.
+    void squeeze();
     qsizetype size() const { return qsizetype(m_ends.size()); }
     QByteArrayView textAt(qsizetype row) const;
     // For each row, whether its text holds every word of the filter.
@@ -68,19 +72,25 @@ private:
 };
 
 // The search texts of one library's songs, made once and kept while that library is loaded.
+// They are kept in one block, in the order of the library's songs, not one allocation a song.
 class SongSearchIndex
 {
 public:
     // Builds the texts when the library's songs are not the ones they were made for. (A load
     // fills the same Source object anew; its list of songs is a new one each time.)
     void update(const std::shared_ptr<Source> &library);
-    // A song of the indexed library gives its stored text (UTF-8); any other entry is folded on
-    // the spot.
-    QByteArray textOf(const SetlistItem &item) const;
+    // Appends an entry's search text (UTF-8): a song of the indexed library gives its stored
+    // text, any other entry is folded on the spot.
+    void appendTextOf(const SetlistItem &item, SearchTexts &texts) const;
+    // The texts of all the library's songs, in its order; they share their block when copied.
+    const SearchTexts &texts() const { return m_texts; }
+    // The songs the texts were made for, null when that list is gone.
+    SetlistPtr songs() const { return m_songs.lock(); }
 
 private:
     std::weak_ptr<Setlist> m_songs;
-    QHash<const SetlistItem *, QByteArray> m_texts;
+    SearchTexts m_texts;
+    QHash<const SetlistItem *, qsizetype> m_rowOf; // the song's row of m_texts
 };
 
 } // namespace quillory

@@ -82,7 +82,7 @@ QString stagePageHtml(const QString &title, const QList<ListViewItem> &rows, dou
             first = false;
         }
         page += QStringLiteral("<tr><td align=\"right\"><b>%1</b></td><td>%2</td><td>%3</td></tr>\n")
-                    .arg(row.number ? QString::number(*row.number) : QString(),
+                    .arg(row.facts().number ? QString::number(*row.facts().number) : QString(),
                          escapeHtml(item.title), escapeHtml(keyText(item)));
     }
     if (open)

@@ -19,7 +19,7 @@ inline QList<ListViewItem> planRows(const QStringList &tokens)
             auto song = SetlistItem::song(f[1] + QStringLiteral(".cho"), f[1], QStringLiteral("Band"),
                                           {}, f.value(2).toLongLong(), 0, f.value(3).toLongLong());
             rows.append(ListViewItem(song));
-            rows.last().number = ++number;
+            rows.last().editFacts().number = ++number;
         } else if (f[0] == u"D") {
             auto divider = SetlistItem::divider(f[1]);
             divider->setBreakLength(f.value(2).toLongLong());
@@ -39,6 +39,6 @@ inline QList<ListViewItem> timedRows(const QStringList &tokens, qint64 timeBetwe
     QList<ListViewItem> rows = planRows(tokens);
     const Timeline timeline = computeTimeline(rows, timeBetween, start);
     for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i].clockTime = timeline.clockTimes[i];
+        rows[i].editFacts().clockTime = timeline.clockTimes[i];
     return rows;
 }

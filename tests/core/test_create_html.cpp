@@ -20,16 +20,16 @@ ListViewItem song(std::optional<qint64> number, const QString &title, const QStr
 {
     ListViewItem row(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
                                        duration, tempo, energy));
-    row.number = number;
+    row.editFacts().number = number;
     return row;
 }
 
 ListViewItem divider(const QString &text, qint64 songCount, qint64 duration, double energy)
 {
     ListViewItem row(SetlistItem::divider(text, QStringLiteral("not printed\n")));
-    row.sectionSongCount = songCount;
-    row.sectionDuration = duration;
-    row.sectionEnergy = energy;
+    row.editFacts().sectionSongCount = songCount;
+    row.editFacts().sectionDuration = duration;
+    row.editFacts().sectionEnergy = energy;
     return row;
 }
 
@@ -342,8 +342,8 @@ private Q_SLOTS:
                 continue;
             for (qsizetype j = i + 1; j < figured.size() && !figured[j].item->isDivider; ++j)
             {
-                figured[i].sectionDuration += figured[j].item->duration;
-                figured[i].sectionSongCount += figured[j].item->isSong() ? 1 : 0;
+                figured[i].editFacts().sectionDuration += figured[j].item->duration;
+                figured[i].editFacts().sectionSongCount += figured[j].item->isSong() ? 1 : 0;
             }
         }
         const QString page = createHTML("T", figured, true, 0, pagePlan);

@@ -46,7 +46,7 @@ QList<int> numbersOf(const QList<ListViewItem> &rows)
 {
     QList<int> result;
     for (const ListViewItem &row : rows)
-        result.append(row.number ? int(*row.number) : -1);
+        result.append(row.facts().number ? int(*row.facts().number) : -1);
     return result;
 }
 
@@ -226,7 +226,7 @@ void TestHomePageLogic::loadSource()
     QCOMPARE(m_manager->sortOrder, Sort::original);
     for (const ListViewItem &row : std::as_const(m_manager->sourceItems)) {
         QCOMPARE(row.item, song(row.item->title)); // the library's object, not a copy
-        QVERIFY(!row.number.has_value());
+        QVERIFY(!row.facts().number.has_value());
     }
 }
 
@@ -594,9 +594,9 @@ void TestHomePageLogic::figures()
     for (const ListViewItem &row : std::as_const(m_manager->setlistItems)) {
         if (!row.item->isDivider)
             continue;
-        gotSongs.append(row.sectionSongCount);
-        gotTime.append(row.sectionDuration);
-        gotEnergy.append(row.sectionEnergy);
+        gotSongs.append(row.facts().sectionSongCount);
+        gotTime.append(row.facts().sectionDuration);
+        gotEnergy.append(row.facts().sectionEnergy);
     }
     QCOMPARE(gotSongs, sectionSongs);
     QCOMPARE(gotTime, sectionTime);
@@ -621,8 +621,8 @@ void TestHomePageLogic::addNonSong()
     QVERIFY(m_manager->setlistItems[0].item->isInstruction);
     QVERIFY(!m_manager->setlistItems[0].item->isDivider);
     QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({-1, 1, -1, 1}));
-    QCOMPARE(m_manager->setlistItems[2].sectionSongCount, 1);
-    QCOMPARE(m_manager->setlistItems[2].sectionDuration, 50);
+    QCOMPARE(m_manager->setlistItems[2].facts().sectionSongCount, 1);
+    QCOMPARE(m_manager->setlistItems[2].facts().sectionDuration, 50);
     QVERIFY(m_manager->modified);
 
     m_manager->addNonSong(4, "Goodbye", "", false);
@@ -689,8 +689,8 @@ void TestHomePageLogic::loadSetlist()
     QCOMPARE(m_manager->songCount, 3);
     QCOMPARE(m_manager->netTime, 560);
     QCOMPARE(m_manager->runningTime, 590);
-    QCOMPARE(m_manager->setlistItems[0].sectionSongCount, 3);
-    QCOMPARE(m_manager->setlistItems[0].sectionEnergy, 13.0 / 3.0);
+    QCOMPARE(m_manager->setlistItems[0].facts().sectionSongCount, 3);
+    QCOMPARE(m_manager->setlistItems[0].facts().sectionEnergy, 13.0 / 3.0);
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, true, false}));
 }
 

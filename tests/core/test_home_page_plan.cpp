@@ -60,8 +60,10 @@ void TestHomePagePlan::cleanup()
 QStringList TestHomePagePlan::clocks() const
 {
     QStringList shown;
-    for (const ListViewItem &row : m_manager->setlistItems)
-        shown.append(row.clockTime ? clockText(*row.clockTime) : QStringLiteral("-"));
+    for (const ListViewItem &row : m_manager->setlistItems) {
+        const std::optional<qint64> &clock = row.facts().clockTime;
+        shown.append(clock ? clockText(*clock) : QStringLiteral("-"));
+    }
     return shown;
 }
 
@@ -92,7 +94,8 @@ void TestHomePagePlan::breaksAddToTheRunningTime()
     m_manager->loadSetlist("Gig");
     QCOMPARE(m_manager->netTime, 840);
     QCOMPARE(m_manager->runningTime, 840 + 60 + 600);
-    QCOMPARE(m_manager->setlistItems[1].sectionDuration, 300); // the break is not the section's
+    // The break is not the section's.
+    QCOMPARE(m_manager->setlistItems[1].facts().sectionDuration, 300);
     m_manager->updateSectionPlan(1, 0, 0);
     QCOMPARE(m_manager->runningTime, 900);
 }

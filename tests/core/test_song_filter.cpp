@@ -57,6 +57,8 @@ private Q_SLOTS:
     void filter();
     void narrowingGivesWhatAFreshSearchGives_data();
     void narrowingGivesWhatAFreshSearchGives();
+    void songsAreFoundInEveryOrder_data();
+    void songsAreFoundInEveryOrder();
     void filterStaysAcrossSortAddAndListChange();
     void selectionFollowsTheShownRows();
     void hideUsedFollowsTheSetlist();
@@ -267,6 +269,38 @@ void TestSongFilter::narrowingGivesWhatAFreshSearchGives()
         fresh.setSourceFilterText(text);
         QCOMPARE(m_manager->getSourceTitles(), fresh.getSourceTitles());
     }
+}
+
+void TestSongFilter::songsAreFoundInEveryOrder_data()
+{
+    QTest::addColumn<int>("tempoSorts");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("titles");
+
+    QTest::newRow("library order, book") << 0 << "slow"
+                                         << QStringList{"Amazing Grace", "Café del Mar"};
+    QTest::newRow("by tempo, book") << 1 << "slow" << QStringList{"Amazing Grace", "Café del Mar"};
+    QTest::newRow("by tempo down, book")
+        << 2 << "slow" << QStringList{"Café del Mar", "Amazing Grace"};
+    QTest::newRow("by tempo down, book and title") << 2 << "slow caf"
+                                                   << QStringList{"Café del Mar"};
+    QTest::newRow("by tempo down, title and artist")
+        << 2 << "moon" << QStringList{"Grace Notes", "Blue Moon"};
+    QTest::newRow("by tempo, key") << 1 << "f#m" << QStringList{"Midnight Tram"};
+}
+
+// The search texts are made for the list as it stands when the first word is typed: in the
+// library's order or sorted, each row is found by its own song's title, artist, key and books.
+void TestSongFilter::songsAreFoundInEveryOrder()
+{
+    QFETCH(int, tempoSorts);
+    QFETCH(QString, text);
+    QFETCH(QStringList, titles);
+
+    for (int i = 0; i < tempoSorts; ++i)
+        m_manager->sourceSort(Sort::tempo);
+    m_manager->setSourceFilterText(text);
+    QCOMPARE(m_manager->getSourceTitles(), titles);
 }
 
 void TestSongFilter::filterStaysAcrossSortAddAndListChange()

@@ -213,7 +213,7 @@ private Q_SLOTS:
 
         QVERIFY(loaded.wait(5000));
         QCOMPARE(totals(), QStringLiteral("2 songs; running time: 7:20(6:20)"));
-        QCOMPARE(f.hpm->setlistItems[0].sectionDuration, 440);
+        QCOMPARE(f.hpm->setlistItems[0].facts().sectionDuration, 440);
         const QStringList dividerCells =
             f.setlistList()->model()->index(0, 0).data(RowListModel::CellsRole).toStringList();
         QCOMPARE(dividerCells[3], QStringLiteral("7:20"));

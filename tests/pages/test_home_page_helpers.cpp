@@ -221,9 +221,9 @@ private Q_SLOTS:
         QFETCH(double, energy);
         QFETCH(QStringList, cells);
         ListViewItem divider(SetlistItem::divider(QStringLiteral("Set")));
-        divider.sectionSongCount = count;
-        divider.sectionDuration = duration;
-        divider.sectionEnergy = energy;
+        divider.editFacts().sectionSongCount = count;
+        divider.editFacts().sectionDuration = duration;
+        divider.editFacts().sectionEnergy = energy;
         QCOMPARE(setlistRowCells(divider), cells);
     }
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
         ListViewItem song(SetlistItem::song(QStringLiteral("x.cho"), QStringLiteral("X"), QStringLiteral("Y"),
                                             QString(), 0, -3, 0));
         QCOMPARE(sourceRowCells(song), (QStringList{"X", "Y", "", "", ""}));
-        song.number = 7;
+        song.editFacts().number = 7;
         QCOMPARE(setlistRowCells(song), (QStringList{"7", "X", "Y", "", "", ""}));
     }
 
@@ -261,8 +261,8 @@ private Q_SLOTS:
         ListViewItem song(SetlistItem::song(QStringLiteral("x.cho"), QStringLiteral("X"),
                                             QStringLiteral("Y"), QString(), 60, 0, 0));
         song.item->key = key;
-        song.number = 1;
-        song.clockTime = 21 * 3600;
+        song.editFacts().number = 1;
+        song.editFacts().clockTime = 21 * 3600;
         const QStringList cells = setlistRowCells(song, timeColumn, keyColumn);
         QCOMPARE(cells.mid(6), tail);
 

@@ -60,7 +60,8 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
     RowColors colors = songColors(row, showColors);
     if (row.item->isDivider) {
         const bool over = row.item->target() > 0
-                          && targetState(row.item->target(), row.sectionDuration) == TargetState::Over;
+                          && targetState(row.item->target(), row.facts().sectionDuration)
+                                 == TargetState::Over;
         colors = {rowcolors::divider, over ? rowcolors::overTarget : rowcolors::white};
     }
     else if (row.item->isInstruction)
@@ -87,7 +88,7 @@ QString sectionPlanText(const ListViewItem &row)
     if (item.breakLength() > 0)
         text += QStringLiteral(" \u00B7 break ") + int2Duration(item.breakLength());
     if (item.target() > 0)
-        text += QStringLiteral(" \u00B7 ") + targetText(item.target(), row.sectionDuration);
+        text += QStringLiteral(" \u00B7 ") + targetText(item.target(), row.facts().sectionDuration);
     return text;
 }
 
@@ -95,13 +96,16 @@ QStringList setlistRowCells(const ListViewItem &row, bool timeColumn, bool keyCo
 {
     const SetlistItem &item = *row.item;
     QStringList cells;
+    const SetlistRowFacts &facts = row.facts();
     if (item.isDivider) {
         cells = {QStringLiteral(" "), item.title,
-                 QString::number(row.sectionSongCount) + QStringLiteral(" songs") + sectionPlanText(row),
-                 int2Duration(row.sectionDuration), QString(),
-                 row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 1) : QString()};
+                 QString::number(facts.sectionSongCount) + QStringLiteral(" songs")
+                     + sectionPlanText(row),
+                 int2Duration(facts.sectionDuration), QString(),
+                 facts.sectionEnergy > 0 ? QString::number(facts.sectionEnergy, 'f', 1)
+                                         : QString()};
     } else {
-        const QString number = row.number ? QString::number(*row.number) : QStringLiteral(" ");
+        const QString number = facts.number ? QString::number(*facts.number) : QStringLiteral(" ");
         cells = QStringList{number} + sourceRowCells(row);
     }
     // The Key column, when shown, comes before the Time column: every row fills its cell.
@@ -113,7 +117,7 @@ QStringList setlistRowCells(const ListViewItem &row, bool timeColumn, bool keyCo
             cells.append(key);
     }
     if (timeColumn)
-        cells.append(row.clockTime ? clockText(*row.clockTime) : QString());
+        cells.append(facts.clockTime ? clockText(*facts.clockTime) : QString());
     return cells;
 }
 
