@@ -25,37 +25,49 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
 const QString &SetlistItem::details() const
 {
     static const QString none;
-    return m_nonSong ? m_nonSong->details : none;
+    return m_rare ? m_rare->details : none;
 }
 
 void SetlistItem::setDetails(const QString &details)
 {
-    if (m_nonSong || !details.isEmpty())
-        nonSong().details = details;
+    if (m_rare || !details.isEmpty())
+        rare().details = details;
 }
 
 QString &SetlistItem::editDetails()
 {
-    return nonSong().details;
+    return rare().details;
 }
 
 void SetlistItem::setBreakLength(qint64 seconds)
 {
-    if (m_nonSong || seconds != 0)
-        nonSong().breakLength = seconds;
+    if (m_rare || seconds != 0)
+        rare().breakLength = seconds;
 }
 
 void SetlistItem::setTarget(qint64 seconds)
 {
-    if (m_nonSong || seconds != 0)
-        nonSong().target = seconds;
+    if (m_rare || seconds != 0)
+        rare().target = seconds;
 }
 
-SetlistItem::NonSongFields &SetlistItem::nonSong()
+const QString &SetlistItem::time() const
 {
-    if (!m_nonSong)
-        m_nonSong.fields = std::make_unique<NonSongFields>();
-    return *m_nonSong.fields;
+    static const QString none;
+    return m_rare ? m_rare->time : none;
+}
+
+void SetlistItem::setTime(const QString &time)
+{
+    if (m_rare || !time.isEmpty())
+        rare().time = time;
+}
+
+SetlistItem::RareFields &SetlistItem::rare()
+{
+    if (!m_rare)
+        m_rare.fields = std::make_unique<RareFields>();
+    return *m_rare.fields;
 }
 
 std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)

@@ -24,9 +24,8 @@ struct SetlistItem
     qint64 duration = 0;
     qint64 tempo = 0;
     qint64 energy = 0;
-    // The musical key and time signature as written ("F#m", "3/4"), and the capo fret, 0 for none.
+    // The musical key as written ("F#m"), and the capo fret, 0 for none.
     QString key;
-    QString time;
     qint64 capo = 0;
     bool isDivider = false;
     bool isInstruction = false;
@@ -37,10 +36,13 @@ struct SetlistItem
     QString &editDetails(); // to change the lines in place
     // Dividers: the pause before their section, in seconds, and the length their section should
     // have, 0 for none.
-    qint64 breakLength() const { return m_nonSong ? m_nonSong->breakLength : 0; }
-    qint64 target() const { return m_nonSong ? m_nonSong->target : 0; }
+    qint64 breakLength() const { return m_rare ? m_rare->breakLength : 0; }
+    qint64 target() const { return m_rare ? m_rare->target : 0; }
     void setBreakLength(qint64 seconds);
     void setTarget(qint64 seconds);
+    // Songs: the time signature as written ("3/4"); few songs give one.
+    const QString &time() const;
+    void setTime(const QString &time);
 
     static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
                                              const QString &artist, const QString &color,
@@ -52,35 +54,37 @@ struct SetlistItem
     bool isSong() const { return !isDivider && !isInstruction; }
 
 private:
-    // What only dividers and instructions carry, apart from the rest, so that songs, nearly all
-    // the entries of a large library, do not pay for it. Copied with its entry.
-    struct NonSongFields
+    // What few entries carry, apart from the rest, so that most songs, nearly all the entries of
+    // a large library, do not pay for it: what only dividers and instructions have, and the time
+    // signature that few song files give. Copied with its entry.
+    struct RareFields
     {
         QString details;
         qint64 breakLength = 0;
         qint64 target = 0;
+        QString time;
     };
-    struct NonSongPart
+    struct RarePart
     {
-        NonSongPart() = default;
-        NonSongPart(const NonSongPart &other)
-            : fields(other.fields ? std::make_unique<NonSongFields>(*other.fields) : nullptr)
+        RarePart() = default;
+        RarePart(const RarePart &other)
+            : fields(other.fields ? std::make_unique<RareFields>(*other.fields) : nullptr)
         {
         }
-        NonSongPart(NonSongPart &&) noexcept = default;
-        NonSongPart &operator=(const NonSongPart &other)
+        RarePart(RarePart &&) noexcept = default;
+        RarePart &operator=(const RarePart &other)
         {
             if (this != &other)
-                fields = other.fields ? std::make_unique<NonSongFields>(*other.fields) : nullptr;
+                fields = other.fields ? std::make_unique<RareFields>(*other.fields) : nullptr;
             return *this;
         }
-        NonSongPart &operator=(NonSongPart &&) noexcept = default;
-        NonSongFields *operator->() const { return fields.get(); }
+        RarePart &operator=(RarePart &&) noexcept = default;
+        RareFields *operator->() const { return fields.get(); }
         explicit operator bool() const { return bool(fields); }
-        std::unique_ptr<NonSongFields> fields;
+        std::unique_ptr<RareFields> fields;
     };
-    NonSongFields &nonSong();
-    NonSongPart m_nonSong;
+    RareFields &rare();
+    RarePart m_rare;
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 

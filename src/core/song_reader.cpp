@@ -232,7 +232,7 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
                                             fields.duration, fields.tempo, fields.energy);
     song->key = fields.key;
     song->capo = std::max<qint64>(fields.capo, 0);
-    song->time = fields.time;
+    song->setTime(fields.time);
     return song;
 }
 

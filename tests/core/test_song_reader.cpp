@@ -364,7 +364,7 @@ void TestSongReader::laterFields()
     QTEST(song->tempo, "tempo");
     QTEST(song->key, "key");
     QTEST(song->capo, "capo");
-    QTEST(song->time, "time");
+    QTEST(song->time(), "time");
     QCOMPARE(foundBooks, books);
 }
 

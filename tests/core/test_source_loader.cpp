@@ -295,7 +295,7 @@ void TestSourceLoader::fixtureOfLaterForms()
         QCOMPARE(song.fileName, QString::fromUtf8(expected[i].fileName));
         QCOMPARE(song.artist, QString::fromUtf8(expected[i].artist));
         QCOMPARE(song.key, QString::fromUtf8(expected[i].key));
-        QCOMPARE(song.time, QString::fromUtf8(expected[i].time));
+        QCOMPARE(song.time(), QString::fromUtf8(expected[i].time));
         QCOMPARE(song.capo, expected[i].capo);
         QCOMPARE(song.tempo, expected[i].tempo);
         QCOMPARE(song.duration, expected[i].duration);
