@@ -119,6 +119,14 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     updateTotals();
 }
 
+SetlistPanel::~SetlistPanel()
+{
+    // A plan field that has the focus when the window goes reports its edit as it loses the
+    // focus, which is after this panel's own part is gone.
+    m_startField->disconnect(this);
+    m_targetField->disconnect(this);
+}
+
 QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &label,
                                       const QString &icon, int labelSize)
 {

@@ -23,6 +23,7 @@ class SetlistPanel : public QWidget
     Q_OBJECT
 public:
     SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent = nullptr);
+    ~SetlistPanel() override;
 
     RowListView *list() const { return m_list; }
     RowHeader *header() const { return m_header; }
