@@ -17,31 +17,25 @@
 
 #include <optional>
 
-#include <QDir>
-#include <QFile>
-
-#include <vector>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 using namespace quillory;
 
 namespace {
 
+// The library of a case: range(0) songs, flat, or with range(1) > 0 spread over range(1) ×
+// range(1) folders two levels down, as many bands keep them, and read with "Include subfolders".
 QString libraryOf(benchmark::State &state)
 {
-    const QString folder = persistentBenchLibrary(int(state.range(0)));
+    const QString folder = persistentBenchLibrary(int(state.range(0)), int(state.range(1)));
     if (folder.isEmpty())
         state.SkipWithError("the library could not be generated");
     return folder;
 }
 
 // Loads into kept, which the caller empties outside the timed part.
-qsizetype loadSongs(const QString &folder, std::optional<SourceLoad> &kept)
+qsizetype loadSongs(benchmark::State &state, const QString &folder,
+                    std::optional<SourceLoad> &kept)
 {
-    kept = readSource(folder);
+    kept = readSource(folder, nullptr, ReadOptions{state.range(1) > 0});
     benchmark::DoNotOptimize(*kept);
     return kept->source->allSongs->items.size();
 }
@@ -54,12 +48,16 @@ void BM_LoaderWarm(benchmark::State &state)
     // Warm the page cache for both, so that neither pays for the first read from disk.
     benchmark::DoNotOptimize(readFolderRaw(folder));
     std::optional<SourceLoad> kept;
-    qsizetype songs = loadSongs(folder, kept);
+    qsizetype songs = loadSongs(state, folder, kept);
+    if (songs != state.range(0)) {
+        state.SkipWithError("the loader did not find every song of the library");
+        return;
+    }
 
     AgainstFloor timing;
     timing.run(
         state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
-        [&] { songs = loadSongs(folder, kept); }, [&] { kept.reset(); });
+        [&] { songs = loadSongs(state, folder, kept); }, [&] { kept.reset(); });
     timing.report(state, "loader");
     state.counters["songs"] = double(songs);
 }
@@ -92,7 +90,7 @@ void BM_LoaderCold(benchmark::State &state)
     // The cache is dropped outside the timed parts, before each of the two reads.
     timing.run(
         state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
-        [&] { songs = loadSongs(folder, kept); },
+        [&] { songs = loadSongs(state, folder, kept); },
         [&] {
             kept.reset();
             dropPageCache();
@@ -103,137 +101,13 @@ void BM_LoaderCold(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LoaderWarm)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderWarm)->Arg(100000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtFloorWarm)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderCold)->Arg(10000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderCold)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Songs kept in subfolders, as many bands keep them: the same 10,000 songs spread over 14 artist
-// folders of 14 album folders each (196 folders, two levels down), read with "Include
-// subfolders". The floor walks the same tree with opendir/readdir and reads every file with
-// open/read/close into one reused buffer, on one thread.
-namespace {
-
-constexpr int kNestedArtists = 14;
-constexpr int kNestedAlbums = 14;
-
-// Written once and kept between runs, like the flat libraries.
-QString nestedLibraryOf(benchmark::State &state)
-{
-    const int songCount = int(state.range(0));
-    const QString root =
-        QDir::temp().filePath(QStringLiteral("quillory-bench-nested-%1-songs").arg(songCount));
-    const QString folder = QDir(root).filePath(QStringLiteral("library"));
-    const QString complete = QDir(root).filePath(QStringLiteral("complete"));
-    if (QFile::exists(complete))
-        return folder;
-    QDir(folder).removeRecursively();
-    bool written = !generateLibrary(folder, songCount, 50).isEmpty();
-    const QDir dir(folder);
-    const QStringList songs = dir.entryList(QDir::Files, QDir::Name);
-    for (qsizetype i = 0; written && i < songs.size(); ++i) {
-        const QString sub = QStringLiteral("Artist %1/Album %2")
-                                .arg(i % kNestedArtists)
-                                .arg(i / kNestedArtists % kNestedAlbums);
-        written = dir.mkpath(sub) && QFile::rename(dir.filePath(songs[i]),
-                                                    dir.filePath(sub + u'/' + songs[i]));
-    }
-    QFile mark(complete);
-    if (!written || !mark.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("the nested library could not be generated");
-        return {};
-    }
-    return folder;
-}
-
-qint64 readTreeRaw(QByteArray &path, std::vector<char> &buffer)
-{
-    qint64 bytes = 0;
-    DIR *dir = opendir(path.constData());
-    if (!dir)
-        return 0;
-    const qsizetype prefix = path.size();
-    while (const dirent *entry = readdir(dir)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        path.truncate(prefix);
-        path.append('/');
-        path.append(name);
-        if (entry->d_type == DT_DIR) {
-            bytes += readTreeRaw(path, buffer);
-            continue;
-        }
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
-            continue;
-        const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        ssize_t got;
-        while ((got = read(fd, buffer.data(), buffer.size())) > 0)
-            bytes += got;
-        close(fd);
-    }
-    path.truncate(prefix);
-    closedir(dir);
-    return bytes;
-}
-
-qint64 readNestedRaw(const QString &folder)
-{
-    static std::vector<char> buffer(1 << 20);
-    QByteArray path = QFile::encodeName(folder);
-    return readTreeRaw(path, buffer);
-}
-
-qsizetype loadNestedSongs(const QString &folder)
-{
-    SourceLoad load = readSource(folder, nullptr, ReadOptions{true});
-    benchmark::DoNotOptimize(load);
-    return load.source->allSongs->items.size();
-}
-
-void BM_LoaderNestedWarm(benchmark::State &state)
-{
-    const QString folder = nestedLibraryOf(state);
-    if (folder.isEmpty())
-        return;
-    benchmark::DoNotOptimize(readNestedRaw(folder));
-    qsizetype songs = loadNestedSongs(folder);
-    if (songs != state.range(0)) {
-        state.SkipWithError("the loader did not find every song of the nested library");
-        return;
-    }
-    AgainstFloor timing;
-    timing.run(
-        state, [&] { benchmark::DoNotOptimize(readNestedRaw(folder)); },
-        [&] { songs = loadNestedSongs(folder); });
-    timing.report(state, "loader");
-    state.counters["songs"] = double(songs);
-}
-
-void BM_LoaderNestedCold(benchmark::State &state)
-{
-    const QString folder = nestedLibraryOf(state);
-    if (folder.isEmpty())
-        return;
-    if (!dropPageCache()) {
-        state.SkipWithError("dropping the page cache needs root: cold runs skipped");
-        return;
-    }
-    qsizetype songs = 0;
-    AgainstFloor timing;
-    timing.run(
-        state, [&] { benchmark::DoNotOptimize(readNestedRaw(folder)); },
-        [&] { songs = loadNestedSongs(folder); }, [] { dropPageCache(); });
-    timing.report(state, "loader");
-    state.counters["songs"] = double(songs);
-}
-
-} // namespace
-
-BENCHMARK(BM_LoaderNestedWarm)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderNestedCold)->Arg(10000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+// {songs, spread}: flat libraries, and the same 10,000 songs in 14 × 14 nested folders.
+BENCHMARK(BM_LoaderWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({100000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({10000, 14})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtFloorWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Args({10000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Args({100000, 0})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Args({10000, 14})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

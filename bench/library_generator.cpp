@@ -158,10 +158,11 @@ QString sharedBenchLibrary()
     return folder;
 }
 
-QString persistentBenchLibrary(int songCount)
+QString persistentBenchLibrary(int songCount, int spread)
 {
-    const QString root =
-        QDir::temp().filePath(QStringLiteral("quillory-bench-%1-songs").arg(songCount));
+    const QString root = QDir::temp().filePath(
+        spread > 0 ? QStringLiteral("quillory-bench-nested-%1-songs").arg(songCount)
+                   : QStringLiteral("quillory-bench-%1-songs").arg(songCount));
     const QString folder = QDir(root).filePath(QStringLiteral("library"));
     const QString complete = QDir(root).filePath(QStringLiteral("complete"));
     if (QFile::exists(complete))
@@ -169,25 +170,42 @@ QString persistentBenchLibrary(int songCount)
     QDir(folder).removeRecursively();
     if (generateLibrary(folder, songCount, 50).isEmpty())
         return {};
+    const QDir dir(folder);
+    const QStringList songs = spread > 0 ? dir.entryList(QDir::Files, QDir::Name) : QStringList();
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        const QString sub =
+            QStringLiteral("Artist %1/Album %2").arg(i % spread).arg(i / spread % spread);
+        if (!dir.mkpath(sub)
+            || !QFile::rename(dir.filePath(songs[i]), dir.filePath(sub + u'/' + songs[i])))
+            return {};
+    }
     QFile mark(complete);
     return mark.open(QIODevice::WriteOnly) ? folder : QString();
 }
 
 namespace {
 
-qint64 readEveryFileRaw(const QByteArray &folder, std::vector<char> &buffer)
+// Reads every file of the folder and of its subfolders.
+qint64 readEveryFileRaw(QByteArray &path, std::vector<char> &buffer)
 {
     qint64 bytes = 0;
-    DIR *dir = opendir(folder.constData());
+    DIR *dir = opendir(path.constData());
     if (!dir)
         return 0;
-    QByteArray path = folder + '/';
     const qsizetype prefix = path.size();
     while (const dirent *entry = readdir(dir)) {
-        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         path.truncate(prefix);
-        path.append(entry->d_name);
+        path.append('/');
+        path.append(name);
+        if (entry->d_type == DT_DIR) {
+            bytes += readEveryFileRaw(path, buffer);
+            continue;
+        }
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
         const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -196,6 +214,7 @@ qint64 readEveryFileRaw(const QByteArray &folder, std::vector<char> &buffer)
             bytes += got;
         close(fd);
     }
+    path.truncate(prefix);
     closedir(dir);
     return bytes;
 }
@@ -222,8 +241,8 @@ qint64 readFolderWhole(const QString &folder)
 qint64 readFolderRaw(const QString &folder)
 {
     static std::vector<char> buffer(1 << 20);
-    const QByteArray path = QFile::encodeName(folder);
-    return readEveryFileRaw(path, buffer) + readEveryFileRaw(path + "/Setlists", buffer);
+    QByteArray path = QFile::encodeName(folder);
+    return readEveryFileRaw(path, buffer); // "Setlists" is one of its subfolders
 }
 
 bool dropPageCache()

@@ -15,15 +15,18 @@ QString sharedBenchLibrary();
 
 // A library of songCount songs and 50 setlists kept on disk between runs (in the system's temporary
 // folder, under a name that holds the count), so large libraries are written only once. It lies on
-// the same file system as other temporary files, so dropping the page cache makes it cold.
-QString persistentBenchLibrary(int songCount);
+// the same file system as other temporary files, so dropping the page cache makes it cold. With a
+// spread, the songs are moved into spread × spread folders two levels down ("Artist 3/Album 7"),
+// as many bands keep them; the setlists stay where they are.
+QString persistentBenchLibrary(int songCount, int spread = 0);
 
 // The floor of a load: listing the folder and its "Setlists" folder and reading every file
 // whole, nothing else, through Qt's file classes. Gives the number of bytes read.
 qint64 readFolderWhole(const QString &folder);
 
 // The same with the least work the system allows: opendir/readdir, then open, read into one
-// reused buffer and close for every file, on one thread. Gives the number of bytes read.
+// reused buffer and close for every file, on one thread, subfolders included (a flat library's
+// only subfolder is "Setlists"). Gives the number of bytes read.
 qint64 readFolderRaw(const QString &folder);
 
 // Writes back dirty pages and drops the page cache, so the next read comes from the disk.
