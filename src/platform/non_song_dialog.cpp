@@ -43,13 +43,6 @@ void NonSongDialog::build(const QString &title, const QString &details, const No
     m_details->setTabChangesFocus(true);
     detailsLabel->setBuddy(m_details);
 
-    QPushButton *cancel = cancelButton(card());
-    QPushButton *ok = okButton(card());
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-
     body()->addWidget(titleLabel);
     body()->addWidget(m_title);
     body()->addSpacing(8);
@@ -87,6 +80,14 @@ void NonSongDialog::build(const QString &title, const QString &details, const No
         connect(m_break, &QLineEdit::returnPressed, this, &QDialog::accept);
         connect(m_target, &QLineEdit::returnPressed, this, &QDialog::accept);
     }
+    // Made after every field: Tab goes through the fields from top to bottom, then the buttons,
+    // so lengths typed after the comments land in Break and Target.
+    QPushButton *cancel = cancelButton(card());
+    QPushButton *ok = okButton(card());
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
     body()->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

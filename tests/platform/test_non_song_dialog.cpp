@@ -91,6 +91,34 @@ private Q_SLOTS:
         QCOMPARE(dialog->content(), (NonSongContent{QStringLiteral("  New name "), QStringLiteral("Capo 2\nTune down")}));
     }
 
+    // Tab walks the fields from top to bottom, then the buttons, so the lengths typed after the
+    // comments land in Break and Target.
+    void tabFollowsTheFields()
+    {
+        auto dialog = std::make_unique<NonSongDialog>(QStringLiteral("Add Divider"),
+                                                      NonSongContent{}, &m_window);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QApplication::setActiveWindow(dialog.get());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->titleField()));
+        const auto typeIntoFocus = [](const QString &text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        };
+        typeIntoFocus(QStringLiteral("Set 2"));
+        typeIntoFocus(QStringLiteral("Bring the capo"));
+        typeIntoFocus(QStringLiteral("15:00"));
+        typeIntoFocus(QStringLiteral("45:00"));
+        QCOMPARE(dialog->content(),
+                 (NonSongContent{QStringLiteral("Set 2"), QStringLiteral("Bring the capo"), 15 * 60,
+                                 45 * 60}));
+        QCOMPARE(QApplication::focusWidget(),
+                 dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 dialog->findChild<QPushButton *>(QStringLiteral("okButton")));
+    }
+
     void enterInCommentsStartsALine()
     {
         auto dialog = open(QString(), QString());
