@@ -452,8 +452,7 @@ void HomePageManager::insertSelectedAt(int position)
     }
     checkUsed();
     updateSetlistContent();
-    modified = true;
-    setlistChanged(std::move(before));
+    markChangedFrom(std::move(before));
 }
 
 void HomePageManager::removeSelectedFromList()
@@ -462,8 +461,7 @@ void HomePageManager::removeSelectedFromList()
     setlistItems.removeIf([](const ListViewItem &row) { return row.selected; });
     checkUsed();
     updateSetlistContent();
-    modified = true;
-    setlistChanged(std::move(before));
+    markChangedFrom(std::move(before));
 }
 
 void HomePageManager::moveItem(int oldIndex, int newPosition)
@@ -473,8 +471,7 @@ void HomePageManager::moveItem(int oldIndex, int newPosition)
     const int target = oldIndex < newPosition ? newPosition - 1 : newPosition;
     setlistItems.move(oldIndex, target);
     updateSetlistContent();
-    modified = true;
-    setlistChanged(std::move(before));
+    markChangedFrom(std::move(before));
 }
 
 void HomePageManager::updateSetlistContent()
@@ -547,8 +544,7 @@ void HomePageManager::addNonSong(int index, const QString &title, const QString 
                                     : SetlistItem::instruction(title, details);
     setlistItems.insert(index, ListViewItem(std::move(item)));
     updateSetlistContent();
-    modified = true;
-    setlistChanged(std::move(before));
+    markChangedFrom(std::move(before));
 }
 
 void HomePageManager::updateEntry(int index, const QString &title, const QString &details)
@@ -560,8 +556,7 @@ void HomePageManager::updateEntry(int index, const QString &title, const QString
     SetlistState before = currentState();
     item.title = title;
     item.setDetails(details);
-    modified = true;
-    setlistChanged(std::move(before));
+    markChangedFrom(std::move(before));
 }
 
 void HomePageManager::clearSetlist()
@@ -622,11 +617,9 @@ WriteResult HomePageManager::saveSetlist(const QString &name)
         // A new name is a change that can be undone; the file now holds this state.
         setlistChanged(std::move(before));
         m_history.markSaved(currentState());
-    } else if (result.code == WriteResult::NoFolder) {
-        // Nothing was written, so the changes are still unsaved.
-        setlistName = target;
-        setlistChanged(std::move(before));
     }
+    // A save that wrote nothing leaves the setlist as it was, its name included: it was not
+    // saved under the new name, so the title and the question must not claim it was.
     return result;
 }
 
@@ -731,6 +724,15 @@ void HomePageManager::showState(const SetlistState &state)
     modified = state.modified;
     checkUsed();
     updateSetlistContent();
+}
+
+void HomePageManager::markChangedFrom(SetlistState before)
+{
+    // An edit that changes nothing (Delete or Enter with nothing selected, a row dropped where it
+    // stood, a text confirmed as it was) leaves the changed mark as it was.
+    if (!sameAsRows(before))
+        modified = true;
+    setlistChanged(std::move(before));
 }
 
 void HomePageManager::setlistChanged(SetlistState before)

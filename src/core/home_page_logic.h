@@ -202,6 +202,9 @@ private:
     // Keeps the state from before a change when the setlist differs from it, and tells the
     // listener.
     void setlistChanged(SetlistState before);
+    // The same after an edit of the rows or texts, which sets the changed mark when it changed
+    // something.
+    void markChangedFrom(SetlistState before);
     void afterChange(); // the recovery file and the listener
     // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
     // narrowing looks only at the rows shown now, when nothing hidden can come back.

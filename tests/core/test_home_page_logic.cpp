@@ -50,6 +50,14 @@ QList<int> numbersOf(const QList<ListViewItem> &rows)
     return result;
 }
 
+QList<SetlistItemPtr> itemsOf(const QList<ListViewItem> &rows)
+{
+    QList<SetlistItemPtr> items;
+    for (const ListViewItem &row : rows)
+        items.append(row.item);
+    return items;
+}
+
 QList<bool> usedMarks(const QList<ListViewItem> &rows)
 {
     QList<bool> result;
@@ -95,6 +103,8 @@ private Q_SLOTS:
     void saveSetlist_data();
     void saveSetlist();
     void saveWithoutNameReplacesTheLoadedSetlist();
+    void editThatChangesNothingKeepsTheMark_data();
+    void editThatChangesNothingKeepsTheMark();
     void setlistTitle_data();
     void setlistTitle();
     void print_data();
@@ -452,10 +462,11 @@ void TestHomePageLogic::addSelectedAppendsInSourceOrder()
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi", "Zebra"}));
     QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2, 3}));
 
+    // Enter with nothing selected adds nothing and changes nothing.
     m_manager->modified = false;
     m_manager->addSelectedToList();
     QCOMPARE(m_manager->setlistItems.size(), 3);
-    QVERIFY(m_manager->modified);
+    QVERIFY(!m_manager->modified);
 }
 
 void TestHomePageLogic::removeSelectedKeepsTheOthersInOrder()
@@ -476,10 +487,11 @@ void TestHomePageLogic::removeSelectedKeepsTheOthersInOrder()
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, false, true}));
     QVERIFY(m_manager->modified);
 
+    // Delete with nothing selected removes nothing and changes nothing.
     m_manager->modified = false;
     m_manager->removeSelectedFromList();
     QCOMPARE(m_manager->setlistItems.size(), 2);
-    QVERIFY(m_manager->modified);
+    QVERIFY(!m_manager->modified);
 }
 
 void TestHomePageLogic::moveItem_data()
@@ -514,7 +526,8 @@ void TestHomePageLogic::moveItem()
     QCOMPARE(m_manager->getSetlistTitles(), titles);
     QCOMPARE(selectedRows(m_manager->setlistItems), QList<int>({int(titles.indexOf(moved))}));
     QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2, 3, 4}));
-    QVERIFY(m_manager->modified);
+    // A row dropped where it stood changes nothing.
+    QCOMPARE(m_manager->modified, titles != QStringList({"a", "b", "c", "d"}));
 }
 
 void TestHomePageLogic::figures_data()
@@ -722,8 +735,14 @@ void TestHomePageLogic::saveSetlist_data()
 
     QTest::newRow("written") << "temp" << "Old" << "Gig 2" << WriteResult::Ok << "Gig 2" << false << true;
     QTest::newRow("no name at all") << "temp" << "" << "" << WriteResult::NoFolder << "" << true << false;
-    QTest::newRow("no source folder") << "none" << "Old" << "Gig 2" << WriteResult::NoFolder << "Gig 2" << true
-                                      << false;
+    // Nothing was written, so the setlist keeps its name: it is not saved under the new one.
+    QTest::newRow("no source folder") << "none"
+                                      << "Old"
+                                      << "Gig 2" << WriteResult::NoFolder << "Old" << true << false;
+    QTest::newRow("no source folder, new setlist")
+        << "none"
+        << ""
+        << "Test" << WriteResult::NoFolder << "" << true << false;
     QTest::newRow("name not allowed") << "temp" << "Old" << "a/b" << WriteResult::InvalidName
                                       << "Old" << true << false;
     // Without a folder the name is still checked first: a name that can never be saved is not
@@ -795,6 +814,50 @@ void TestHomePageLogic::saveWithoutNameReplacesTheLoadedSetlist()
     QCOMPARE(m_global->getSetlist("Gig")->items.size(), 4);
     QVERIFY(QFile::exists(QDir(m_dir->path()).filePath("Setlists/Gig.txt")));
     QCOMPARE(m_manager->getSetlistTitle(), QString("Gig"));
+}
+
+void TestHomePageLogic::editThatChangesNothingKeepsTheMark_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("markBefore");
+
+    for (const bool mark : {false, true}) {
+        const char *const suffix = mark ? ", changed before" : ", unchanged before";
+        for (const char *edit : {"Enter, nothing selected", "Delete, nothing selected",
+                                 "drop of nothing selected", "row dropped where it stood",
+                                 "divider confirmed as it was", "instruction confirmed as it was"})
+            QTest::newRow(qPrintable(QString::fromLatin1(edit) + QString::fromLatin1(suffix)))
+                << QString::fromLatin1(edit) << mark;
+    }
+}
+
+void TestHomePageLogic::editThatChangesNothingKeepsTheMark()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, markBefore);
+
+    m_manager->loadSourceAll();
+    m_manager->loadSetlist("Gig"); // Set 1, apple, Hello, Zebra, apple
+    m_manager->modified = markBefore;
+    const QString titleBefore = m_manager->getSetlistTitle();
+    const QStringList rowsBefore = describe(itemsOf(m_manager->setlistItems));
+
+    if (edit.startsWith("Enter"))
+        m_manager->addSelectedToList();
+    else if (edit.startsWith("Delete"))
+        m_manager->removeSelectedFromList();
+    else if (edit.startsWith("drop of nothing"))
+        m_manager->insertSelectedAt(1);
+    else if (edit.startsWith("row dropped"))
+        m_manager->moveItem(1, 2);
+    else if (edit.startsWith("divider"))
+        m_manager->updateEntry(0, "Set 1", "Capo 2\n");
+    else
+        m_manager->updateEntry(2, "Hello", "");
+
+    QCOMPARE(describe(itemsOf(m_manager->setlistItems)), rowsBefore);
+    QCOMPARE(m_manager->modified, markBefore);
+    QCOMPARE(m_manager->getSetlistTitle(), titleBefore);
 }
 
 void TestHomePageLogic::setlistTitle_data()

@@ -228,7 +228,10 @@ private Q_SLOTS:
         QTest::newRow("device name") << "fixture" << false << "NUL" << "is a name that Windows keeps" << "";
         QTest::newRow("write failed, Save") << "blocked" << true << "" << "Setlists" << "Gig";
         QTest::newRow("no folder, Save") << "" << true << "" << "No song folder is active." << "Gig";
-        QTest::newRow("no folder, Save as") << "" << false << "Late" << "No song folder is active." << "Late";
+        // Nothing was written, so the setlist is not "Late" now.
+        QTest::newRow("no folder, Save as") << "" << false << "Late"
+                                            << "No song folder is active."
+                                            << "";
         QTest::newRow("no name at all") << "fixture" << false << "" << "The setlist has no name." << "";
     }
 
@@ -245,6 +248,7 @@ private Q_SLOTS:
         else
             f.addToSetlist({2});
         const QByteArray gigBefore = fileBytes(QStringLiteral("Gig"));
+        const QString titleBefore = title();
 
         QTemporaryDir blocked;
         QFile blocker(blocked.filePath(QStringLiteral("Setlists")));
@@ -272,8 +276,17 @@ private Q_SLOTS:
         QCOMPARE(shown->color(), AlertBar::warningColor());
         QCOMPARE(f.hpm->setlistName, nameAfter);
         QVERIFY(f.hpm->modified);
+        QCOMPARE(title(), titleBefore);
         QCOMPARE(fileBytes(QStringLiteral("Gig")), gigBefore);
         QVERIFY(!QFile::exists(setlistPath(QStringLiteral("NUL"))));
+
+        // The question before the changes go names the setlist as it still is.
+        f.prompts().setNextSaveChanges(SaveChanges::Cancel);
+        click("clearButton");
+        QCOMPARE(f.prompts().lastSaveChangesRequest(),
+                 std::optional<QString>(
+                     QStringLiteral("Save changes to %1?")
+                         .arg(nameAfter.isEmpty() ? QStringLiteral("New Setlist") : nameAfter)));
     }
 
     void loadWithNoSetlistsShowsNoMenu()
@@ -334,6 +347,30 @@ private Q_SLOTS:
             QVERIFY(!row.used);
         QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("totalsLine"))->text(),
                  QStringLiteral("0 songs; running time: 0:00"));
+    }
+
+    // Keys that find nothing to act on change nothing: the title keeps no changed mark and Clear
+    // does not ask about changes.
+    void keysWithNothingSelectedLeaveTheSetlistUnchanged_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+
+    void keysWithNothingSelectedLeaveTheSetlistUnchanged()
+    {
+        QFETCH(int, key);
+        f.page->loadSetlist(QStringLiteral("Gig"));
+        QCOMPARE(title(), QStringLiteral("Gig"));
+        QTest::keyClick(f.page, Qt::Key(key));
+        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"}));
+        QCOMPARE(title(), QStringLiteral("Gig"));
+        UnexpectedPopups popups;
+        click("clearButton");
+        QCOMPARE(popups.seen, QStringList());
+        QVERIFY(!f.prompts().lastSaveChangesRequest());
+        QCOMPARE(title(), QStringLiteral("<New Setlist>"));
     }
 
     void shortcuts_data()
