@@ -19,16 +19,18 @@ public:
     bool launch(const QUrl &url) override
     {
         launched.append(url);
-        return true;
+        return opens;
     }
     void reset()
     {
         allow = true;
+        opens = true;
         asked.clear();
         launched.clear();
     }
 
     bool allow = true;
+    bool opens = true; // false: the desktop fails to open what it is asked to, as without a browser
     mutable QList<QUrl> asked;
     QList<QUrl> launched;
 };

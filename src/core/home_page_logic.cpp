@@ -880,15 +880,22 @@ WriteResult HomePageManager::createHTML()
     return result;
 }
 
-void HomePageManager::openHTMLFile()
+HomePageManager::PageOpening HomePageManager::openHTMLFile()
 {
     const QString folder = m_globalData.currentSourcePath;
-    if (folder.isEmpty() || m_writtenPage.isEmpty() || !m_urlLauncher)
-        return;
     // Only the page the last print wrote for this source is opened.
-    if (m_writtenPage != pagePath(folder))
-        return;
-    m_urlLauncher->launch(QUrl::fromLocalFile(m_writtenPage));
+    if (folder.isEmpty() || m_writtenPage.isEmpty() || m_writtenPage != pagePath(folder))
+        return PageOpening::NothingToOpen;
+    if (!m_urlLauncher || !m_urlLauncher->launch(QUrl::fromLocalFile(m_writtenPage)))
+        return PageOpening::Failed;
+    return PageOpening::Opened;
+}
+
+bool HomePageManager::openPrintedPageFolder()
+{
+    if (m_writtenPage.isEmpty() || !m_urlLauncher)
+        return false;
+    return m_urlLauncher->launch(QUrl::fromLocalFile(QFileInfo(m_writtenPage).absolutePath()));
 }
 
 } // namespace quillory

@@ -191,8 +191,13 @@ public:
 
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
+    enum class PageOpening { Opened, NothingToOpen, Failed };
     WriteResult createHTML();
-    void openHTMLFile();
+    PageOpening openHTMLFile();
+    // The page the last createHTML wrote, "" when it wrote none.
+    QString printedPage() const { return m_writtenPage; }
+    // When no browser opened the page, its folder can be opened instead; false when that fails.
+    bool openPrintedPageFolder();
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
 
 private:

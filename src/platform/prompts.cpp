@@ -161,6 +161,28 @@ std::optional<QString> Prompts::pickFolder(QWidget *parent, const QString &start
     return QDir::toNativeSeparators(chosen);
 }
 
+bool Prompts::askOpenPageFolder(const QString &pagePath, QWidget *parent)
+{
+    const QString text
+        = QStringLiteral("No browser opened the page. It is saved as:\n%1").arg(pagePath);
+    m_lastOpenPageFolderRequest = text;
+    if (const auto next = takeFront(m_openPageFolders))
+        return *next;
+    return ChoiceDialog::ask(
+               QStringLiteral("Page not opened"), text,
+               {{QStringLiteral("closeChoice"), QStringLiteral("Close"), QStringLiteral("#757575")},
+                {QStringLiteral("openFolderChoice"), QStringLiteral("Open folder"),
+                 QStringLiteral("#1E88E5")}},
+               parent)
+        == 1;
+}
+
+void Prompts::setNextOpenPageFolder(bool answer)
+{
+    m_openPageFolders.push_back(answer);
+    m_lastOpenPageFolderRequest.reset();
+}
+
 void Prompts::setNextName(std::optional<QString> answer)
 {
     m_names.push_back(std::move(answer));

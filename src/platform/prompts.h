@@ -70,6 +70,8 @@ public:
     bool askRestore(const QString &question, QWidget *parent);
     // The chosen folder's full path, or nothing when cancelled. The picker opens in startFolder.
     std::optional<QString> pickFolder(QWidget *parent, const QString &startFolder);
+    // No browser opened the printed page: says where it is; true for "Open folder".
+    bool askOpenPageFolder(const QString &pagePath, QWidget *parent);
 
     // For tests: the next menu is not shown; the entry whose value equals this is taken as
     // chosen (an invalid QVariant or a value no entry has: closed without a choice).
@@ -99,6 +101,9 @@ public:
     // For tests: the next save dialog gives this answer; the path it would have opened at is kept.
     void setNextSaveFile(std::optional<QString> answer) { m_saveFiles.push_back(std::move(answer)); }
     QString lastSaveFileSuggestion() const { return m_lastSaveFileSuggestion; }
+    // For tests: the next "Page not opened" message gives this answer; the text shown is kept.
+    void setNextOpenPageFolder(bool answer);
+    std::optional<QString> lastOpenPageFolderRequest() const { return m_lastOpenPageFolderRequest; }
     // The folder the last folder picker was asked to start in.
     QString lastStartFolder() const { return m_lastStartFolder; }
     // For tests: forgets every queued answer and every kept request.
@@ -110,6 +115,7 @@ private:
     std::deque<bool> m_okCancels;
     std::deque<SaveChanges> m_saveChanges;
     std::deque<bool> m_restores;
+    std::deque<bool> m_openPageFolders;
     std::deque<std::optional<NonSongContent>> m_nonSongs;
     std::deque<std::optional<SourceEntry>> m_sources;
     std::deque<std::optional<QString>> m_folders;
@@ -120,6 +126,7 @@ private:
     std::optional<QString> m_lastOkCancelRequest;
     std::optional<QString> m_lastSaveChangesRequest;
     std::optional<QString> m_lastRestoreRequest;
+    std::optional<QString> m_lastOpenPageFolderRequest;
     QList<NonSongRequest> m_nonSongRequests;
     QString m_lastStartFolder;
 };

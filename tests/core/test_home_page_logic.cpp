@@ -110,6 +110,7 @@ private Q_SLOTS:
     void print_data();
     void print();
     void failedPrintOpensNothing();
+    void pageThatDoesNotOpenIsReported();
     void printOpensAnAbsoluteAddress_data();
     void printOpensAnAbsoluteAddress();
     void saveReplacesTheFileItWasReadFrom_data();
@@ -914,7 +915,9 @@ void TestHomePageLogic::print()
     m_manager->setlistName = name;
 
     QCOMPARE(m_manager->createHTML().code, code);
-    m_manager->openHTMLFile();
+    QCOMPARE(m_manager->openHTMLFile(),
+             code == WriteResult::Ok ? HomePageManager::PageOpening::Opened
+                                     : HomePageManager::PageOpening::NothingToOpen);
 
     const QString page = QDir(m_dir->path()).filePath("Setlists/output.html");
     if (code != WriteResult::Ok) {
@@ -967,6 +970,31 @@ void TestHomePageLogic::failedPrintOpensNothing()
     m_global->currentSourcePath = first;
     m_manager->openHTMLFile();
     QCOMPARE(launcher.launched.size(), 1);
+}
+
+void TestHomePageLogic::pageThatDoesNotOpenIsReported()
+{
+    RecordingLauncher launcher;
+    launcher.opens = false; // no browser starts
+    m_manager->setUrlLauncher(&launcher);
+    m_global->currentSourcePath = m_dir->path();
+    m_manager->loadSetlist("Gig");
+
+    QCOMPARE(m_manager->createHTML().code, WriteResult::Ok);
+    QCOMPARE(m_manager->openHTMLFile(), HomePageManager::PageOpening::Failed);
+    const QString page = QDir(m_dir->path()).filePath("Setlists/output.html");
+    QCOMPARE(QFileInfo(m_manager->printedPage()).canonicalFilePath(),
+             QFileInfo(page).canonicalFilePath());
+    QVERIFY(QFile::exists(m_manager->printedPage()));
+
+    // The folder that holds the page is what the user is offered instead.
+    QVERIFY(!m_manager->openPrintedPageFolder());
+    launcher.opens = true;
+    QVERIFY(m_manager->openPrintedPageFolder());
+    const QUrl folder = launcher.launched.last();
+    QVERIFY(folder.isLocalFile());
+    QCOMPARE(QFileInfo(folder.toLocalFile()).canonicalFilePath(),
+             QFileInfo(QDir(m_dir->path()).filePath("Setlists")).canonicalFilePath());
 }
 
 void TestHomePageLogic::printOpensAnAbsoluteAddress_data()

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -366,6 +367,65 @@ private Q_SLOTS:
         QFile file(page);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Alpha Song"));
+    }
+
+    // The page is written but no browser starts: the user is told where it is and can open its
+    // folder instead.
+    void aPageThatDoesNotOpenIsShownWhere_data()
+    {
+        QTest::addColumn<bool>("openFolder");
+        QTest::addColumn<bool>("folderOpens");
+        QTest::newRow("Close") << false << true;
+        QTest::newRow("Open folder") << true << true;
+        QTest::newRow("Open folder, which fails too") << true << false;
+    }
+
+    void aPageThatDoesNotOpenIsShownWhere()
+    {
+        QFETCH(bool, openFolder);
+        QFETCH(bool, folderOpens);
+        // A desktop without a browser: pages do not open; the file manager may.
+        struct NoBrowser : RecordingLauncher
+        {
+            bool launch(const QUrl &url) override
+            {
+                RecordingLauncher::launch(url);
+                return opens && !url.fileName().endsWith(QStringLiteral(".html"));
+            }
+        } launcher;
+        launcher.opens = folderOpens;
+        f.hpm->setUrlLauncher(&launcher);
+        const auto dropAlerts = [this] {
+            for (AlertBar *old : f.app->findChildren<AlertBar *>())
+                delete old;
+        };
+        const auto restore = qScopeGuard([this, dropAlerts] {
+            f.hpm->setUrlLauncher(&f.launcher);
+            dropAlerts();
+        });
+        dropAlerts();
+        f.addToSetlist({0});
+        f.prompts().setNextOpenPageFolder(openFolder);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")),
+                          Qt::LeftButton);
+
+        const QString page = QDir(f.folder.path()).filePath(QStringLiteral("Setlists/output.html"));
+        QVERIFY(QFile::exists(page));
+        QCOMPARE(
+            f.prompts().lastOpenPageFolderRequest(),
+            std::optional<QString>(QStringLiteral("No browser opened the page. It is saved as:\n")
+                                   + QDir::toNativeSeparators(page)));
+        const QString folder = QDir(f.folder.path()).filePath(QStringLiteral("Setlists"));
+        QList<QUrl> expected{QUrl::fromLocalFile(page)};
+        if (openFolder)
+            expected.append(QUrl::fromLocalFile(folder));
+        QCOMPARE(launcher.launched, expected);
+        auto *alert = f.app->findChild<AlertBar *>();
+        QCOMPARE(alert != nullptr, openFolder && !folderOpens);
+        if (alert)
+            QCOMPARE(alert->text(),
+                     QStringLiteral("The folder could not be opened either: ")
+                         + QDir::toNativeSeparators(folder));
     }
 
     void aPageThatCannotBeWrittenIsNotOpened()

@@ -7,6 +7,8 @@
 #include "core/global_data.h"
 #include "core/press_rule.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace quillory {
@@ -243,7 +245,17 @@ void MyHomePage::editNonSong(int index)
 void MyHomePage::onPrintButtonClick()
 {
     const WriteResult written = m_hpm.createHTML();
-    m_hpm.openHTMLFile();
+    if (m_hpm.openHTMLFile() == HomePageManager::PageOpening::Failed) {
+        // The page is there but no browser shows it: the user can still open it by hand.
+        const QString page = QDir::toNativeSeparators(m_hpm.printedPage());
+        const bool openFolder = Prompts::instance().askOpenPageFolder(page, this);
+        setFocus();
+        if (openFolder && !m_hpm.openPrintedPageFolder())
+            AlertBar::showAlert(this,
+                                QStringLiteral("The folder could not be opened either: ")
+                                    + QDir::toNativeSeparators(QFileInfo(page).absolutePath()));
+        return;
+    }
     // Without a source folder there is nothing to print; a page that could not be written is
     // not opened, and the user is told why.
     if (!written.ok() && written.code != WriteResult::NoFolder)
