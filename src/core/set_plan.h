@@ -29,6 +29,15 @@ QString exactClockText(qint64 secondsAfterMidnight);
 // after the first. Nothing else is a clock time.
 std::optional<qint64> parseClockText(QStringView text);
 
+// A start time as people type it: "21:00", "21.00", "2100", "21", "9pm", "9:30 pm", "9.30pm",
+// "21:00:30". Either the time, or in refusal why the text is none, to be shown as it stands.
+struct TypedClockTime
+{
+    std::optional<qint64> seconds;
+    QString refusal;
+};
+TypedClockTime readTypedClockTime(QStringView text);
+
 enum class TargetState { Under, OnTime, Over };
 TargetState targetState(qint64 target, qint64 actual);
 // "45:00 target, 2:40 over", "45:00 target, 1:20 under" or "45:00 target, on time".

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void clockText();
     void parseClockText_data();
     void parseClockText();
+    void typedClockTime_data();
+    void typedClockTime();
     void targetText_data();
     void targetText();
     void timeline_data();
@@ -75,6 +77,74 @@ void TestTimeline::parseClockText()
     QCOMPARE(parsed.value_or(-1), seconds);
     if (parsed)
         QCOMPARE(quillory::parseClockText(exactClockText(*parsed)), parsed);
+}
+
+void TestTimeline::typedClockTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("seconds"); // -1: refused
+    QTest::addColumn<QString>("refusal");
+
+    const QString form = QStringLiteral(" is not a time. Type it as 21:00, 21.00, 2100 or 9pm.");
+    const QString hours = QStringLiteral(" is not a time of day: the hours go from 0 to 23.");
+    const QString halfHours
+        = QStringLiteral(" is not a time of day: with am or pm the hours go from 1 to 12.");
+    const QString minutes = QStringLiteral(" is not a time of day: the minutes go from 00 to 59.");
+    const auto q = [](const char *text) {
+        return QStringLiteral("\u201C%1\u201D").arg(QLatin1StringView(text));
+    };
+
+    QTest::newRow("hh:mm") << "21:00" << qint64(75600) << "";
+    QTest::newRow("h:mm") << "9:05" << qint64(9 * 3600 + 300) << "";
+    QTest::newRow("with seconds") << "21:00:30" << qint64(75630) << "";
+    QTest::newRow("point") << "21.00" << qint64(75600) << "";
+    QTest::newRow("point with seconds") << "21.00.30" << qint64(75630) << "";
+    QTest::newRow("four digits") << "2100" << qint64(75600) << "";
+    QTest::newRow("three digits") << "930" << qint64(9 * 3600 + 1800) << "";
+    QTest::newRow("hour alone") << "21" << qint64(75600) << "";
+    QTest::newRow("blanks around") << "  20:15 " << qint64(20 * 3600 + 900) << "";
+    QTest::newRow("9pm") << "9pm" << qint64(75600) << "";
+    QTest::newRow("9:30 pm") << "9:30 pm" << qint64(21 * 3600 + 1800) << "";
+    QTest::newRow("9.30pm") << "9.30pm" << qint64(21 * 3600 + 1800) << "";
+    QTest::newRow("upper case, points") << "9:30 P.M." << qint64(21 * 3600 + 1800) << "";
+    QTest::newRow("930pm") << "930pm" << qint64(21 * 3600 + 1800) << "";
+    QTest::newRow("morning") << "11am" << qint64(11 * 3600) << "";
+    QTest::newRow("12am is midnight") << "12am" << qint64(0) << "";
+    QTest::newRow("12:15 pm is noon") << "12:15 pm" << qint64(12 * 3600 + 900) << "";
+    QTest::newRow("midnight") << "00:00" << qint64(0) << "";
+    QTest::newRow("25:00") << "25:00" << qint64(-1) << q("25:00") + hours;
+    QTest::newRow("24:00") << "24:00" << qint64(-1) << q("24:00") + hours;
+    QTest::newRow("2500") << "2500" << qint64(-1) << q("2500") + hours;
+    QTest::newRow("13pm") << "13pm" << qint64(-1) << q("13pm") + halfHours;
+    QTest::newRow("0am") << "0am" << qint64(-1) << q("0am") + halfHours;
+    QTest::newRow("21:75") << "21:75" << qint64(-1) << q("21:75") + minutes;
+    QTest::newRow("2175") << "2175" << qint64(-1) << q("2175") + minutes;
+    QTest::newRow("seconds") << "21:00:60" << qint64(-1)
+                             << q("21:00:60")
+            + " is not a time of day: the seconds go from 00 to 59.";
+    QTest::newRow("one minute digit") << "21:0" << qint64(-1) << q("21:0") + form;
+    QTest::newRow("five digits") << "21000" << qint64(-1) << q("21000") + form;
+    QTest::newRow("mixed separators") << "21:00.30" << qint64(-1) << q("21:00.30") + form;
+    QTest::newRow("four parts") << "1:00:00:00" << qint64(-1) << q("1:00:00:00") + form;
+    QTest::newRow("empty part") << "21:" << qint64(-1) << q("21:") + form;
+    QTest::newRow("word") << "late" << qint64(-1) << q("late") + form;
+    QTest::newRow("pm alone") << "pm" << qint64(-1) << q("pm") + form;
+    QTest::newRow("sign") << "-9pm" << qint64(-1) << q("-9pm") + form;
+    QTest::newRow("other digits") << QStringLiteral("\u0662\u0661:00") << qint64(-1)
+                                  << QStringLiteral("\u201C\u0662\u0661:00\u201D") + form;
+}
+
+void TestTimeline::typedClockTime()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, seconds);
+    QFETCH(QString, refusal);
+    const TypedClockTime typed = readTypedClockTime(text);
+    QCOMPARE(typed.seconds.value_or(-1), seconds);
+    QCOMPARE(typed.refusal, refusal);
+    // Every accepted time is written as the setlist file keeps it and read back the same.
+    if (typed.seconds)
+        QCOMPARE(quillory::parseClockText(exactClockText(*typed.seconds)), typed.seconds);
 }
 
 void TestTimeline::targetText_data()

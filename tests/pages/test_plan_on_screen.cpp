@@ -85,6 +85,72 @@ private Q_SLOTS:
         QCOMPARE(totals()->text(), QStringLiteral("2 songs; running time: 6:20"));
     }
 
+    // The common ways of writing a time are taken and shown as the setlist keeps them; anything
+    // else is refused with the reason, and the field shows the start the setlist has.
+    void startTimeForms_data()
+    {
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal"); // "" when taken
+
+        const char *start = "startTimeField";
+        QTest::newRow("21.00") << start << "21.00"
+                               << "21:00"
+                               << "";
+        QTest::newRow("2100") << start << "2100"
+                              << "21:00"
+                              << "";
+        QTest::newRow("9pm") << start << "9pm"
+                             << "21:00"
+                             << "";
+        QTest::newRow("9:30 pm") << start << "9:30 pm"
+                                 << "21:30"
+                                 << "";
+        QTest::newRow("21:00:30") << start << "21:00:30"
+                                  << "21:00:30"
+                                  << "";
+        QTest::newRow("25:00")
+            << start << "25:00"
+            << "20:00"
+            << "\u201C25:00\u201D is not a time of day: the hours go from 0 to 23.";
+        QTest::newRow("a word")
+            << start << "late"
+            << "20:00"
+            << "\u201Clate\u201D is not a time. Type it as 21:00, 21.00, 2100 or 9pm.";
+        QTest::newRow("target, not a length")
+            << "setlistTargetField"
+            << "an hour"
+            << "1:00:00"
+            << "\u201Can hour\u201D is not a length. Type it as 45:00 or 1:30:00.";
+    }
+
+    void startTimeForms()
+    {
+        QFETCH(QString, fieldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+
+        f.addToSetlist({0});
+        type("startTimeField", "20:00");
+        type("setlistTargetField", "1:00:00");
+        f.hpm->modified = false;
+        const QByteArray name = fieldName.toLatin1();
+        type(name.constData(), typed);
+
+        QCOMPARE(field(name.constData())->text(), shown);
+        QCOMPARE(f.hpm->modified, refusal.isEmpty());
+        AlertBar *shownAlert = alert();
+        QCOMPARE(shownAlert != nullptr, !refusal.isEmpty());
+        if (shownAlert) {
+            QCOMPARE(shownAlert->text(), refusal);
+            QVERIFY(shownAlert->isVisible());
+            QCOMPARE(f.hpm->plan.startTime, std::optional<qint64>(20 * 3600));
+            QCOMPARE(f.hpm->plan.target, 3600);
+        }
+    }
+
     void targetShowsOverAndUnder()
     {
         f.addToSetlist({0, 1});

@@ -1,15 +1,16 @@
 #include "pages/home_page/setlist_panel.h"
 
+#include "core/global_data.h"
+#include "core/set_plan.h"
 #include "pages/home_page/clickable_label.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/energy_curve_view.h"
 #include "pages/home_page/late_clear_button.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
+#include "platform/alert_bar.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
-#include "core/global_data.h"
-#include "core/set_plan.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -255,14 +256,17 @@ QLayout *SetlistPanel::makePlanBar()
 void SetlistPanel::takeStartTime()
 {
     const QString text = m_startField->text().trimmed();
-    const std::optional<qint64> start = parseClockText(text);
-    if (text.isEmpty() || start) {
-        const bool changed = m_hpm.plan.startTime != start;
-        m_hpm.setStartTime(start);
+    const TypedClockTime typed = readTypedClockTime(text);
+    if (text.isEmpty() || typed.seconds) {
+        const bool changed = m_hpm.plan.startTime != typed.seconds;
+        m_hpm.setStartTime(typed.seconds);
         if (changed)
             Q_EMIT planEdited();
+    } else {
+        refuseTyped(typed.refusal);
     }
-    // A text that is no clock time goes back to what the setlist has.
+    // The field shows the start as the setlist keeps it ("9pm" as 21:00); a text that is no
+    // time goes back to what the setlist has.
     m_startField->setText(m_hpm.plan.startTime ? exactClockText(*m_hpm.plan.startTime) : QString());
 }
 
@@ -275,8 +279,17 @@ void SetlistPanel::takeTarget()
         m_hpm.setSetlistTarget(target);
         if (changed)
             Q_EMIT planEdited();
+    } else {
+        refuseTyped(u'\u201C' + text
+                    + QStringLiteral("\u201D is not a length. Type it as 45:00 or 1:30:00."));
     }
     m_targetField->setText(m_hpm.plan.target > 0 ? int2Duration(m_hpm.plan.target) : QString());
+}
+
+void SetlistPanel::refuseTyped(const QString &why)
+{
+    // Said where the other messages of the screen are; typing goes on meanwhile.
+    AlertBar::showAlert(this, why, AlertBar::warningColor(), 6000);
 }
 
 void SetlistPanel::syncPlan()

@@ -70,6 +70,8 @@ private:
     QLayout *makePlanBar();
     void takeStartTime();
     void takeTarget();
+    // Tells why a typed start time or target was not taken.
+    void refuseTyped(const QString &why);
     void syncPlan();
 
     HomePageManager &m_hpm;
