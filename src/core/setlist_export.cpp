@@ -3,15 +3,36 @@
 #include "core/musical_key.h"
 
 #include "core/create_html.h"
-#include "core/text_rules.h"
 #include "core/home_page_logic.h"
 #include "core/set_plan.h"
+#include "core/song_reader.h"
+#include "core/text_rules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace quillory {
 
 namespace {
+
+// Folder names compare as the file system compares them.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
+
+// With every link resolved where the folder exists, so that one folder reached by two spellings
+// is seen as one; ends with "/".
+QString folderKey(const QString &path)
+{
+    const QFileInfo info(path);
+    QString key = info.canonicalFilePath();
+    if (key.isEmpty())
+        key = QDir::cleanPath(info.absoluteFilePath());
+    return key.endsWith(u'/') ? key : key + u'/';
+}
 
 QString positiveOrEmpty(qint64 value)
 {
@@ -72,6 +93,34 @@ QString exportFileName(const QString &title, ExportFormat format)
         break;
     }
     return base + QStringLiteral(".txt");
+}
+
+std::optional<ExportClash> exportClash(const QString &path, const QList<SourceEntry> &sources)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    const bool songName = isSongFileName(name);
+    const bool setlistName
+        = fileExtension(name).compare(QLatin1StringView(".txt"), Qt::CaseInsensitive) == 0;
+    if (!songName && !setlistName)
+        return std::nullopt;
+    const QString folder = folderKey(file.absolutePath());
+    for (const SourceEntry &source : sources) {
+        if (source.path.isEmpty())
+            continue;
+        const QString top = folderKey(source.path);
+        const QString setlists = top + QStringLiteral("Setlists/");
+        if (setlistName && folder.compare(setlists, kPathCase) == 0)
+            return ExportClash{source.name, true};
+        if (!songName)
+            continue;
+        // The Setlists folder and what lies under it never hold songs.
+        const bool inside
+            = folder.startsWith(top, kPathCase) && !folder.startsWith(setlists, kPathCase);
+        if (folder.compare(top, kPathCase) == 0 || (source.includeSubfolders && inside))
+            return ExportClash{source.name, false};
+    }
+    return std::nullopt;
 }
 
 QString csvField(const QString &text)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/settings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace quillory {
 
@@ -14,6 +18,17 @@ enum class ExportFormat { StagePdf, BandPdf, Csv, PlainText };
 // The file name the save dialog suggests: the setlist's title with the format's extension;
 // characters that no file name may hold become "_".
 QString exportFileName(const QString &title, ExportFormat format);
+
+// An export written at a place where a source's next load would take it for its own: a song (a
+// song file name in the source's folder, or in a subfolder when the source reads them) or a
+// setlist (a ".txt" in its Setlists folder).
+struct ExportClash
+{
+    QString sourceName;
+    bool asSetlist = false;
+    bool operator==(const ExportClash &) const = default;
+};
+std::optional<ExportClash> exportClash(const QString &path, const QList<SourceEntry> &sources);
 
 // The setlist for the sound engineer: one record per song (title, artist, duration, key, tempo,
 // energy, clock time, section) after a header record, UTF-8, fields quoted where RFC 4180 needs

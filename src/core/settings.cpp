@@ -28,6 +28,7 @@ const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
 const QString kPrintEnergyCurve = QStringLiteral("printEnergyCurve");
 const QString kShowEnergyCurve = QStringLiteral("showEnergyCurve");
+const QString kLastExportFolder = QStringLiteral("lastExportFolder");
 
 QList<SourceEntry> defaultSources()
 {
@@ -252,6 +253,7 @@ void Settings::load(QSettings &store)
     winHeight = readWindowValue(store.value(kWinHeight)).value_or(600);
     printEnergyCurve = readBool(store.value(kPrintEnergyCurve)).value_or(false);
     showEnergyCurve = readBool(store.value(kShowEnergyCurve)).value_or(true);
+    lastExportFolder = readString(store.value(kLastExportFolder)).value_or(QString());
 
     if (winX < 0)
         winX = 10;
@@ -276,6 +278,7 @@ void Settings::save(QSettings &store) const
     store.setValue(kWinHeight, winHeight);
     store.setValue(kPrintEnergyCurve, printEnergyCurve);
     store.setValue(kShowEnergyCurve, showEnergyCurve);
+    store.setValue(kLastExportFolder, lastExportFolder);
     store.sync();
 }
 

@@ -42,6 +42,7 @@ public:
     double winHeight = 600;
     bool printEnergyCurve = false; // the printed page shows the energy curve
     bool showEnergyCurve = true;   // the energy curve under the setlist
+    QString lastExportFolder;      // where "Export…" last wrote; "" before the first export
 
     // Reads the store, after any background save has reached it.
     void load();

@@ -1,6 +1,9 @@
 #include "core/plan_rows.h"
 #include "core/setlist_export.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quillory;
@@ -17,6 +20,12 @@ private Q_SLOTS:
     void csvCarriesTheKey();
     void plainText_data();
     void plainText();
+    void exportClash_data();
+    void exportClash();
+
+private:
+    QTemporaryDir
+        m_dir; // songs/ (with live/ and Setlists/), solo/ (read with its subfolders), out/
 };
 
 void TestSetlistExport::csvField_data()
@@ -120,3 +129,65 @@ void TestSetlistExport::plainText()
 
 QTEST_GUILESS_MAIN(TestSetlistExport)
 #include "test_setlist_export.moc"
+
+void TestSetlistExport::exportClash_data()
+{
+    QTest::addColumn<QString>("path");   // inside m_dir
+    QTest::addColumn<QString>("source"); // "" for none
+    QTest::addColumn<bool>("asSetlist");
+
+    QTest::newRow("text into the song folder") << "songs/Set 0000.txt"
+                                               << "Band" << false;
+    QTest::newRow("song extension") << "songs/Set.cho"
+                                    << "Band" << false;
+    QTest::newRow("upper-case extension") << "songs/Set.TXT"
+                                          << "Band" << false;
+    QTest::newRow("spelled with dots") << "songs/live/../Set.txt"
+                                       << "Band" << false;
+    QTest::newRow("through a link") << "link/Set.txt"
+                                    << "Band" << false;
+    QTest::newRow("CSV into the song folder") << "songs/Set.csv"
+                                              << "" << false;
+    QTest::newRow("PDF into the song folder") << "songs/Set (stage).pdf"
+                                              << "" << false;
+    QTest::newRow("text into the Setlists folder") << "songs/Setlists/Set.txt"
+                                                   << "Band" << true;
+    QTest::newRow("song extension into the Setlists folder") << "songs/Setlists/Set.cho"
+                                                             << "" << false;
+    QTest::newRow("subfolder, not read") << "songs/live/Set.txt"
+                                         << "" << false;
+    QTest::newRow("subfolder, read") << "solo/live/Set.txt"
+                                     << "Solo" << false;
+    QTest::newRow("Setlists of a source read with subfolders") << "solo/Setlists/Set.txt"
+                                                               << "Solo" << true;
+    QTest::newRow("below Setlists") << "solo/Setlists/old/Set.cho"
+                                    << "" << false;
+    QTest::newRow("folder whose name starts alike") << "songs-old/Set.txt"
+                                                    << "" << false;
+    QTest::newRow("outside every source") << "out/Set.txt"
+                                          << "" << false;
+}
+
+void TestSetlistExport::exportClash()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, source);
+    QFETCH(bool, asSetlist);
+
+    QVERIFY(m_dir.isValid());
+    const QDir dir(m_dir.path());
+    for (const char *folder :
+         {"songs/live", "songs/Setlists", "solo/live", "solo/Setlists/old", "out", "songs-old"})
+        QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
+    if (!QFileInfo::exists(dir.filePath("link")))
+        QVERIFY(QFile::link(dir.filePath("songs"), dir.filePath("link")));
+    const QList<SourceEntry> sources{
+        {"Empty", ""}, {"Band", dir.filePath("songs")}, {"Solo", dir.filePath("solo") + "/", true}};
+
+    const std::optional<ExportClash> clash = quillory::exportClash(dir.filePath(path), sources);
+    QCOMPARE(clash.has_value(), !source.isEmpty());
+    if (clash) {
+        QCOMPARE(clash->sourceName, source);
+        QCOMPARE(clash->asSetlist, asSetlist);
+    }
+}

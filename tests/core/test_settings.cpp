@@ -88,6 +88,7 @@ private Q_SLOTS:
         QCOMPARE(s.winHeight, 600.0);
         QCOMPARE(s.printEnergyCurve, false);
         QCOMPARE(s.showEnergyCurve, true);
+        QCOMPARE(s.lastExportFolder, QString());
         QCOMPARE(Settings().sources, s.sources);
     }
 
@@ -104,6 +105,7 @@ private Q_SLOTS:
         s.winHeight = 768;
         s.printEnergyCurve = true;
         s.showEnergyCurve = false;
+        s.lastExportFolder = QStringLiteral("/home/ann/Gigs, 2025");
 
         const Settings back = saveAndReload(s);
         QCOMPARE(back.timeBetween, 45);
@@ -116,6 +118,7 @@ private Q_SLOTS:
         QCOMPARE(back.winHeight, 768.0);
         QCOMPARE(back.printEnergyCurve, true);
         QCOMPARE(back.showEnergyCurve, false);
+        QCOMPARE(back.lastExportFolder, s.lastExportFolder);
     }
 
     void sourcesRoundTrip_data()

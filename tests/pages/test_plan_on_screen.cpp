@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QToolButton>
 
 using namespace quillory;
@@ -51,6 +52,15 @@ private:
         QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("exportButton")), Qt::LeftButton);
     }
     AlertBar *alert() const { return f.app->findChild<AlertBar *>(); }
+    // Opens the save dialog of an export and cancels it; the folder it would have opened at.
+    QString suggestedFolder(ExportFormat format)
+    {
+        f.prompts().setNextMenuChoice(QVariant::fromValue(int(format)));
+        f.prompts().setNextSaveFile(std::nullopt);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("exportButton")),
+                          Qt::LeftButton);
+        return QFileInfo(f.prompts().lastSaveFileSuggestion()).absolutePath();
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(f.setUp()); }
@@ -230,7 +240,12 @@ private Q_SLOTS:
         QTemporaryDir out;
         const QString path = out.filePath("export");
         exportAs(ExportFormat(format), path);
-        QCOMPARE(f.prompts().lastSaveFileSuggestion(), QDir(f.folder.path()).filePath(suggested));
+        // Suggested outside the song folder, where a source would not take it for a song.
+        const QFileInfo suggestion(f.prompts().lastSaveFileSuggestion());
+        QCOMPARE(suggestion.fileName(), suggested);
+        QVERIFY2(!exportClash(suggestion.filePath(), f.gdm->settings.sources),
+                 qPrintable(suggestion.filePath()));
+        QVERIFY(!f.prompts().lastOkCancelRequest());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -246,6 +261,84 @@ private Q_SLOTS:
         default:
             QVERIFY(bytes.startsWith("%PDF-"));
         }
+        QVERIFY(!alert());
+    }
+
+    // The dialog opens at the last export's folder, else at the user's documents; never in a
+    // song folder, where a text export would become a song.
+    void exportSuggestsAFolderOutsideTheSongs()
+    {
+        f.addToSetlist({0});
+        Settings &settings = f.gdm->settings;
+        const auto restore = qScopeGuard([&settings] {
+            settings.lastExportFolder.clear();
+        });
+        const QString songs = QFileInfo(f.folder.path()).absoluteFilePath();
+
+        settings.lastExportFolder.clear();
+        const QString documents
+            = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(suggestedFolder(ExportFormat::PlainText),
+                 QFileInfo(documents).isDir() ? documents : QDir::homePath());
+
+        QTemporaryDir out;
+        exportAs(ExportFormat::PlainText, out.filePath("gig.txt"));
+        QVERIFY(QFile::exists(out.filePath("gig.txt")));
+        QCOMPARE(QDir::fromNativeSeparators(settings.lastExportFolder), out.path());
+        QCOMPARE(suggestedFolder(ExportFormat::Csv), out.path());
+
+        // A song folder that was chosen once is not suggested again.
+        settings.lastExportFolder = songs;
+        QVERIFY(suggestedFolder(ExportFormat::PlainText) != songs);
+        QVERIFY(!exportClash(f.prompts().lastSaveFileSuggestion(), settings.sources));
+    }
+
+    // A file that the song folder's next load would take for a song or a setlist is written only
+    // when the user says so.
+    void exportIntoTheSongFolderAsks_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");     // inside the song folder
+        QTest::addColumn<QString>("question"); // "" when none is asked
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("written");
+
+        const QString asSong = QStringLiteral(
+            "\u201CSet.txt\u201D is in the song folder of \u201CTest\u201D and would "
+            "be listed as a song. Save it there anyway?");
+        const int text = int(ExportFormat::PlainText);
+        QTest::newRow("text, Cancel") << text << "Set.txt" << asSong << false << false;
+        QTest::newRow("text, OK") << text << "Set.txt" << asSong << true << true;
+        QTest::newRow("text into Setlists, Cancel")
+            << text << "Setlists/Set.txt"
+            << QStringLiteral(
+                   "\u201CSet.txt\u201D is in the Setlists folder of \u201CTest\u201D and would be "
+                   "listed as a setlist. Save it there anyway?")
+            << false << false;
+        QTest::newRow("CSV") << int(ExportFormat::Csv) << "Set.csv"
+                             << "" << false << true;
+        QTest::newRow("PDF") << int(ExportFormat::BandPdf) << "Set.pdf"
+                             << "" << false << true;
+    }
+
+    void exportIntoTheSongFolderAsks()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QString, question);
+        QFETCH(bool, answer);
+        QFETCH(bool, written);
+
+        f.addToSetlist({0});
+        const QString path = f.folder.filePath(file);
+        const auto remove = qScopeGuard([&path] {
+            QFile::remove(path);
+        });
+        if (!question.isEmpty())
+            f.prompts().setNextOkCancel(answer);
+        exportAs(ExportFormat(format), path);
+        QCOMPARE(f.prompts().lastOkCancelRequest().value_or(QString()), question);
+        QCOMPARE(QFile::exists(path), written);
         QVERIFY(!alert());
     }
 

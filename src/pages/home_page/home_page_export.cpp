@@ -10,7 +10,9 @@
 #include "core/setlist_export.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QToolButton>
 
 namespace quillory {
@@ -29,6 +31,47 @@ QString filterOf(ExportFormat format)
         break;
     }
     return QStringLiteral("Text (*.txt)");
+}
+
+// Where the save dialog opens: the folder of the last export, else the user's documents, else
+// the home folder; never a folder where a source would take the file for a song or a setlist.
+QString suggestedExportPath(const Settings &settings, const QString &fileName)
+{
+    const QStringList folders{settings.lastExportFolder,
+                              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                              QDir::homePath()};
+    for (const QString &folder : folders) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QString path = QDir(folder).filePath(fileName);
+        if (!exportClash(path, settings.sources))
+            return path;
+    }
+    return QDir(QDir::homePath()).filePath(fileName);
+}
+
+// An export is written where a source would read it as its own only when the user says so.
+bool mayExportTo(const QString &path, const QList<SourceEntry> &sources, QWidget *parent)
+{
+    const std::optional<ExportClash> clash = exportClash(path, sources);
+    if (!clash)
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    if (clash->asSetlist) {
+        return Prompts::instance().askOkCancel(
+            QStringLiteral("Export into Setlists"),
+            QStringLiteral(
+                "\u201C%1\u201D is in the Setlists folder of \u201C%2\u201D and would be "
+                "listed as a setlist. Save it there anyway?")
+                .arg(name, clash->sourceName),
+            parent);
+    }
+    return Prompts::instance().askOkCancel(
+        QStringLiteral("Export into song folder"),
+        QStringLiteral("\u201C%1\u201D is in the song folder of \u201C%2\u201D and would be listed "
+                       "as a song. Save it there anyway?")
+            .arg(name, clash->sourceName),
+        parent);
 }
 
 } // namespace
@@ -52,13 +95,17 @@ void MyHomePage::onExportButtonClick()
         return;
     const auto format = ExportFormat(chosen->toInt());
 
-    const QString title = m_hpm.setlistName.isEmpty() ? QStringLiteral("New Setlist") : m_hpm.setlistName;
-    const QString folder = m_gdm.currentSourcePath.isEmpty() ? QDir::homePath() : m_gdm.currentSourcePath;
+    const QString title
+        = m_hpm.setlistName.isEmpty() ? QStringLiteral("New Setlist") : m_hpm.setlistName;
     const std::optional<QString> path = Prompts::instance().pickSaveFile(
-        QStringLiteral("Export Setlist"), QDir(folder).filePath(exportFileName(title, format)),
-        filterOf(format), this);
+        QStringLiteral("Export Setlist"),
+        suggestedExportPath(m_gdm.settings, exportFileName(title, format)), filterOf(format), this);
     setFocus();
     if (!path)
+        return;
+    const bool mayWrite = mayExportTo(*path, m_gdm.settings.sources, this);
+    setFocus();
+    if (!mayWrite)
         return;
 
     QByteArray bytes;
@@ -86,8 +133,11 @@ void MyHomePage::onExportButtonClick()
     // Written whole or not at all: a file of that name stays as it was when the write fails.
     const QString error =
         saveFileAtomically(*path, [&bytes](QIODevice &device) { return writeAll(device, bytes); });
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         AlertBar::showAlert(this, QStringLiteral("The export could not be written: ") + error);
+        return;
+    }
+    m_gdm.settings.lastExportFolder = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
 }
 
 } // namespace quillory
