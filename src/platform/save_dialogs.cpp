@@ -62,6 +62,9 @@ OkCancelDialog::OkCancelDialog(const QString &title, const QString &question, QW
     text->setObjectName(QStringLiteral("questionText"));
     text->setWordWrap(true);
     text->setMinimumWidth(320);
+    // The card is as tall as its parts ask; a question that wraps asks for all its lines.
+    text->ensurePolished();
+    text->setMinimumHeight(text->heightForWidth(text->minimumWidth()));
 
     body()->addWidget(text);
     body()->addSpacing(8);
