@@ -3,20 +3,16 @@
 #include "core/settings.h"
 
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QSlider;
-class QVBoxLayout;
-
 namespace quillory {
 
+class DisplayOptions;
 class GlobalDataManager;
-class SwitchWidget;
+class InfoPanel;
+class SourcesSection;
 class UrlLauncher;
 
 // The settings screen: the three display and numbering options, the list of sources, and the
@@ -67,32 +63,11 @@ private:
     QWidget *_buildTitleBar();
     QWidget *_buildLeftSide();
     QWidget *_buildRightSide();
-    QWidget *_buildSourceRow(const SourceEntry &source, bool active);
-    void _buildSourceRows();
-    void _updateLinks();
-    void _onTimeBetweenChanged(int value);
-    void _openWebsite();
-    void _openHelp();
-    void _openDonation();
-    void _launch(const QUrl &url);
 
     GlobalDataManager &m_gdm;
-    UrlLauncher *m_launcher = nullptr;
-    QString m_website;
-    QString m_donationUrl;
-    int m_alertDuration = 3000;
-
-    QSlider *m_timeSlider = nullptr;
-    QLabel *m_timeValue = nullptr;
-    SwitchWidget *m_colorsSwitch = nullptr;
-    SwitchWidget *m_resetSwitch = nullptr;
-    SwitchWidget *m_curveSwitch = nullptr;
-    QWidget *m_sourcesList = nullptr;
-    QVBoxLayout *m_sourcesLayout = nullptr;
-    QLabel *m_versionLabel = nullptr;
-    QPushButton *m_websiteLink = nullptr;
-    QPushButton *m_helpLink = nullptr;
-    QPushButton *m_coffeeButton = nullptr;
+    DisplayOptions *m_options = nullptr;
+    SourcesSection *m_sources = nullptr;
+    InfoPanel *m_info = nullptr;
 };
 
 } // namespace quillory
