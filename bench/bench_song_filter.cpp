@@ -3,6 +3,7 @@
 #include "against_floor.h"
 #include "core/global_data.h"
 #include "core/home_page_logic.h"
+#include "core/setlist_document.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,8 @@ constexpr int editedRows = 5000;
 // Titles and artists of made-up words, some with accents, each song in one of 200 books.
 std::shared_ptr<Source> makeLibrary(int count)
 {
-    static const QStringList syllables{"la", "mo", "ké", "ran", "tor", "vel", "pi", "sun",
-                                       "dé", "ka", "rim", "o", "ne", "bas", "lu", "ther"};
+    static const QStringList syllables{"la", "mo", "ké",  "ran", "tor", "vel", "pi", "sun",
+                                       "dé", "ka", "rim", "o",   "ne",  "bas", "lu", "ther"};
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pick(0, int(syllables.size()) - 1);
     const auto word = [&] {
@@ -82,7 +83,9 @@ void BM_filterKeystroke(benchmark::State &state)
     AgainstFloor timing;
     timing.run(
         state,
-        [&] { benchmark::DoNotOptimize(readAllTexts(songs)); },
+        [&] {
+            benchmark::DoNotOptimize(readAllTexts(songs));
+        },
         [&] {
             manager.setSourceFilterText(texts[turn % 2]);
             shown = manager.sourceItems.size();
@@ -119,8 +122,20 @@ void BM_filterTyping(benchmark::State &state)
     timing.report(state, "typing");
 }
 
-// Undoing a change to a setlist of 5,000 rows and doing it again. Floor: building the 5,000 rows
-// of a setlist state from its songs twice, which showing two other states needs at least.
+// Floor of undoing and redoing: building the 5,000 rows of a setlist state from its songs twice,
+// which showing two other states needs at least.
+void buildRowsTwice(const QList<SetlistItemPtr> &items)
+{
+    for (int shown = 0; shown < 2; ++shown) {
+        QList<ListViewItem> rows;
+        rows.reserve(items.size());
+        for (const SetlistItemPtr &item : items)
+            rows.append(ListViewItem(item));
+        benchmark::DoNotOptimize(rows.constData());
+    }
+}
+
+// Undoing a change to a setlist of 5,000 rows and doing it again, in the view model.
 void BM_undoRedo(benchmark::State &state)
 {
     GlobalDataManager &global = globalWith(editedRows);
@@ -138,13 +153,7 @@ void BM_undoRedo(benchmark::State &state)
     timing.run(
         state,
         [&] {
-            for (int shown = 0; shown < 2; ++shown) {
-                QList<ListViewItem> rows;
-                rows.reserve(items.size());
-                for (const SetlistItemPtr &item : std::as_const(items))
-                    rows.append(ListViewItem(item));
-                benchmark::DoNotOptimize(rows.constData());
-            }
+            buildRowsTwice(items);
         },
         [&] {
             manager.undo();
@@ -154,9 +163,33 @@ void BM_undoRedo(benchmark::State &state)
     state.counters["rows"] = double(manager.setlistItems.size());
 }
 
+// The same through the setlist document, whose every edit and undo goes through one gate.
+void BM_undoRedoDocument(benchmark::State &state)
+{
+    GlobalDataManager &global = globalWith(editedRows);
+    SetlistDocument document(global.settings);
+    document.appendSongs(global.getAllSongs()->items);
+    document.moveRow(0, editedRows);
+
+    const QList<SetlistItemPtr> items = document.items();
+    AgainstFloor timing;
+    timing.run(
+        state,
+        [&] {
+            buildRowsTwice(items);
+        },
+        [&] {
+            document.undo();
+            document.redo();
+        });
+    timing.report(state, "undo_redo");
+    state.counters["rows"] = double(document.rows().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_filterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_filterTyping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_undoRedo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_undoRedoDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "core/set_plan.h"
 #include "core/setlist_history.h"
 #include "core/setlist_recovery.h"
+#include "core/setlist_row.h"
 #include "core/song_filter.h"
 
 #include <QHash>
@@ -20,63 +21,6 @@ namespace quillory {
 
 class GlobalDataManager;
 class UrlLauncher;
-
-// What only rows of the setlist carry: numbers and clock times of songs, the figures of dividers.
-struct SetlistRowFacts
-{
-    std::optional<qint64> number;    // songs
-    std::optional<qint64> clockTime; // songs, when the setlist has a start time
-    double sectionEnergy = 0.0;      // dividers
-    qint64 sectionSongCount = 0;     // dividers
-    qint64 sectionDuration = 0;      // dividers
-};
-
-// One row of either list. It wraps a library entry and never copies it.
-// The source list holds a row for every song of a large library, so a row keeps only what every
-// row needs; the setlist's facts sit behind one pointer, made when a fact is first set.
-struct ListViewItem
-{
-    explicit ListViewItem(SetlistItemPtr entry)
-        : item(std::move(entry)), fileNameHash(item ? quint32(qHash(item->fileName)) : 0)
-    {
-    }
-    ListViewItem(const ListViewItem &other)
-        : item(other.item), fileNameHash(other.fileNameHash), selected(other.selected),
-          used(other.used),
-          m_facts(other.m_facts ? std::make_unique<SetlistRowFacts>(*other.m_facts) : nullptr)
-    {
-    }
-    ListViewItem(ListViewItem &&) noexcept = default;
-    ListViewItem &operator=(const ListViewItem &other)
-    {
-        if (this != &other)
-            *this = ListViewItem(other);
-        return *this;
-    }
-    ListViewItem &operator=(ListViewItem &&) noexcept = default;
-
-    SetlistItemPtr item;
-    // Taken once when the row is made, so marking the used songs need not hash every name again.
-    quint32 fileNameHash;
-    bool selected = false;
-    bool used = false; // source rows: the song is in the setlist
-
-    // A row without facts of its own reads the empty ones.
-    const SetlistRowFacts &facts() const
-    {
-        static const SetlistRowFacts none;
-        return m_facts ? *m_facts : none;
-    }
-    SetlistRowFacts &editFacts()
-    {
-        if (!m_facts)
-            m_facts = std::make_unique<SetlistRowFacts>();
-        return *m_facts;
-    }
-
-private:
-    std::unique_ptr<SetlistRowFacts> m_facts;
-};
 
 // One entry of the source selector: all songs (empty name), a book or a setlist.
 struct SelectorItem

@@ -5,12 +5,13 @@
 namespace quillory {
 
 SetlistState SetlistState::of(const QList<SetlistItemPtr> &items, const QString &name,
-                              bool modified)
+                              bool modified, const SetPlan &plan)
 {
     SetlistState state;
     state.items = items;
     state.name = name;
     state.modified = modified;
+    state.plan = plan;
     for (const SetlistItemPtr &item : items) {
         if (!item->isSong())
             state.texts.append(Texts{item, item->title, item->details()});
@@ -28,7 +29,8 @@ void SetlistState::restoreTexts() const
 
 bool SetlistState::sameAs(const SetlistState &other) const
 {
-    if (name != other.name || items != other.items || texts.size() != other.texts.size())
+    if (name != other.name || plan != other.plan || items != other.items
+        || texts.size() != other.texts.size())
         return false;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (texts[i].title != other.texts[i].title || texts[i].details != other.texts[i].details)

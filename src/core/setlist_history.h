@@ -10,8 +10,8 @@
 namespace quillory {
 
 // The setlist as it stood at one moment, for undo and redo. The entries are the shared objects of
-// the rows, so a state costs a pointer per row. Editing a divider or an instruction changes its
-// shared object in place, so their texts are kept beside them.
+// the rows, so a state costs a pointer per row. Where a divider or an instruction is edited in
+// place, its kept texts bring it back; entries that are replaced on each edit need none of that.
 struct SetlistState
 {
     struct Texts
@@ -25,8 +25,10 @@ struct SetlistState
     QList<Texts> texts; // every divider and instruction among items
     QString name;
     bool modified = false;
+    SetPlan plan; // the setlist's start time and target; dividers carry their own
 
-    static SetlistState of(const QList<SetlistItemPtr> &items, const QString &name, bool modified);
+    static SetlistState of(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
+                           const SetPlan &plan = {});
     // Puts the kept texts back into the dividers and instructions.
     void restoreTexts() const;
     bool sameAs(const SetlistState &other) const;

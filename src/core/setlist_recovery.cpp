@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace quillory {
@@ -22,10 +24,26 @@ namespace {
 const QString formatName = QStringLiteral("quillory-recovery");
 constexpr int formatVersion = 1;
 
+// Lengths and times are whole seconds; a value that is not one (a damaged file) counts as unset.
+qint64 secondsIn(const QJsonObject &object, const QString &key, qint64 below)
+{
+    const QJsonValue value = object.value(key);
+    const double seconds = value.toDouble(-1);
+    if (!value.isDouble() || seconds < 0 || seconds >= double(below) || seconds != qint64(seconds))
+        return -1;
+    return qint64(seconds);
+}
+
+void insertPositive(QJsonObject &object, const QString &key, qint64 seconds)
+{
+    if (seconds > 0)
+        object.insert(key, seconds);
+}
+
 } // namespace
 
 QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
-                           const QString &sourcePath, const QDateTime &savedAt)
+                           const QString &sourcePath, const QDateTime &savedAt, const SetPlan &plan)
 {
     QJsonArray entries;
     for (const SetlistItemPtr &item : items) {
@@ -33,9 +51,14 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
         if (item->isSong()) {
             entry.insert(QStringLiteral("song"), item->fileName);
         } else {
-            entry.insert(item->isDivider ? QStringLiteral("divider") : QStringLiteral("instruction"),
+            entry.insert(item->isDivider ? QStringLiteral("divider")
+                                         : QStringLiteral("instruction"),
                          item->title);
             entry.insert(QStringLiteral("details"), item->details());
+            if (item->isDivider) {
+                insertPositive(entry, QStringLiteral("break"), item->breakLength());
+                insertPositive(entry, QStringLiteral("target"), item->target());
+            }
         }
         entries.append(entry);
     }
@@ -46,6 +69,9 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
     root.insert(QStringLiteral("name"), name);
     root.insert(QStringLiteral("modified"), modified);
     root.insert(QStringLiteral("saved"), savedAt.toUTC().toString(Qt::ISODateWithMs));
+    if (plan.startTime)
+        root.insert(QStringLiteral("start"), *plan.startTime);
+    insertPositive(root, QStringLiteral("target"), plan.target);
     root.insert(QStringLiteral("entries"), entries);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -66,8 +92,12 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
     recovered.sourcePath = root.value(QStringLiteral("source")).toString();
     recovered.name = root.value(QStringLiteral("name")).toString();
     recovered.modified = root.value(QStringLiteral("modified")).toBool(true);
-    recovered.savedAt = QDateTime::fromString(root.value(QStringLiteral("saved")).toString(),
-                                              Qt::ISODateWithMs);
+    recovered.savedAt
+        = QDateTime::fromString(root.value(QStringLiteral("saved")).toString(), Qt::ISODateWithMs);
+    constexpr qint64 noLimit = std::numeric_limits<qint64>::max();
+    if (const qint64 start = secondsIn(root, QStringLiteral("start"), kSecondsPerDay); start >= 0)
+        recovered.plan.startTime = start;
+    recovered.plan.target = std::max<qint64>(secondsIn(root, QStringLiteral("target"), noLimit), 0);
     for (const QJsonValue value : root.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject object = value.toObject();
         RecoveredSetlist::Entry entry;
@@ -84,6 +114,12 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
             return std::nullopt;
         }
         entry.details = object.value(QStringLiteral("details")).toString();
+        if (entry.kind == RecoveredSetlist::Entry::Divider) {
+            entry.breakLength
+                = std::max<qint64>(secondsIn(object, QStringLiteral("break"), noLimit), 0);
+            entry.target
+                = std::max<qint64>(secondsIn(object, QStringLiteral("target"), noLimit), 0);
+        }
         recovered.entries.append(entry);
     }
     return recovered;
@@ -113,9 +149,13 @@ QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
             else
                 items.append(SetlistItem::instruction(withoutExtension(entry.text)));
             break;
-        case Entry::Divider:
-            items.append(SetlistItem::divider(entry.text, entry.details));
+        case Entry::Divider: {
+            SetlistItemPtr divider = SetlistItem::divider(entry.text, entry.details);
+            divider->setBreakLength(entry.breakLength);
+            divider->setTarget(entry.target);
+            items.append(std::move(divider));
             break;
+        }
         case Entry::Instruction:
             items.append(SetlistItem::instruction(entry.text, entry.details));
             break;
@@ -142,7 +182,8 @@ QString defaultRecoveryPath()
 }
 
 RecoveryWriter::RecoveryWriter(const QString &path, QObject *parent)
-    : QObject(parent), m_path(path)
+    : QObject(parent),
+      m_path(path)
 {
     m_pool.setMaxThreadCount(1); // one at a time, in the order asked for
     m_timer.setSingleShot(true);
@@ -181,8 +222,9 @@ void RecoveryWriter::startPending()
                 error = QStringLiteral("The recovery file could not be removed.");
         } else {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            error = saveFileAtomically(
-                path, [&content](QIODevice &device) { return writeAll(device, content); });
+            error = saveFileAtomically(path, [&content](QIODevice &device) {
+                return writeAll(device, content);
+            });
         }
         const QMutexLocker lock(&m_errorLock);
         m_lastError = error;

@@ -24,12 +24,15 @@ struct RecoveredSetlist
         Kind kind = Song;
         QString text; // a song's file name, else the entry's title
         QString details;
+        qint64 breakLength = 0; // dividers
+        qint64 target = 0;      // dividers
     };
 
     QString sourcePath;
     QString name; // "" for a setlist that was never saved
     bool modified = true;
     QDateTime savedAt;
+    SetPlan plan;
     QList<Entry> entries;
 
     // Songs are found by their exact file name among the library's songs; a song the library no
@@ -39,9 +42,12 @@ struct RecoveredSetlist
     QString question() const;
 };
 
-// The file's text; it names every song by file name and keeps texts and details unchanged.
+// The file's text; it names every song by file name and keeps texts and details unchanged. The
+// plan of the setlist and of its dividers is written where there is one, so that files without
+// it, as earlier versions wrote them, read as setlists without a plan.
 QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
-                           const QString &sourcePath, const QDateTime &savedAt);
+                           const QString &sourcePath, const QDateTime &savedAt,
+                           const SetPlan &plan = {});
 // Nothing for a file that is not a recovery file (cut short, another program's, empty).
 std::optional<RecoveredSetlist> readRecovery(const QByteArray &content);
 std::optional<RecoveredSetlist> readRecoveryFile(const QString &path);

@@ -1,7 +1,7 @@
 #include "core/timeline.h"
 
-#include "core/home_page_logic.h"
 #include "core/set_plan.h"
+#include "core/setlist_row.h"
 #include "core/text_rules.h"
 
 namespace quillory {

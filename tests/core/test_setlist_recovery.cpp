@@ -1,6 +1,6 @@
-#include "core/save_file.h"
 #include "core/global_data.h"
 #include "core/home_page_logic.h"
+#include "core/save_file.h"
 #include "core/service_locator.h"
 #include "core/setlist_description.h"
 #include "core/setlist_recovery.h"
@@ -13,6 +13,8 @@
 #include <memory>
 
 using namespace quillory;
+
+Q_DECLARE_METATYPE(quillory::SetPlan)
 
 namespace {
 
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void roundTrip();
     void notARecoveryFile_data();
     void notARecoveryFile();
+    void planOfFilesWrittenElsewhere_data();
+    void planOfFilesWrittenElsewhere();
     void aNewStartOffersTheSetlistAfterACrash();
     void nothingUnsavedLeavesNoFile_data();
     void nothingUnsavedLeavesNoFile();
@@ -99,26 +103,47 @@ void TestSetlistRecovery::roundTrip_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QStringList>("restored");
+    QTest::addColumn<SetPlan>("plan");
+    QTest::addColumn<QStringList>("sectionPlans"); // each divider's break and target
 
     const auto song = [](const QString &file) {
         return SetlistItem::song(file, "x", "", "", 0, 0, 0);
     };
+    const auto planned = [](const QString &title, qint64 breakLength, qint64 target) {
+        SetlistItemPtr divider = SetlistItem::divider(title);
+        divider->setBreakLength(breakLength);
+        divider->setTarget(target);
+        return divider;
+    };
     QTest::newRow("songs, divider, instruction")
-        << QList<SetlistItemPtr>{song("Song A.cho"), SetlistItem::divider("Set 1", "Capo 2\nTune down"),
+        << QList<SetlistItemPtr>{song("Song A.cho"),
+                                 SetlistItem::divider("Set 1", "Capo 2\nTune down"),
                                  SetlistItem::instruction("Thank you")}
         << "Gig" << true
         << QStringList{"song:Song A.cho", "divider:Set 1|Capo 2\nTune down",
-                       "instruction:Thank you|"};
+                       "instruction:Thank you|"}
+        << SetPlan{} << QStringList{"0/0"};
     QTest::newRow("texts a setlist file would change")
         << QList<SetlistItemPtr>{SetlistItem::divider(" --- odd --- ", "/slash\n\n  blanks  "),
                                  SetlistItem::instruction(""), song("Song B.pro")}
         << "" << true
         << QStringList{"divider: --- odd --- |/slash\n\n  blanks  ", "instruction:|",
-                       "song:Song B.pro"};
+                       "song:Song B.pro"}
+        << SetPlan{} << QStringList{"0/0"};
     QTest::newRow("a song the library lost comes back as its name")
         << QList<SetlistItemPtr>{song("Gone.cho"), song("Song A.cho")} << "Ünïcode ✓" << false
-        << QStringList{"instruction:Gone|", "song:Song A.cho"};
-    QTest::newRow("empty") << QList<SetlistItemPtr>{} << "Empty" << true << QStringList{};
+        << QStringList{"instruction:Gone|", "song:Song A.cho"} << SetPlan{} << QStringList{};
+    QTest::newRow("empty") << QList<SetlistItemPtr>{} << "Empty" << true << QStringList{}
+                           << SetPlan{} << QStringList{};
+    QTest::newRow("start time, target and breaks")
+        << QList<SetlistItemPtr>{planned("Set 1", 0, 2700), song("Song A.cho"),
+                                 planned("Set 2", 900, 0), song("Song B.pro")}
+        << "Gig" << true
+        << QStringList{"divider:Set 1|", "song:Song A.cho", "divider:Set 2|", "song:Song B.pro"}
+        << SetPlan{21 * 3600 + 30, 5400} << QStringList{"0/2700", "900/0"};
+    QTest::newRow("starting at midnight")
+        << QList<SetlistItemPtr>{song("Song A.cho")} << "Late" << true
+        << QStringList{"song:Song A.cho"} << SetPlan{0, 0} << QStringList{};
 }
 
 void TestSetlistRecovery::roundTrip()
@@ -127,17 +152,28 @@ void TestSetlistRecovery::roundTrip()
     QFETCH(QString, name);
     QFETCH(bool, modified);
     QFETCH(QStringList, restored);
+    QFETCH(SetPlan, plan);
+    QFETCH(QStringList, sectionPlans);
 
     const QDateTime at = QDateTime::currentDateTimeUtc();
-    const std::optional<RecoveredSetlist> read
-        = readRecovery(recoveryContent(items, name, modified, "/songs/here", at));
+    const QByteArray content = recoveryContent(items, name, modified, "/songs/here", at, plan);
+    // What is not set is not written.
+    QCOMPARE(content.contains("\"start\""), plan.startTime.has_value());
+    const std::optional<RecoveredSetlist> read = readRecovery(content);
     QVERIFY(read.has_value());
     QCOMPARE(read->name, name);
     QCOMPARE(read->modified, modified);
     QCOMPARE(read->sourcePath, QString("/songs/here"));
     QCOMPARE(read->savedAt, at);
+    QCOMPARE(read->plan, plan);
     const QList<SetlistItemPtr> back = read->itemsIn(*m_global->dataLayer.source);
     QCOMPARE(describe(back), restored);
+    QStringList backPlans;
+    for (const SetlistItemPtr &item : back) {
+        if (item->isDivider)
+            backPlans.append(QStringLiteral("%1/%2").arg(item->breakLength()).arg(item->target()));
+    }
+    QCOMPARE(backPlans, sectionPlans);
     for (const SetlistItemPtr &item : back) {
         if (item->isSong()) // the library's own object
             QVERIFY(item == m_songA || item == m_songB);
@@ -148,14 +184,13 @@ void TestSetlistRecovery::notARecoveryFile_data()
 {
     QTest::addColumn<QByteArray>("content");
 
-    const QByteArray valid = recoveryContent({m_songA}, "Gig", true, "/songs",
-                                             QDateTime::currentDateTimeUtc());
+    const QByteArray valid
+        = recoveryContent({m_songA}, "Gig", true, "/songs", QDateTime::currentDateTimeUtc());
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("cut short") << valid.first(valid.size() / 2);
     QTest::newRow("not json") << QByteArray("Song A\n--- Set ---\n");
     QTest::newRow("another program's json") << QByteArray(R"({"entries": []})");
-    QTest::newRow("newer format")
-        << QByteArray(valid).replace("\"version\": 1", "\"version\": 2");
+    QTest::newRow("newer format") << QByteArray(valid).replace("\"version\": 1", "\"version\": 2");
     QTest::newRow("unknown entry")
         << QByteArray(R"({"format": "quillory-recovery", "version": 1, "entries": [{"x": 1}]})");
 }
@@ -164,6 +199,48 @@ void TestSetlistRecovery::notARecoveryFile()
 {
     QFETCH(QByteArray, content);
     QVERIFY(!readRecovery(content).has_value());
+}
+
+void TestSetlistRecovery::planOfFilesWrittenElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("plan");    // the keys of the plan in the file
+    QTest::addColumn<QByteArray>("section"); // the keys of the plan on its divider
+    QTest::addColumn<SetPlan>("read");
+    QTest::addColumn<QString>("sectionRead");
+
+    // The files that the version before wrote have no plan.
+    QTest::newRow("no plan") << QByteArray() << QByteArray() << SetPlan{} << "0/0";
+    QTest::newRow("a plan") << QByteArray(R"("start": 75600, "target": 2700,)")
+                            << QByteArray(R"(, "break": 600, "target": 1800)")
+                            << SetPlan{75600, 2700} << "600/1800";
+    // A damaged value counts as not set; the rest of the file still reads.
+    QTest::newRow("out of range") << QByteArray(R"("start": 86400, "target": -60,)")
+                                  << QByteArray(R"(, "break": -1, "target": 1e30)") << SetPlan{}
+                                  << "0/0";
+    QTest::newRow("not numbers") << QByteArray(R"("start": "21:00", "target": 45.5,)")
+                                 << QByteArray(R"(, "break": "10:00", "target": true)") << SetPlan{}
+                                 << "0/0";
+}
+
+void TestSetlistRecovery::planOfFilesWrittenElsewhere()
+{
+    QFETCH(QByteArray, plan);
+    QFETCH(QByteArray, section);
+    QFETCH(SetPlan, read);
+    QFETCH(QString, sectionRead);
+
+    const QByteArray content = R"({"format": "quillory-recovery", "version": 1, "source": "/s",
+        "name": "Gig", "modified": true, "saved": "2026-12-16T04:12:00.000Z", )"
+        + plan + R"(
+        "entries": [{"song": "Song A.cho"}, {"divider": "Set 2", "details": "")"
+        + section + R"(}]})";
+    const std::optional<RecoveredSetlist> recovered = readRecovery(content);
+    QVERIFY(recovered.has_value());
+    QCOMPARE(recovered->plan, read);
+    const QList<SetlistItemPtr> items = recovered->itemsIn(*m_global->dataLayer.source);
+    QCOMPARE(describe(items), QStringList({"song:Song A.cho", "divider:Set 2|"}));
+    QCOMPARE(QStringLiteral("%1/%2").arg(items[1]->breakLength()).arg(items[1]->target()),
+             sectionRead);
 }
 
 void TestSetlistRecovery::aNewStartOffersTheSetlistAfterACrash()
