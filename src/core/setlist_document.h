@@ -126,6 +126,7 @@ private:
     // The one gate of every edit; apply gets the state before and changes the setlist.
     template<typename Apply>
     bool edit(Mark mark, Step step, Apply &&apply);
+    bool stepThroughHistory(bool back); // undo, or redo
     SetlistState state() const;
     bool sameContent(const SetlistState &state) const; // rows, texts, name and plan
     void show(const SetlistState &state);
