@@ -44,8 +44,6 @@ SetlistDocument::SetlistDocument(const Settings &settings, QObject *parent)
 {
 }
 
-SetlistDocument::~SetlistDocument() = default;
-
 QList<SetlistItemPtr> SetlistDocument::items() const
 {
     QList<SetlistItemPtr> items;

@@ -52,7 +52,6 @@ public:
     // The figures follow the settings' time between songs and numbering rule; call
     // refreshFigures() after they change.
     explicit SetlistDocument(const Settings &settings, QObject *parent = nullptr);
-    ~SetlistDocument() override;
 
     const QList<ListViewItem> &rows() const { return m_rows; }
     QList<SetlistItemPtr> items() const;
