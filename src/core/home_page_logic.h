@@ -145,6 +145,8 @@ public:
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
 
 private:
+    // Replaces the rows of the source list by those of a load, filtered as the list is now.
+    void showRows(QList<ListViewItem> rows, const QString &name, int kind);
     SetlistState currentState() const;
     void showState(const SetlistState &state);
     bool sameAsRows(const SetlistState &state) const; // rows, texts and name, not the mark
@@ -174,6 +176,7 @@ private:
     QList<ListViewItem> m_allSourceItems; // every row of the list while the filter is applied
     SearchTexts m_allSearchTexts;         // beside m_allSourceItems, empty until words are typed
     QList<qsizetype> m_shownRows;         // the row of m_allSourceItems behind each sourceItems row
+    std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made
     QStringList m_filteredWords;          // the words that made sourceItems
 
     SetlistHistory m_history;
