@@ -241,13 +241,15 @@ private Q_SLOTS:
         QCOMPARE(toolTipAt(view->viewport(), cellCenter(view, row, column)), toolTip);
     }
 
-    // An instruction shorter than its row runs on over the empty cells and is not cut.
+    // An instruction shorter than its row runs on over the empty cells and is not cut; so it
+    // takes no room of the Title column, which the songs' titles alone measure.
     void instructionRunsOnOverEmptyCells()
     {
         f.addToSetlist({0});
         const QString text = QStringLiteral("Welcome everybody, introduce the band");
         f.prompts().setNextNonSong(NonSongContent{text, QString(), 0, 0});
         f.page->addNonSong(0, false);
+        QCOMPARE(f.page->setlistTitleWidth(), 100.0);
         RowListView *list = f.setlistList();
         QVERIFY(rowWidth(list, QStringLiteral("Title"))
                 < QFontMetricsF(cellFont()).horizontalAdvance(text) + 10);
