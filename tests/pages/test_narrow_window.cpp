@@ -134,16 +134,10 @@ private Q_SLOTS:
     {
         QVERIFY(f.setUp());
         // A long title and keys, one with its capo, as a real library has.
-        for (const auto &[name, text] :
-             {std::pair{"india.cho",
-                        "{title: Lighthouse Keeper's Daughter}\n{artist: The Lantern Keepers}\n"
-                        "{duration: 4:21}\n{tempo: 88}\n{energy: 4}\n{key: Em}\n{capo: 2}\n"},
-              std::pair{"juliet.cho",
-                        "{title: Juliet}\n{artist: Mo}\n{duration: 3:00}\n{key: C}\n"}}) {
-            QFile file(f.folder.filePath(QString::fromLatin1(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(text);
-        }
+        f.writeSong("india.cho",
+                    "{title: Lighthouse Keeper's Daughter}\n{artist: The Lantern Keepers}\n"
+                    "{duration: 4:21}\n{tempo: 88}\n{energy: 4}\n{key: Em}\n{capo: 2}\n");
+        f.writeSong("juliet.cho", "{title: Juliet}\n{artist: Mo}\n{duration: 3:00}\n{key: C}\n");
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         f.page->loadActiveSource();
         QVERIFY(loaded.wait(5000));
