@@ -147,7 +147,7 @@ void BM_undoRedo(benchmark::State &state)
     manager.moveItem(0, editedRows);
 
     QList<SetlistItemPtr> items;
-    for (const ListViewItem &row : std::as_const(manager.setlistItems))
+    for (const ListViewItem &row : std::as_const(manager.setlistItems()))
         items.append(row.item);
     AgainstFloor timing;
     timing.run(
@@ -160,7 +160,7 @@ void BM_undoRedo(benchmark::State &state)
             manager.redo();
         });
     timing.report(state, "undo_redo");
-    state.counters["rows"] = double(manager.setlistItems.size());
+    state.counters["rows"] = double(manager.setlistItems().size());
 }
 
 // The same through the setlist document, whose every edit and undo goes through one gate.

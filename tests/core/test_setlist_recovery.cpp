@@ -320,7 +320,7 @@ void TestSetlistRecovery::nothingUnsavedLeavesNoFile()
     } else {
         manager->songSelect(0);
         manager->removeSelectedFromList();
-        QVERIFY(manager->modified);
+        QVERIFY(manager->modified());
     }
     writer.flush();
     QVERIFY(!QFile::exists(m_path));
