@@ -122,20 +122,32 @@ void BM_filterTyping(benchmark::State &state)
     timing.report(state, "typing");
 }
 
-// Floor of undoing and redoing: building the 5,000 rows of a setlist state from its songs twice,
-// which showing two other states needs at least.
-void buildRowsTwice(const QList<SetlistItemPtr> &items)
+// Undoes a change to a setlist of 5,000 rows and does it again. Floor: building the 5,000 rows
+// of a setlist state from its songs twice, which showing two other states needs at least.
+template<typename Setlist>
+void timeUndoRedo(benchmark::State &state, Setlist &setlist, const QList<SetlistItemPtr> &items)
 {
-    for (int shown = 0; shown < 2; ++shown) {
-        QList<ListViewItem> rows;
-        rows.reserve(items.size());
-        for (const SetlistItemPtr &item : items)
-            rows.append(ListViewItem(item));
-        benchmark::DoNotOptimize(rows.constData());
-    }
+    AgainstFloor timing;
+    timing.run(
+        state,
+        [&] {
+            for (int shown = 0; shown < 2; ++shown) {
+                QList<ListViewItem> rows;
+                rows.reserve(items.size());
+                for (const SetlistItemPtr &item : items)
+                    rows.append(ListViewItem(item));
+                benchmark::DoNotOptimize(rows.constData());
+            }
+        },
+        [&] {
+            setlist.undo();
+            setlist.redo();
+        });
+    timing.report(state, "undo_redo");
+    state.counters["rows"] = double(items.size());
 }
 
-// Undoing a change to a setlist of 5,000 rows and doing it again, in the view model.
+// In the view model.
 void BM_undoRedo(benchmark::State &state)
 {
     GlobalDataManager &global = globalWith(editedRows);
@@ -149,41 +161,17 @@ void BM_undoRedo(benchmark::State &state)
     QList<SetlistItemPtr> items;
     for (const ListViewItem &row : std::as_const(manager.setlistItems()))
         items.append(row.item);
-    AgainstFloor timing;
-    timing.run(
-        state,
-        [&] {
-            buildRowsTwice(items);
-        },
-        [&] {
-            manager.undo();
-            manager.redo();
-        });
-    timing.report(state, "undo_redo");
-    state.counters["rows"] = double(manager.setlistItems().size());
+    timeUndoRedo(state, manager, items);
 }
 
-// The same through the setlist document, whose every edit and undo goes through one gate.
+// Through the setlist document, whose every edit and undo goes through one gate.
 void BM_undoRedoDocument(benchmark::State &state)
 {
     GlobalDataManager &global = globalWith(editedRows);
     SetlistDocument document(global.settings);
     document.appendSongs(global.getAllSongs()->items);
     document.moveRow(0, editedRows);
-
-    const QList<SetlistItemPtr> items = document.items();
-    AgainstFloor timing;
-    timing.run(
-        state,
-        [&] {
-            buildRowsTwice(items);
-        },
-        [&] {
-            document.undo();
-            document.redo();
-        });
-    timing.report(state, "undo_redo");
-    state.counters["rows"] = double(document.rows().size());
+    timeUndoRedo(state, document, document.items());
 }
 
 } // namespace

@@ -116,6 +116,25 @@ QString sectionPlanHtml(const ListViewItem &row)
     return text;
 }
 
+// The names of the columns over the first row, in the order of the cells below them. A name
+// never wraps: the column is made wide enough for it.
+QString headingRow(bool timeColumn, bool showKeys)
+{
+    const auto cell = [](const char *name, bool centred) {
+        return QStringLiteral("<td%1 style=\"white-space:nowrap;border:1px solid #999999;\"><b>")
+                   .arg(centred ? QStringLiteral(" class=\"cent\"") : QString())
+               + QLatin1String(name) + QStringLiteral("</b></td>\n");
+    };
+    QString row = QStringLiteral("<thead><tr>\n");
+    if (timeColumn)
+        row += cell("Time", true);
+    row += cell("#", true) + cell("Title", false) + cell("Artist", false) + cell("Duration", true)
+           + cell("Tempo", true) + cell("Energy", true);
+    if (showKeys)
+        row += cell("Key", true);
+    return row + QStringLiteral("</tr></thead>\n");
+}
+
 } // namespace
 
 const QHash<QString, QString> &colorMap()
@@ -173,7 +192,10 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool s
     const QString safeTitle = escapeHtml(title);
     QString page = QLatin1String(kHeadBeforeTitle) + safeTitle + QLatin1String(kHeadAfterTitle);
     page += QStringLiteral("<h1>") + safeTitle + QStringLiteral("</h1>\n");
-    page += QStringLiteral("<table>\n");
+    if (pagePlan.forPaper)
+        page += QStringLiteral("<table width=\"100%\">\n") + headingRow(timeColumn, showKeys);
+    else
+        page += QStringLiteral("<table>\n");
 
     qint64 songCount = 0;
     qint64 runningTime = 0;

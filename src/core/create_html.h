@@ -27,6 +27,7 @@ struct PagePlan
     SetPlan plan;
     bool energyCurve = false; // the energy curve as an inline image under the table
     bool showKeys = false;    // a key cell on song and divider rows
+    bool forPaper = false;    // the table across the page, under a row naming its columns
 };
 QString createHTML(const QString &title, const QList<ListViewItem> &rows, bool showColors,
                    qint64 timeBetween, const PagePlan &pagePlan);

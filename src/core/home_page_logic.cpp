@@ -102,6 +102,7 @@ HomePageManager::HomePageManager()
 
 HomePageManager::HomePageManager(GlobalDataManager &globalData)
     : m_globalData(globalData),
+      m_rowsLibrary(globalData.getAllSongs()),
       m_document(std::make_unique<SetlistDocument>(globalData.settings))
 {
     m_document->setSourceFolder(globalData.currentSourcePath);
@@ -140,21 +141,23 @@ void HomePageManager::loadSource(const QString &listName)
         }
     }
 
-    if (m_filterApplied) {
-        // The text and the switch stay; they filter the new list.
-        releaseInBackground(std::exchange(m_allSourceItems, std::move(rows)));
-        releaseInBackground(std::exchange(sourceItems, {}));
-        m_allSearchTexts.clear();
-        m_shownRows.clear();
-    } else {
-        releaseInBackground(std::exchange(sourceItems, std::move(rows)));
-    }
-    if (m_filterApplied) {
-        markUsed(m_allSourceItems);
-        applyFilter();
-    } else {
-        markUsed(sourceItems);
-    }
+    showRows(std::move(rows), name, kind);
+}
+
+void HomePageManager::showRows(QList<ListViewItem> rows, const QString &name, int kind)
+{
+    // Every row of the old list goes, also those that the search or "Hide used songs" kept out
+    // of view; the text and the switch stay as they are and filter the new rows.
+    if (m_filterApplied)
+        releaseInBackground(std::exchange(m_allSourceItems, {}));
+    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
+    m_rowsLibrary = m_globalData.getAllSongs();
+    m_allSearchTexts.clear();
+    m_shownRows.clear();
+    m_filteredWords.clear();
+    m_filterApplied = false;
+    markUsed(sourceItems);
+    applyFilter();
     sourceListName = name;
     sourceListKind = kind;
     sortOrder = Sort::original;
@@ -176,11 +179,7 @@ QList<ListViewItem> HomePageManager::rowsOf(const QList<SetlistItemPtr> &songs)
 
 void HomePageManager::showAllSongs(QList<ListViewItem> rows)
 {
-    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
-    checkUsed();
-    sourceListName.clear();
-    sourceListKind = 0;
-    sortOrder = Sort::original;
+    showRows(std::move(rows), QString(), 0);
 }
 
 QList<SelectorItem> HomePageManager::getSelectorList() const
@@ -450,6 +449,10 @@ void HomePageManager::addSelectedToList()
 
 void HomePageManager::insertSelectedAt(int position)
 {
+    // Between a load taking the library and the list showing its rows, the rows shown are of
+    // the library before, maybe of another folder: none of them may go into this setlist.
+    if (m_rowsLibrary.lock() != m_globalData.getAllSongs())
+        return;
     QList<SetlistItemPtr> added;
     for (ListViewItem &row : sourceItems) {
         if (row.selected) {

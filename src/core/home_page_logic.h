@@ -162,6 +162,8 @@ private:
     void followSourceFolder();
     // The content a dialog gives back for a divider or instruction row, with its plan as it is.
     EntryContent contentAt(int index) const;
+    // Replaces the rows of the source list by those of a load, filtered as the list is now.
+    void showRows(QList<ListViewItem> rows, const QString &name, int kind);
     // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
     // narrowing looks only at the rows shown now, when nothing hidden can come back.
     void applyFilter(bool narrowing = false);
@@ -181,6 +183,7 @@ private:
     QList<ListViewItem> m_allSourceItems; // every row of the list while the filter is applied
     SearchTexts m_allSearchTexts;         // beside m_allSourceItems, empty until words are typed
     QList<qsizetype> m_shownRows;         // the row of m_allSourceItems behind each sourceItems row
+    std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made
     QStringList m_filteredWords;          // the words that made sourceItems
 
     std::unique_ptr<SetlistDocument> m_document;

@@ -44,8 +44,6 @@ SetlistDocument::SetlistDocument(const Settings &settings, QObject *parent)
 {
 }
 
-SetlistDocument::~SetlistDocument() = default;
-
 QList<SetlistItemPtr> SetlistDocument::items() const
 {
     QList<SetlistItemPtr> items;
@@ -339,20 +337,20 @@ bool SetlistDocument::markSaved(const QString &name)
 
 bool SetlistDocument::undo()
 {
-    if (!m_history.canUndo())
-        return false;
-    edit(Mark::AsApplied, Step::None, [&](const SetlistState &current) {
-        show(m_history.undo(current));
-    });
-    return true;
+    return stepThroughHistory(true);
 }
 
 bool SetlistDocument::redo()
 {
-    if (!m_history.canRedo())
+    return stepThroughHistory(false);
+}
+
+bool SetlistDocument::stepThroughHistory(bool back)
+{
+    if (back ? !m_history.canUndo() : !m_history.canRedo())
         return false;
     edit(Mark::AsApplied, Step::None, [&](const SetlistState &current) {
-        show(m_history.redo(current));
+        show(back ? m_history.undo(current) : m_history.redo(current));
     });
     return true;
 }

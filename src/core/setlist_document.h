@@ -52,7 +52,6 @@ public:
     // The figures follow the settings' time between songs and numbering rule; call
     // refreshFigures() after they change.
     explicit SetlistDocument(const Settings &settings, QObject *parent = nullptr);
-    ~SetlistDocument() override;
 
     const QList<ListViewItem> &rows() const { return m_rows; }
     QList<SetlistItemPtr> items() const;
@@ -131,6 +130,7 @@ private:
     // The one gate of every edit; apply gets the state before and changes the setlist.
     template<typename Apply>
     bool edit(Mark mark, Step step, Apply &&apply);
+    bool stepThroughHistory(bool back); // undo, or redo
     SetlistState state() const;
     bool sameContent(const SetlistState &state) const; // rows, texts, name and plan
     void show(const SetlistState &state);

@@ -12,8 +12,8 @@ namespace quillory {
 struct ListViewItem;
 
 enum class PdfLayout {
-    Stage, // number, title and key in large type, a page per section
-    Band,  // the full table of the printed page, with clock times
+    Stage, // number, title and key in large type and the cues between, a page per section
+    Band,  // every column of the printed page under their names, with clock times
 };
 
 // What goes into a PDF of the setlist; the same values the printed page uses.
@@ -24,6 +24,7 @@ struct PdfSetlist
     bool showColors = true;
     qint64 timeBetween = 0;
     SetPlan plan;
+    bool showKeys = false; // the Key column, as the printed page has it
 };
 
 // The PDF document's bytes, made with Qt's PDF writer; empty when it could not be made.

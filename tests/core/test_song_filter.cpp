@@ -63,6 +63,9 @@ private Q_SLOTS:
     void selectionFollowsTheShownRows();
     void hideUsedFollowsTheSetlist();
     void aNewLoadIsSearchedAnew();
+    void everyLoadIsFilteredAsTheListStands_data();
+    void everyLoadIsFilteredAsTheListStands();
+    void rowsOfAnEarlierLibraryAreNeverAdded();
     void countLine_data();
     void countLine();
 
@@ -404,6 +407,109 @@ void TestSongFilter::aNewLoadIsSearchedAnew()
     m_manager->loadSourceAll();
     m_manager->setSourceFilterText("hymns");
     QCOMPARE(m_manager->getSourceTitles(), QStringList{"Psalm"});
+}
+
+void TestSongFilter::everyLoadIsFilteredAsTheListStands_data()
+{
+    QTest::addColumn<QString>("load"); // how the new library comes into the list
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hideUsed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("count");
+
+    // The new library: Grace Road, Paper Moon (the file of Blue Moon, which is in the setlist)
+    // and Psalm, the only song of the book Hymns.
+    for (const char *load : {"all songs made beforehand", "all songs", "a book"}) {
+        const bool book = QString(load) == "a book";
+        const QString name = QString(load) + ", ";
+        QTest::newRow(qPrintable(name + "text")) << load << "ps" << false << QStringList{"Psalm"}
+                                                 << (book ? "1 of 1 song" : "1 of 3 songs");
+        QTest::newRow(qPrintable(name + "text of the old songs only"))
+            << load << "lighthouse" << false << QStringList()
+            << (book ? "0 of 1 song" : "0 of 3 songs");
+        QTest::newRow(qPrintable(name + "hide used"))
+            << load << "" << true
+            << (book ? QStringList{"Psalm"} : QStringList{"Grace Road", "Psalm"})
+            << (book ? "1 of 1 song" : "2 of 3 songs");
+        QTest::newRow(qPrintable(name + "text and hide used"))
+            << load << "moon" << true << QStringList() << (book ? "0 of 1 song" : "0 of 3 songs");
+        QTest::newRow(qPrintable(name + "neither"))
+            << load << "" << false
+            << (book ? QStringList{"Psalm"} : QStringList{"Grace Road", "Paper Moon", "Psalm"})
+            << (book ? "1 of 1 song" : "3 of 3 songs");
+    }
+}
+
+// Whatever the search text and "Hide used songs" hid of the list before, a load shows the rows of
+// the new library as the text and the switch stand, and nothing of the old one comes back.
+void TestSongFilter::everyLoadIsFilteredAsTheListStands()
+{
+    QFETCH(QString, load);
+    QFETCH(QString, text);
+    QFETCH(bool, hideUsed);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, count);
+
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->addSelectedToList();
+    m_manager->setSourceFilterText(text);
+    m_manager->setHideUsed(hideUsed);
+    if (!m_manager->sourceItems.isEmpty())
+        m_manager->sourceSelect(0);
+
+    auto next = std::make_shared<Source>();
+    const SetlistItemPtr psalm = SetlistItem::song("psalm.cho", "Psalm", "", "", 0, 0, 0);
+    next->addSong(SetlistItem::song("road.cho", "Grace Road", "Ella", "", 0, 0, 0));
+    next->addSong(SetlistItem::song("moon.cho", "Paper Moon", "Nat", "", 0, 0, 0));
+    next->addSong(psalm);
+    next->addToBook("Hymns", psalm);
+    next->sortByTitle();
+    m_global->dataLayer.installSource(next);
+    if (load == "all songs made beforehand")
+        m_manager->showAllSongs(HomePageManager::rowsOf(next->allSongs->items));
+    else if (load == "all songs")
+        m_manager->loadSourceAll();
+    else
+        m_manager->loadSource("Book\\Hymns");
+
+    QCOMPARE(m_manager->getSourceTitles(), shown);
+    QCOMPARE(m_manager->sourceCountText(), count);
+    QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList());
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems))
+        QVERIFY(next->allSongs->items.contains(row.item));
+
+    // Taking the text and the switch away brings back the new library's rows, all of them.
+    m_manager->setSourceFilterText(QString());
+    m_manager->setHideUsed(false);
+    QVERIFY(!m_manager->sourceFiltered());
+    const bool book = load == "a book";
+    const QStringList all{"Grace Road", "Paper Moon", "Psalm"};
+    QCOMPARE(m_manager->getSourceTitles(), book ? QStringList{"Psalm"} : all);
+    QStringList used;
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems)) {
+        if (row.used)
+            used.append(row.item->title);
+    }
+    QCOMPARE(used, book ? QStringList() : QStringList{"Paper Moon"});
+}
+
+// A load takes the library first and shows its rows after: until then the rows on screen are of
+// the library before, maybe of another folder, and none of them goes into the setlist.
+void TestSongFilter::rowsOfAnEarlierLibraryAreNeverAdded()
+{
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    auto next = std::make_shared<Source>();
+    next->addSong(SetlistItem::song("psalm.cho", "Psalm", "", "", 0, 0, 0));
+    m_global->dataLayer.installSource(next);
+
+    m_manager->addSelectedToList();
+    m_manager->insertSelectedAt(0);
+    QVERIFY(m_manager->setlistItems().isEmpty());
+
+    m_manager->loadSourceAll();
+    m_manager->sourceSelect(0);
+    m_manager->addSelectedToList();
+    QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Psalm"});
 }
 
 void TestSongFilter::countLine_data()

@@ -2,6 +2,7 @@
 
 #include "core/save_file.h"
 #include "core/setlist_export.h"
+#include "pdf_text.h"
 #include "pages/home_page/energy_curve_view.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/setlist_panel.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -383,6 +385,24 @@ private Q_SLOTS:
                  (QStringList{"PDF for the stage", "PDF for the band", "CSV for the sound engineer",
                               "Plain text for a message"}));
         QVERIFY(!alert());
+    }
+
+    // The band's PDF has the printed page's Key column whenever the library has keys.
+    void bandPdfCarriesTheKeys()
+    {
+        f.addToSetlist({0, 1});
+        const SetlistItemPtr song = f.hpm->setlistItems()[1].item;
+        song->key = QStringLiteral("F#m");
+        const auto restore = qScopeGuard([song] { song->key.clear(); });
+        QTemporaryDir out;
+        const QString path = out.filePath("band.pdf");
+        exportAs(ExportFormat::BandPdf, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = poppler("pdftotext", file.readAll(), {"-layout"});
+        QVERIFY2(text.contains(QRegularExpression("# +Title +Artist +Duration +Tempo +Energy +Key\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Bravo.* F#m\n")), qPrintable(text));
     }
 
 private:

@@ -5,9 +5,11 @@
 #include "pages/home_page/folder_note.h"
 #include "pages/settings_page/settings_page.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -130,6 +132,108 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->setlistItems().size(), expectedSetlistRows);
         QCOMPARE(f.hpm->setlistName(), expectedSetlistRows ? QStringLiteral("Kept") : QString());
         QCOMPARE(f.page->sourceAnchor(), -1);
+    }
+
+    void filteredListFollowsEveryLoad_data()
+    {
+        QTest::addColumn<QString>("load"); // "start", "refresh", a source switched to, or one
+                                           // switched to while "typed" is typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("hideUsed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("count");
+
+        // "Test" is read with a ninth song, India; the setlist holds Alpha Song and Bravo.
+        QTest::newRow("start with a search")
+            << "start"
+            << "golf"
+            << "" << false << QStringList{"Golf"} << "1 of 9 songs";
+        QTest::newRow("refresh with a search")
+            << "refresh"
+            << "india"
+            << "" << false << QStringList{"India"} << "1 of 9 songs";
+        QTest::newRow("refresh with Hide used songs")
+            << "refresh"
+            << ""
+            << "" << true
+            << QStringList{"Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India"}
+            << "7 of 9 songs";
+        QTest::newRow("switch with a search")
+            << "Other"
+            << "o"
+            << "" << false << QStringList{"Oscar"} << "1 of 2 songs";
+        QTest::newRow("switch with Hide used songs")
+            << "Other"
+            << ""
+            << "" << true << QStringList{"Oscar", "Papa"} << "2 of 2 songs";
+        QTest::newRow("switch overtaken by typing")
+            << "Other"
+            << ""
+            << "pa" << false << QStringList{"Papa"} << "1 of 2 songs";
+    }
+
+    // The search text and "Hide used songs" stay through every load and filter the songs it
+    // brings; the count line counts the list on screen, and no song of the library before is
+    // shown or added.
+    void filteredListFollowsEveryLoad()
+    {
+        QFETCH(QString, load);
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(bool, hideUsed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, count);
+
+        QLineEdit *search = f.page->sourcePanel()->searchField();
+        QCheckBox *hide = f.page->sourcePanel()->hideUsedSwitch();
+        const auto unfilter = qScopeGuard([search, hide] {
+            search->clear();
+            hide->setChecked(false);
+        });
+        f.writeSongFile(QStringLiteral("india.cho"), "{title: India}\n");
+        f.addToSetlist({0, 1});
+        f.prompts().setNextSaveChanges(SaveChanges::Discard);
+        QTest::keyClicks(search, text);
+        hide->setChecked(hideUsed);
+
+        auto gate = std::make_shared<Gate>();
+        gate->folder = f.other.path();
+        gate->open.store(typed.isEmpty());
+        const auto release = qScopeGuard([gate] {
+            gate->open.store(true);
+        });
+        GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
+            while (path == gate->folder && !gate->open.load())
+                QThread::msleep(2);
+            return readSource(path);
+        });
+        QFuture<void> loaded = load == u"start" ? f.page->loadActiveSource()
+            : load == u"refresh"                ? f.page->refreshSource()
+                                                : f.page->switchSource(load);
+        QTest::keyClicks(search, typed);
+        gate->open.store(true);
+        QVERIFY(FlowsFixture::waitForLoad(loaded));
+
+        QCOMPARE(f.titles(f.hpm->sourceItems), shown);
+        QCOMPARE(f.sourceList()->model()->rowCount(), shown.size());
+        auto *countLine = f.page->findChild<QLabel *>(QStringLiteral("sourceCount"));
+        QVERIFY(countLine->isVisible());
+        QCOMPARE(countLine->text(), count);
+        const QList<SetlistItemPtr> &library = f.gdm->getAllSongs()->items;
+        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
+            QVERIFY(library.contains(row.item));
+        if (!shown.isEmpty()) {
+            f.doubleClick(f.sourceList(), 0);
+            QVERIFY(library.contains(f.hpm->setlistItems().last().item));
+        }
+
+        search->clear();
+        hide->setChecked(false);
+        QVERIFY(!countLine->isVisible());
+        QCOMPARE(f.hpm->sourceItems.size(), library.size());
+        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
+            QVERIFY(library.contains(row.item));
     }
 
     void skippedFilesAreToldOnce_data()

@@ -8,6 +8,10 @@
 #include "platform/alert_bar.h"
 #include "platform/pdf_export.h"
 #include "platform/prompts.h"
+#include "core/global_data.h"
+#include "core/musical_key.h"
+#include "core/save_file.h"
+#include "core/setlist_export.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,7 +117,8 @@ void MyHomePage::onExportButtonClick()
     case ExportFormat::StagePdf:
     case ExportFormat::BandPdf: {
         const PdfSetlist setlist{title, m_hpm.setlistItems(), m_gdm.showColors,
-                                 m_gdm.settings.timeBetween, m_hpm.plan()};
+                                 m_gdm.settings.timeBetween, m_hpm.plan(),
+                                 anySongHasKey(*m_gdm.getAllSongs())};
         bytes = setlistPdf(setlist,
                            format == ExportFormat::StagePdf ? PdfLayout::Stage : PdfLayout::Band,
                            paperSizeFor(QLocale::system()));
