@@ -49,7 +49,7 @@ private Q_SLOTS:
     void changedMarkFollowsTheSavedState();
     void undoingSaveAsGivesTheOldName();
     void undoingLoadBringsBackUnsavedChanges();
-    void editedTextComesBackInTheSharedEntry();
+    void editedTextComesBackInTheRows();
     void noStepWithoutAChange();
     void historyBelongsToTheSource();
     void statesShareTheSongs();
@@ -258,17 +258,23 @@ void TestSetlistHistory::undoingLoadBringsBackUnsavedChanges()
     QVERIFY(m_manager->modified());
 }
 
-void TestSetlistHistory::editedTextComesBackInTheSharedEntry()
+// An edited text is in the working setlist only: undo and redo bring it back in the rows, and
+// the library's setlist keeps its file's text until a save.
+void TestSetlistHistory::editedTextComesBackInTheRows()
 {
     run("load:Gig");
     run("edit:1:Encore");
-    QCOMPARE(m_gigDivider->title, QString("Encore"));
+    const auto divider = [this] { return m_manager->setlistItems()[1].item; };
+    QCOMPARE(divider()->title, QString("Encore"));
+    QCOMPARE(m_gigDivider->title, QString("Set 1"));
     QVERIFY(m_manager->undo());
+    QCOMPARE(divider()->title, QString("Set 1"));
+    QCOMPARE(divider()->details(), QString("Capo 2\n"));
+    QVERIFY(m_manager->redo());
+    QCOMPARE(divider()->title, QString("Encore"));
+    QCOMPARE(divider()->details(), QString());
     QCOMPARE(m_gigDivider->title, QString("Set 1"));
     QCOMPARE(m_gigDivider->details(), QString("Capo 2\n"));
-    QVERIFY(m_manager->redo());
-    QCOMPARE(m_gigDivider->title, QString("Encore"));
-    QCOMPARE(m_gigDivider->details(), QString());
 }
 
 void TestSetlistHistory::noStepWithoutAChange()
