@@ -2,10 +2,10 @@
 
 #include "core/save_file.h"
 #include "core/setlist_export.h"
-#include "pdf_text.h"
 #include "pages/home_page/energy_curve_view.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/setlist_panel.h"
+#include "pdf_text.h"
 #include "platform/alert_bar.h"
 
 #include <QLabel>
@@ -203,9 +203,48 @@ private Q_SLOTS:
         f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 0, 0});
         f.page->editNonSong(1);
         QCOMPARE(f.prompts().nonSongRequests().last().dialogTitle, QStringLiteral("Edit Divider"));
-        QCOMPARE(divider.breakLength(), 0);
+        QCOMPARE(f.hpm->setlistItems()[1].item->breakLength(), 0);
         QCOMPARE(cells(1)[2], QStringLiteral("1 songs"));
         QCOMPARE(cells(2).last(), QStringLiteral("20:03"));
+    }
+
+    // The start time is part of the setlist: Undo puts the field and the clock times back.
+    void undoPutsTheStartFieldBack()
+    {
+        f.addToSetlist({0, 1});
+        type("startTimeField", "20:00");
+        type("startTimeField", "21:00");
+        QCOMPARE(cells(0).last(), QStringLiteral("21:00"));
+        auto *undoButton = f.page->findChild<QToolButton *>(QStringLiteral("undoButton"));
+
+        QTest::mouseClick(undoButton, Qt::LeftButton);
+        QCOMPARE(field("startTimeField")->text(), QStringLiteral("20:00"));
+        QCOMPARE(cells(0).last(), QStringLiteral("20:00"));
+        QTest::mouseClick(undoButton, Qt::LeftButton);
+        QCOMPARE(field("startTimeField")->text(), QString());
+        QCOMPARE(f.hpm->plan().startTime, std::nullopt);
+    }
+
+    // What the divider dialog gives back, texts and plan, is one step to undo.
+    void dividerDialogIsOneUndoStep()
+    {
+        f.addToSetlist({0, 1});
+        f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 600, 0});
+        f.page->addNonSong(1, true);
+        f.prompts().setNextNonSong(
+            NonSongContent{QStringLiteral("Late set"), QStringLiteral("Capo 2\n"), 900, 2700});
+        f.page->editNonSong(1);
+        QCOMPARE(f.hpm->setlistItems()[1].item->title, QStringLiteral("Late set"));
+        QCOMPARE(f.hpm->setlistItems()[1].item->breakLength(), 900);
+
+        f.page->undo();
+        const SetlistItem &divider = *f.hpm->setlistItems()[1].item;
+        QCOMPARE(divider.title, QStringLiteral("Set 2"));
+        QCOMPARE(divider.breakLength(), 600);
+        QCOMPARE(divider.target(), 0);
+        QVERIFY(cells(1)[2].contains(QStringLiteral("break 10:00")));
+        f.page->undo(); // the divider goes, with its plan, in one step
+        QCOMPARE(f.hpm->setlistItems().size(), 2);
     }
 
     void energyCurveFollowsEdits()
@@ -393,15 +432,18 @@ private Q_SLOTS:
         f.addToSetlist({0, 1});
         const SetlistItemPtr song = f.hpm->setlistItems()[1].item;
         song->key = QStringLiteral("F#m");
-        const auto restore = qScopeGuard([song] { song->key.clear(); });
+        const auto restore = qScopeGuard([song] {
+            song->key.clear();
+        });
         QTemporaryDir out;
         const QString path = out.filePath("band.pdf");
         exportAs(ExportFormat::BandPdf, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = poppler("pdftotext", file.readAll(), {"-layout"});
-        QVERIFY2(text.contains(QRegularExpression("# +Title +Artist +Duration +Tempo +Energy +Key\n")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QRegularExpression("# +Title +Artist +Duration +Tempo +Energy +Key\n")),
+            qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression("Bravo.* F#m\n")), qPrintable(text));
     }
 

@@ -18,12 +18,14 @@
 #include "platform/theme.h"
 #include "platform/user_text.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -189,9 +191,7 @@ void MyHomePage::connectPanels()
     connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
     connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::planEdited, this, [this] {
-        build(SetlistRows);
-    });
+    connect(&m_hpm.document(), &SetlistDocument::changed, this, &MyHomePage::setlistRowsChanged);
 }
 
 void MyHomePage::build(Changes changes)
@@ -219,7 +219,9 @@ void MyHomePage::build(Changes changes)
     else
         m_setlistPanel->model()->marksChanged();
     m_setlistPanel->updateTotals();
-    setFocus();
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused) || !qobject_cast<const QLineEdit *>(focused))
+        setFocus();
 }
 
 void MyHomePage::showEvent(QShowEvent *event)

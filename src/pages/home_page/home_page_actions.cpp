@@ -61,14 +61,11 @@ void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers mod
 void MyHomePage::addSelectedToList()
 {
     m_hpm.addSelectedToList();
-    calcSetlistWidths();
-    build(SetlistRows);
 }
 
 void MyHomePage::removeSelected()
 {
     m_hpm.removeSelectedFromList();
-    setlistRowsChanged();
 }
 
 void MyHomePage::setlistRowsChanged()
@@ -93,7 +90,6 @@ void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers
         m_hpm.songUnselectAll();
         m_hpm.songSelect(index);
         m_hpm.removeSelectedFromList();
-        setlistRowsChanged();
         return;
     }
     if (!m_hpm.setlistItems()[index].item->isSong())
@@ -159,7 +155,6 @@ void MyHomePage::onDragAndDrop(int oldIndex, int newPosition)
         return;
     }
     m_hpm.moveItem(oldIndex, newPosition);
-    build(SetlistRows);
 }
 
 void MyHomePage::onColumnClicked(Sort sort)
@@ -209,11 +204,12 @@ void MyHomePage::addNonSong(int index, bool isDivider)
     setFocus();
     if (!answer || index > m_hpm.setlistItems().size())
         return;
-    m_hpm.addNonSong(index, answer->title, answer->details, isDivider);
-    if (isDivider && !answer->title.isEmpty())
-        m_hpm.updateSectionPlan(index, answer->breakLength, answer->target);
+    // The entry comes with its plan: one step to undo.
     m_hpm.songUnselectAll();
-    setlistRowsChanged();
+    m_hpm.document().insertEntry(
+        index, isDivider,
+        EntryContent{answer->title, answer->details, answer->breakLength, answer->target});
+    build(SetlistRows);
 }
 
 void MyHomePage::editNonSong(int index)
@@ -234,10 +230,10 @@ void MyHomePage::editNonSong(int index)
     const bool sameRow
         = index < m_hpm.setlistItems().size() && m_hpm.setlistItems()[index].item == item;
     if (answer && sameRow) {
-        m_hpm.updateEntry(index, answer->title, answer->details);
-        if (item->isDivider)
-            m_hpm.updateSectionPlan(index, answer->breakLength, answer->target);
-        calcSetlistWidths();
+        // The texts and the plan together: one step to undo.
+        m_hpm.document().editEntry(
+            index,
+            EntryContent{answer->title, answer->details, answer->breakLength, answer->target});
     }
     m_hpm.songUnselectAll();
     m_setlistAnchor = -1;

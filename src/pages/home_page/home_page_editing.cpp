@@ -85,29 +85,24 @@ void MyHomePage::onSongsDropped(int gap)
     if (gap < 0 || gap > m_hpm.setlistItems().size())
         return;
     m_hpm.insertSelectedAt(gap);
-    calcSetlistWidths();
-    build(SetlistRows);
 }
 
 void MyHomePage::undo()
 {
-    if (m_hpm.undo())
-        setlistRowsChanged();
+    m_hpm.undo();
 }
 
 void MyHomePage::redo()
 {
-    if (m_hpm.redo())
-        setlistRowsChanged();
+    m_hpm.redo();
 }
 
 bool MyHomePage::mayDropSetlistChanges()
 {
     if (!m_hpm.hasUnsavedWork())
         return true;
-    const QString name
-        = m_hpm.setlistName().isEmpty() ? QStringLiteral("New Setlist") : m_hpm.setlistName();
-    const SaveChanges answer = Prompts::instance().askSaveChanges(name, this);
+    const SaveChanges answer
+        = Prompts::instance().askSaveChanges(m_hpm.document().displayName(), this);
     setFocus();
     switch (answer) {
     case SaveChanges::Discard:
@@ -135,7 +130,6 @@ void MyHomePage::offerRecovery()
         return;
     }
     m_hpm.restoreRecovered(*kept);
-    setlistRowsChanged();
 }
 
 } // namespace quillory

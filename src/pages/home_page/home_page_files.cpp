@@ -45,8 +45,6 @@ void MyHomePage::onClearButtonClick()
     if (!mayDropSetlistChanges())
         return;
     m_hpm.clearSetlist();
-    m_hpm.checkUsed();
-    setlistRowsChanged();
 }
 
 void MyHomePage::onLoadButtonClick()
@@ -67,7 +65,6 @@ void MyHomePage::onLoadButtonClick()
 void MyHomePage::loadSetlist(const QString &name)
 {
     m_hpm.loadSetlist(name);
-    setlistRowsChanged();
 }
 
 void MyHomePage::onSaveButtonClick()
