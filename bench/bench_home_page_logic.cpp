@@ -1,7 +1,7 @@
 // The home screen's list operations on large libraries. Each benchmark times the operation and a
 // floor in the same iteration and reports op_ms, floor_ms and their ratio.
-#include "core/home_page_logic.h"
 #include "core/global_data.h"
+#include "core/home_page_logic.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,10 +37,9 @@ QList<ListViewItem> makeRows(int count, unsigned seed)
         for (int c = 0; c < 12; ++c)
             title.append(QChar((c == 0 && i % 3 == 0 ? 'A' : 'a') + word(random)));
         title.append(QString::number(i));
-        rows.append(ListViewItem(SetlistItem::song(QStringLiteral("song %1.cho").arg(i), title,
-                                                   QStringLiteral("Artist %1").arg(i % 500),
-                                                   QString(), 120 + i % 240, 60 + i % 120,
-                                                   i % 11)));
+        rows.append(ListViewItem(SetlistItem::song(
+            QStringLiteral("song %1.cho").arg(i), title, QStringLiteral("Artist %1").arg(i % 500),
+            QString(), 120 + i % 240, 60 + i % 120, i % 11)));
     }
     return rows;
 }
@@ -60,15 +59,17 @@ void BM_checkUsed(benchmark::State &state)
     GlobalDataManager global;
     HomePageManager manager(global);
     manager.sourceItems = makeRows(sourceRows, 1);
+    QList<SetlistItemPtr> setlist;
     for (int i = 0; i < setlistRows; ++i)
-        manager.setlistItems.append(ListViewItem(manager.sourceItems[i * 97].item));
+        setlist.append(manager.sourceItems[i * 97].item);
+    manager.restoreSetlist(setlist, QString(), false);
 
     double opSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         qsizetype touched = 0;
-        for (const ListViewItem &row : std::as_const(manager.setlistItems))
+        for (const ListViewItem &row : std::as_const(manager.setlistItems()))
             touched += row.item->fileName.size();
         for (ListViewItem &row : manager.sourceItems) {
             touched += row.item->fileName.size();
@@ -131,21 +132,24 @@ void BM_updateSetlistContent(benchmark::State &state)
     global.settings.timeBetween = 30;
     HomePageManager manager(global);
     const QList<ListViewItem> songs = makeRows(editedRows, 3);
+    QList<SetlistItemPtr> setlist;
     for (int i = 0; i < editedRows; ++i) {
         if (i % 20 == 0)
-            manager.setlistItems.append(ListViewItem(SetlistItem::divider(QStringLiteral("Set"))));
+            setlist.append(SetlistItem::divider(QStringLiteral("Set")));
         else if (i % 50 == 1)
-            manager.setlistItems.append(ListViewItem(SetlistItem::instruction(QStringLiteral("Talk"))));
+            setlist.append(SetlistItem::instruction(QStringLiteral("Talk")));
         else
-            manager.setlistItems.append(ListViewItem(songs[i].item));
+            setlist.append(songs[i].item);
     }
+    manager.restoreSetlist(setlist, QString(), false);
+    QList<ListViewItem> floorRows = manager.setlistItems();
 
     double opSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         qint64 sum = 0;
-        for (ListViewItem &row : manager.setlistItems) {
+        for (ListViewItem &row : floorRows) {
             sum += row.item->duration + row.item->energy;
             row.editFacts().sectionDuration = sum;
         }
@@ -157,7 +161,7 @@ void BM_updateSetlistContent(benchmark::State &state)
         const double elapsed = secondsSince(start);
         opSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        benchmark::DoNotOptimize(manager.runningTime);
+        benchmark::DoNotOptimize(manager.runningTime());
     }
     reportRatio(state, opSeconds, floorSeconds);
 }

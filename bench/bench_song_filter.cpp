@@ -159,7 +159,7 @@ void BM_undoRedo(benchmark::State &state)
     manager.moveItem(0, editedRows);
 
     QList<SetlistItemPtr> items;
-    for (const ListViewItem &row : std::as_const(manager.setlistItems))
+    for (const ListViewItem &row : std::as_const(manager.setlistItems()))
         items.append(row.item);
     timeUndoRedo(state, manager, items);
 }

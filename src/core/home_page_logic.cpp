@@ -95,13 +95,24 @@ bool energyGreater(const ListViewItem &a, const ListViewItem &b)
 
 } // namespace
 
-HomePageManager::HomePageManager() : HomePageManager(getService<GlobalDataManager>()) {}
+HomePageManager::HomePageManager()
+    : HomePageManager(getService<GlobalDataManager>())
+{
+}
 
 HomePageManager::HomePageManager(GlobalDataManager &globalData)
     : m_globalData(globalData),
-      m_rowsLibrary(globalData.getAllSongs())
+      m_rowsLibrary(globalData.getAllSongs()),
+      m_document(std::make_unique<SetlistDocument>(globalData.settings))
 {
+    m_document->setSourceFolder(globalData.currentSourcePath);
+    // The used marks follow every change of the setlist, whoever made it.
+    QObject::connect(m_document.get(), &SetlistDocument::changed, m_document.get(), [this] {
+        checkUsed();
+    });
 }
+
+HomePageManager::~HomePageManager() = default;
 
 // ---- Source list ----
 
@@ -255,21 +266,21 @@ void HomePageManager::markUsed(QList<ListViewItem> &rows) const
     // A source row is compared by name only when the filter of the setlist's name hashes lets it
     // through: one bit test per row for the many songs that are not in the setlist.
     QSet<QString> inSetlist;
-    inSetlist.reserve(setlistItems.size());
+    inSetlist.reserve(setlistItems().size());
     size_t bitCount = 64;
-    while (bitCount < size_t(setlistItems.size()) * 64)
+    while (bitCount < size_t(setlistItems().size()) * 64)
         bitCount *= 2;
     const size_t mask = bitCount - 1;
     std::vector<quint64> filter(bitCount / 64);
-    for (const ListViewItem &row : std::as_const(setlistItems)) {
+    for (const ListViewItem &row : setlistItems()) {
         inSetlist.insert(row.item->fileName);
         const size_t bit = row.fileNameHash & mask;
         filter[bit / 64] |= quint64(1) << (bit % 64);
     }
     for (ListViewItem &row : rows) {
         const size_t bit = row.fileNameHash & mask;
-        row.used = (filter[bit / 64] >> (bit % 64) & 1) != 0
-            && inSetlist.contains(row.item->fileName);
+        row.used
+            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName);
     }
 }
 
@@ -325,8 +336,8 @@ QString HomePageManager::sourceCountText() const
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const qsizetype total = sourceTotalCount();
     return english.toString(qint64(sourceItems.size())) + QStringLiteral(" of ")
-           + english.toString(qint64(total))
-           + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
+        + english.toString(qint64(total))
+        + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
 }
 
 void HomePageManager::takeSelectionBack()
@@ -426,9 +437,14 @@ void HomePageManager::applyFilter(bool narrowing)
 
 // ---- Setlist ----
 
+void HomePageManager::followSourceFolder()
+{
+    m_document->setSourceFolder(m_globalData.currentSourcePath);
+}
+
 void HomePageManager::addSelectedToList()
 {
-    insertSelectedAt(int(setlistItems.size()));
+    insertSelectedAt(int(setlistItems().size()));
 }
 
 void HomePageManager::insertSelectedAt(int position)
@@ -437,192 +453,90 @@ void HomePageManager::insertSelectedAt(int position)
     // the library before, maybe of another folder: none of them may go into this setlist.
     if (m_rowsLibrary.lock() != m_globalData.getAllSongs())
         return;
-    SetlistState before = currentState();
-    QList<ListViewItem> added;
+    QList<SetlistItemPtr> added;
     for (ListViewItem &row : sourceItems) {
         if (row.selected) {
-            added.append(ListViewItem(row.item));
+            added.append(row.item);
             row.selected = false;
         }
     }
-    const qsizetype at = std::clamp<qsizetype>(position, 0, setlistItems.size());
-    if (at == setlistItems.size()) {
-        setlistItems.append(added);
-    } else if (!added.isEmpty()) {
-        QList<ListViewItem> rows;
-        rows.reserve(setlistItems.size() + added.size());
-        rows.append(setlistItems.first(at));
-        rows.append(added);
-        rows.append(setlistItems.sliced(at));
-        setlistItems = std::move(rows);
-    }
-    checkUsed();
-    updateSetlistContent();
-    markChangedFrom(std::move(before));
+    followSourceFolder();
+    m_document->insertSongs(position, added);
 }
 
 void HomePageManager::removeSelectedFromList()
 {
-    SetlistState before = currentState();
-    setlistItems.removeIf([](const ListViewItem &row) { return row.selected; });
-    checkUsed();
-    updateSetlistContent();
-    markChangedFrom(std::move(before));
+    followSourceFolder();
+    m_document->removeSelected();
 }
 
 void HomePageManager::moveItem(int oldIndex, int newPosition)
 {
-    SetlistState before = currentState();
     // newPosition is a gap counted before the row is taken out.
-    const int target = oldIndex < newPosition ? newPosition - 1 : newPosition;
-    setlistItems.move(oldIndex, target);
-    updateSetlistContent();
-    markChangedFrom(std::move(before));
+    followSourceFolder();
+    m_document->moveRow(oldIndex, newPosition);
 }
 
 void HomePageManager::updateSetlistContent()
 {
-    const qint64 timeBetween = m_globalData.settings.timeBetween;
-    const bool resetPerSection = m_globalData.settings.resetNumbersPerSection;
+    m_document->refreshFigures();
+}
 
-    songCount = 0;
-    runningTime = 0;
-    netTime = 0;
-    qint64 nextNumber = 1;
-    for (ListViewItem &row : setlistItems) {
-        const SetlistItem &item = *row.item;
-        if (item.isSong()) {
-            row.editFacts().number = nextNumber++;
-            ++songCount;
-            runningTime = addClamped(runningTime, addClamped(item.duration, timeBetween));
-            netTime = addClamped(netTime, item.duration);
-            continue;
-        }
-        if (item.isDivider && resetPerSection)
-            nextNumber = 1;
-    }
-
-    // Walking upwards, each divider collects the songs between itself and the next divider.
-    qint64 sectionSongs = 0;
-    qint64 songsWithEnergy = 0;
-    qint64 energySum = 0;
-    qint64 timeSum = 0;
-    for (auto it = setlistItems.rbegin(); it != setlistItems.rend(); ++it) {
-        ListViewItem &row = *it;
-        const SetlistItem &item = *row.item;
-        if (item.isInstruction && !item.isDivider)
-            continue;
-        if (item.isSong()) {
-            ++sectionSongs;
-            // The average divides by the songs that have an energy above 0 only, so songs
-            // without one do not pull it down.
-            if (item.energy > 0)
-                ++songsWithEnergy;
-            energySum = addClamped(energySum, item.energy);
-            timeSum = addClamped(timeSum, addClamped(item.duration, timeBetween));
-            continue;
-        }
-        row.editFacts().sectionEnergy = songsWithEnergy > 0
-                                ? static_cast<double>(energySum) / static_cast<double>(songsWithEnergy)
-                                : 0.0;
-        row.editFacts().sectionSongCount = sectionSongs;
-        row.editFacts().sectionDuration = timeSum;
-        sectionSongs = 0;
-        songsWithEnergy = 0;
-        energySum = 0;
-        timeSum = 0;
-    }
-
-    // Breaks before sections add to the running time; with a start time each song gets its clock.
-    const Timeline timeline = computeTimeline(setlistItems, timeBetween, plan.startTime);
-    runningTime = timeline.runningTime;
-    for (qsizetype i = 0; i < setlistItems.size(); ++i)
-        setlistItems[i].editFacts().clockTime = timeline.clockTimes[i];
+EntryContent HomePageManager::contentAt(int index) const
+{
+    const SetlistItem &item = *setlistItems().at(index).item;
+    return EntryContent{item.title, item.details(), item.breakLength(), item.target()};
 }
 
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
                                  bool isDivider)
 {
-    if (title.isEmpty())
-        return;
-    SetlistState before = currentState();
-    SetlistItemPtr item = isDivider ? SetlistItem::divider(title, details)
-                                    : SetlistItem::instruction(title, details);
-    setlistItems.insert(index, ListViewItem(std::move(item)));
-    updateSetlistContent();
-    markChangedFrom(std::move(before));
+    followSourceFolder();
+    m_document->insertEntry(index, isDivider, EntryContent{title, details});
 }
 
 void HomePageManager::updateEntry(int index, const QString &title, const QString &details)
 {
-    // The item is shared with the library's setlist, so the new text shows there too.
-    SetlistItem &item = *setlistItems[index].item;
-    if (item.isSong())
+    if (index < 0 || index >= setlistItems().size())
         return;
-    SetlistState before = currentState();
-    item.title = title;
-    item.setDetails(details);
-    markChangedFrom(std::move(before));
+    EntryContent content = contentAt(index);
+    content.title = title;
+    content.details = details;
+    followSourceFolder();
+    m_document->editEntry(index, content);
 }
 
 void HomePageManager::clearSetlist()
 {
-    SetlistState before = currentState();
-    setlistItems.clear();
-    setlistName.clear();
-    songCount = 0;
-    runningTime = 0;
-    netTime = 0;
-    modified = false;
-    plan = {};
-    setlistChanged(std::move(before));
+    followSourceFolder();
+    m_document->clear();
 }
 
 void HomePageManager::loadSetlist(const QString &name)
 {
     const SetlistPtr setlist = m_globalData.getSetlist(name);
-    if (setlist->name.isEmpty())
-        return;
-    SetlistState before = currentState();
-    QList<ListViewItem> rows;
-    rows.reserve(setlist->items.size());
-    for (const SetlistItemPtr &item : setlist->items)
-        rows.append(ListViewItem(item));
-    setlistItems = std::move(rows);
-    setlistName = name;
-    plan = setlist->plan;
-    checkUsed();
-    updateSetlistContent();
-    modified = false;
-    setlistChanged(std::move(before));
+    followSourceFolder();
+    m_document->replace(*setlist);
 }
 
 WriteResult HomePageManager::saveSetlist(const QString &name)
 {
-    const QString target = name.isEmpty() ? setlistName : name;
+    const QString target = name.isEmpty() ? setlistName() : name;
     if (target.isEmpty())
         return WriteResult{WriteResult::NoFolder, QStringLiteral("The setlist has no name.")};
 
-    auto setlist = std::make_shared<Setlist>();
-    setlist->name = target;
-    setlist->plan = plan;
-    setlist->items.reserve(setlistItems.size());
-    for (const ListViewItem &row : std::as_const(setlistItems))
-        setlist->items.append(row.item);
+    const SetlistPtr setlist = m_document->toSetlist(target);
     // Saving replaces the files that the library's setlist of this name was read from.
     if (const SetlistPtr stored = m_globalData.dataLayer.source->findSetlist(target))
         setlist->files = stored->files;
 
-    SetlistState before = currentState();
     const WriteResult result = quillory::saveSetlist(m_globalData.currentSourcePath, *setlist);
     if (result.code == WriteResult::Ok) {
         setlist->files = {setlistFileName(*setlist)};
         m_globalData.saveSetlist(setlist);
-        setlistName = target;
-        modified = false;
         // A new name is a change that can be undone; the file now holds this state.
-        setlistChanged(std::move(before));
-        m_history.markSaved(currentState());
+        followSourceFolder();
+        m_document->markSaved(target);
     }
     // A save that wrote nothing leaves the setlist as it was, its name included: it was not
     // saved under the new name, so the title and the question must not claim it was.
@@ -638,8 +552,8 @@ bool HomePageManager::setlistExists(const QString &name) const
     const QString folder = m_globalData.currentSourcePath;
     if (folder.isEmpty() || !invalidSetlistNameReason(name).isEmpty())
         return false;
-    const QFileInfo file(QDir(folder).filePath(QStringLiteral("Setlists/") + name
-                                               + QStringLiteral(".txt")));
+    const QFileInfo file(
+        QDir(folder).filePath(QStringLiteral("Setlists/") + name + QStringLiteral(".txt")));
     return file.exists() || file.isSymLink();
 }
 
@@ -650,179 +564,105 @@ QStringList HomePageManager::getSetlistNames() const
 
 QString HomePageManager::getSetlistTitle() const
 {
-    if (setlistName.isEmpty())
-        return QStringLiteral("<New Setlist>");
-    if (modified)
-        return setlistName + QStringLiteral(" •");
-    return setlistName;
+    return m_document->title();
 }
 
 bool HomePageManager::songSelect(int index)
 {
-    setlistItems[index].selected = true;
+    m_document->setSelected(index, true);
     return true;
 }
 
 bool HomePageManager::songUnselect(int index)
 {
-    setlistItems[index].selected = false;
+    m_document->setSelected(index, false);
     return false;
 }
 
 void HomePageManager::songSelectBetween(int a, int b)
 {
-    selectBetween(setlistItems, a, b);
+    m_document->selectBetween(a, b);
 }
 
 void HomePageManager::songUnselectAll()
 {
-    unselectAll(setlistItems);
+    m_document->unselectAll();
 }
 
 QStringList HomePageManager::getSetlistTitles() const
 {
-    return titlesOf(setlistItems);
+    return titlesOf(setlistItems());
 }
 
 QStringList HomePageManager::getSetlistArtists() const
 {
-    return artistsOf(setlistItems);
+    return artistsOf(setlistItems());
+}
+
+void HomePageManager::setStartTime(std::optional<qint64> secondsAfterMidnight)
+{
+    followSourceFolder();
+    m_document->setStartTime(secondsAfterMidnight);
+}
+
+void HomePageManager::setSetlistTarget(qint64 seconds)
+{
+    followSourceFolder();
+    m_document->setTarget(seconds);
+}
+
+void HomePageManager::updateSectionPlan(int index, qint64 breakLength, qint64 target)
+{
+    if (index < 0 || index >= setlistItems().size())
+        return;
+    EntryContent content = contentAt(index);
+    content.breakLength = breakLength;
+    content.target = target;
+    followSourceFolder();
+    m_document->editEntry(index, content);
 }
 
 // ---- Undo and redo ----
 
-SetlistState HomePageManager::currentState() const
-{
-    QList<SetlistItemPtr> items;
-    items.reserve(setlistItems.size());
-    for (const ListViewItem &row : setlistItems)
-        items.append(row.item);
-    return SetlistState::of(items, setlistName, modified);
-}
-
-bool HomePageManager::sameAsRows(const SetlistState &state) const
-{
-    if (state.name != setlistName || state.items.size() != setlistItems.size())
-        return false;
-    qsizetype text = 0;
-    for (qsizetype i = 0; i < setlistItems.size(); ++i) {
-        const SetlistItemPtr &item = setlistItems[i].item;
-        if (item != state.items[i])
-            return false;
-        if (item->isSong())
-            continue;
-        const SetlistState::Texts &kept = state.texts[text++];
-        if (kept.title != item->title || kept.details != item->details())
-            return false;
-    }
-    return true;
-}
-
-void HomePageManager::showState(const SetlistState &state)
-{
-    state.restoreTexts();
-    QList<ListViewItem> rows;
-    rows.reserve(state.items.size());
-    for (const SetlistItemPtr &item : state.items)
-        rows.append(ListViewItem(item));
-    setlistItems = std::move(rows);
-    setlistName = state.name;
-    modified = state.modified;
-    checkUsed();
-    updateSetlistContent();
-}
-
-void HomePageManager::markChangedFrom(SetlistState before)
-{
-    // An edit that changes nothing (Delete or Enter with nothing selected, a row dropped where it
-    // stood, a text confirmed as it was) leaves the changed mark as it was.
-    if (!sameAsRows(before))
-        modified = true;
-    setlistChanged(std::move(before));
-}
-
-void HomePageManager::setlistChanged(SetlistState before)
-{
-    if (m_historySource && *m_historySource != m_globalData.currentSourcePath) {
-        // The states kept so far, and the one before this change, hold songs of another source.
-        m_history.clear();
-    } else if (!sameAsRows(before)) {
-        m_history.record(std::move(before));
-    }
-    m_historySource = m_globalData.currentSourcePath;
-    afterChange();
-}
-
-void HomePageManager::afterChange()
-{
-    if (m_recovery) {
-        if (hasUnsavedWork()) {
-            QList<SetlistItemPtr> items;
-            items.reserve(setlistItems.size());
-            for (const ListViewItem &row : std::as_const(setlistItems))
-                items.append(row.item);
-            m_recovery->schedule(recoveryContent(items, setlistName, modified,
-                                                 m_globalData.currentSourcePath,
-                                                 QDateTime::currentDateTimeUtc()));
-        } else {
-            m_recovery->scheduleRemoval();
-        }
-    }
-    if (m_setlistChanged)
-        m_setlistChanged();
-}
-
 bool HomePageManager::hasUnsavedWork() const
 {
-    return modified && (!setlistItems.isEmpty() || !setlistName.isEmpty());
+    return m_document->hasUnsavedWork();
 }
 
 void HomePageManager::keepInRecovery(RecoveryWriter *writer)
 {
-    m_recovery = writer;
+    m_document->keepInRecovery(writer);
 }
 
 void HomePageManager::restoreRecovered(const RecoveredSetlist &recovered)
 {
-    restoreSetlist(recovered.itemsIn(*m_globalData.dataLayer.source), recovered.name,
-                   recovered.modified);
+    followSourceFolder();
+    m_document->restore(recovered, *m_globalData.dataLayer.source);
 }
 
 bool HomePageManager::undo()
 {
-    if (m_historySource && *m_historySource != m_globalData.currentSourcePath)
-        forgetSetlistHistory();
-    if (!m_history.canUndo())
-        return false;
-    showState(m_history.undo(currentState()));
-    afterChange();
-    return true;
+    followSourceFolder();
+    return m_document->undo();
 }
 
 bool HomePageManager::redo()
 {
-    if (m_historySource && *m_historySource != m_globalData.currentSourcePath)
-        forgetSetlistHistory();
-    if (!m_history.canRedo())
-        return false;
-    showState(m_history.redo(currentState()));
-    afterChange();
-    return true;
+    followSourceFolder();
+    return m_document->redo();
 }
 
 void HomePageManager::forgetSetlistHistory()
 {
-    m_history.clear();
-    m_historySource = m_globalData.currentSourcePath;
+    followSourceFolder();
+    m_document->forgetHistory();
 }
 
 void HomePageManager::restoreSetlist(const QList<SetlistItemPtr> &items, const QString &name,
-                                     bool changed)
+                                     bool changed, const SetPlan &plan)
 {
-    SetlistState before = currentState();
-    SetlistState restored = SetlistState::of(items, name, changed);
-    showState(restored);
-    setlistChanged(std::move(before));
+    followSourceFolder();
+    m_document->restore(items, name, changed, plan);
 }
 
 // ---- Printing ----
@@ -839,47 +679,13 @@ QString pagePath(const QString &sourceFolder)
 
 } // namespace
 
-void HomePageManager::setStartTime(std::optional<qint64> secondsAfterMidnight)
-{
-    if (secondsAfterMidnight && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
-        return;
-    if (plan.startTime == secondsAfterMidnight)
-        return;
-    plan.startTime = secondsAfterMidnight;
-    updateSetlistContent();
-    modified = true;
-}
-
-void HomePageManager::setSetlistTarget(qint64 seconds)
-{
-    seconds = std::max<qint64>(seconds, 0);
-    if (plan.target == seconds)
-        return;
-    plan.target = seconds;
-    modified = true;
-}
-
-void HomePageManager::updateSectionPlan(int index, qint64 breakLength, qint64 target)
-{
-    // Like its text, the plan of a divider is on the shared item.
-    SetlistItem &item = *setlistItems[index].item;
-    breakLength = std::max<qint64>(breakLength, 0);
-    target = std::max<qint64>(target, 0);
-    if (!item.isDivider || (item.breakLength() == breakLength && item.target() == target))
-        return;
-    item.setBreakLength(breakLength);
-    item.setTarget(target);
-    updateSetlistContent();
-    modified = true;
-}
-
 WriteResult HomePageManager::createHTML()
 {
-    const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
-    const QString page = quillory::createHTML(title, setlistItems, m_globalData.showColors,
-                                      m_globalData.settings.timeBetween,
-                                      PagePlan{plan, m_globalData.settings.printEnergyCurve,
-                                               anySongHasKey(*m_globalData.getAllSongs())});
+    const QString page
+        = quillory::createHTML(m_document->displayName(), setlistItems(), m_globalData.showColors,
+                               m_globalData.settings.timeBetween,
+                               PagePlan{plan(), m_globalData.settings.printEnergyCurve,
+                                        anySongHasKey(*m_globalData.getAllSongs())});
     const QString folder = m_globalData.currentSourcePath;
     const WriteResult result = saveHTMLFile(folder, page);
     m_writtenPage = result.ok() ? pagePath(folder) : QString();

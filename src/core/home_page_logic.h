@@ -3,7 +3,7 @@
 #include "core/data_layer.h"
 #include "core/file_operations.h"
 #include "core/set_plan.h"
-#include "core/setlist_history.h"
+#include "core/setlist_document.h"
 #include "core/setlist_recovery.h"
 #include "core/setlist_row.h"
 #include "core/song_filter.h"
@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,7 +31,16 @@ struct SelectorItem
 
 // Order of the source list; tempo and energy are requests that toggle the direction.
 enum class Sort {
-    original, title, artist, tempo, tempoInc, tempoDec, energy, energyInc, energyDec, key
+    original,
+    title,
+    artist,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec,
+    key
 };
 
 // The view model behind the home screen: the source list on the left, the setlist on the right.
@@ -42,17 +50,25 @@ public:
     HomePageManager(); // takes the GlobalDataManager from the service registry
     explicit HomePageManager(GlobalDataManager &globalData);
 
+    ~HomePageManager();
+
     QList<ListViewItem> sourceItems;
-    QList<ListViewItem> setlistItems;
-    QString setlistName;
-    bool modified = false;
     QString sourceListName;
     int sourceListKind = 0; // 0 all songs, 1 a book, 2 a setlist
-    qint64 songCount = 0;
-    qint64 runningTime = 0;
-    qint64 netTime = 0;
     Sort sortOrder = Sort::original;
-    SetPlan plan; // the setlist's start time and target; dividers carry their own
+
+    // The working setlist. Every change of it, whoever makes it, goes through the document and
+    // ends in its changed() signal; the used marks of the source list follow that signal.
+    SetlistDocument &document() { return *m_document; }
+    const SetlistDocument &document() const { return *m_document; }
+    const QList<ListViewItem> &setlistItems() const { return m_document->rows(); }
+    const QString &setlistName() const { return m_document->name(); }
+    bool modified() const { return m_document->isModified(); }
+    qint64 songCount() const { return m_document->figures().songCount; }
+    qint64 runningTime() const { return m_document->figures().runningTime; }
+    qint64 netTime() const { return m_document->figures().netTime; }
+    // The setlist's start time and target; dividers carry their own.
+    const SetPlan &plan() const { return m_document->plan(); }
 
     // Source list
     void loadSource(const QString &listName); // "", "Book\<name>" or a setlist name
@@ -89,6 +105,7 @@ public:
     void insertSelectedAt(int position);
     void removeSelectedFromList();
     void moveItem(int oldIndex, int newPosition);
+    // Works the figures out again, after the options they follow changed.
     void updateSetlistContent();
     void addNonSong(int index, const QString &title, const QString &details, bool isDivider);
     void updateEntry(int index, const QString &title, const QString &details);
@@ -113,13 +130,14 @@ public:
     // Every change of the setlist can be undone: rows, texts of dividers and instructions, Clear,
     // Load and a save under a new name. Undoing back to the state that was loaded or saved clears
     // the changed mark. The history belongs to the active source and is dropped when it changes.
-    bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
+    bool canUndo() const { return m_document->canUndo(); }
+    bool canRedo() const { return m_document->canRedo(); }
     bool undo();
     bool redo();
     void forgetSetlistHistory();
     // Puts back a setlist kept from an earlier run, as a change that can be undone.
-    void restoreSetlist(const QList<SetlistItemPtr> &items, const QString &name, bool changed);
+    void restoreSetlist(const QList<SetlistItemPtr> &items, const QString &name, bool changed,
+                        const SetPlan &plan = {});
     // Changes that were not saved and would be lost: a changed setlist that has rows or a name.
     bool hasUnsavedWork() const;
     // From now on the working setlist goes to the recovery file after each change, and the file
@@ -127,11 +145,6 @@ public:
     void keepInRecovery(RecoveryWriter *writer);
     // Puts back the setlist of a recovery file, its changed mark included; it can be undone.
     void restoreRecovered(const RecoveredSetlist &recovered);
-    // Runs after every change of the setlist, the changed mark included.
-    void setSetlistChangedListener(std::function<void()> listener)
-    {
-        m_setlistChanged = std::move(listener);
-    }
 
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
@@ -145,18 +158,12 @@ public:
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
 
 private:
+    // The setlist's history holds songs of the active source folder; called before each edit.
+    void followSourceFolder();
+    // The content a dialog gives back for a divider or instruction row, with its plan as it is.
+    EntryContent contentAt(int index) const;
     // Replaces the rows of the source list by those of a load, filtered as the list is now.
     void showRows(QList<ListViewItem> rows, const QString &name, int kind);
-    SetlistState currentState() const;
-    void showState(const SetlistState &state);
-    bool sameAsRows(const SetlistState &state) const; // rows, texts and name, not the mark
-    // Keeps the state from before a change when the setlist differs from it, and tells the
-    // listener.
-    void setlistChanged(SetlistState before);
-    // The same after an edit of the rows or texts, which sets the changed mark when it changed
-    // something.
-    void markChangedFrom(SetlistState before);
-    void afterChange(); // the recovery file and the listener
     // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
     // narrowing looks only at the rows shown now, when nothing hidden can come back.
     void applyFilter(bool narrowing = false);
@@ -179,10 +186,7 @@ private:
     std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made
     QStringList m_filteredWords;          // the words that made sourceItems
 
-    SetlistHistory m_history;
-    std::optional<QString> m_historySource; // the source folder the history belongs to
-    std::function<void()> m_setlistChanged;
-    RecoveryWriter *m_recovery = nullptr;
+    std::unique_ptr<SetlistDocument> m_document;
 };
 
 } // namespace quillory

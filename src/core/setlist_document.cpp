@@ -310,11 +310,17 @@ bool SetlistDocument::replace(const Setlist &setlist)
 
 bool SetlistDocument::restore(const RecoveredSetlist &recovered, const Source &library)
 {
+    return restore(recovered.itemsIn(library), recovered.name, recovered.modified, recovered.plan);
+}
+
+bool SetlistDocument::restore(const QList<SetlistItemPtr> &items, const QString &name,
+                              bool modified, const SetPlan &plan)
+{
     return edit(Mark::AsApplied, Step::Record, [&](const SetlistState &) {
-        setItems(recovered.itemsIn(library));
-        m_name = recovered.name;
-        m_plan = recovered.plan;
-        m_modified = recovered.modified;
+        setItems(items);
+        m_name = name;
+        m_plan = plan;
+        m_modified = modified;
     });
 }
 
@@ -367,6 +373,14 @@ void SetlistDocument::setSourceFolder(const QString &path)
     m_rowsOfOtherFolder = !m_rows.isEmpty() || !m_name.isEmpty() || !m_plan.isEmpty();
     if (hadHistory)
         Q_EMIT changed(); // nothing is left to undo or redo
+}
+
+void SetlistDocument::forgetHistory()
+{
+    if (!m_history.canUndo() && !m_history.canRedo())
+        return;
+    m_history.clear();
+    Q_EMIT changed();
 }
 
 } // namespace quillory

@@ -94,6 +94,9 @@ public:
     // Puts back a setlist kept from an earlier run, its songs found in the library, its mark as
     // it was kept.
     bool restore(const RecoveredSetlist &recovered, const Source &library);
+    // The same with the entries already found: the rows, name, mark and plan as they were kept.
+    bool restore(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
+                 const SetPlan &plan);
     // After the setlist was written under this name (only then): the name is taken, the mark
     // goes off, and states of the history that match the file lose their mark. A new name can
     // be undone.
@@ -110,6 +113,8 @@ public:
     // another folder drops it, and the setlist as it stands then is no undo step either.
     void setSourceFolder(const QString &path);
     const QString &sourceFolder() const { return m_sourceFolder; }
+    // Drops every undo and redo step, as another source does; the setlist stays.
+    void forgetHistory();
     // From now on the setlist goes to this recovery file after each change, and the file goes
     // when nothing is left unsaved. Null stops it.
     void keepInRecovery(RecoveryWriter *writer) { m_recovery = writer; }

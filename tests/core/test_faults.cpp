@@ -1,12 +1,12 @@
-#include "core/home_page_logic.h"
-#include "library_files.h"
 #include "core/data_layer.h"
 #include "core/file_operations.h"
+#include "core/global_data.h"
+#include "core/home_page_logic.h"
 #include "core/save_file.h"
 #include "core/setlist_description.h"
-#include "core/global_data.h"
 #include "core/settings.h"
 #include "core/url_launcher.h"
+#include "library_files.h"
 #include "recording_launcher.h"
 
 #include <QDir>
@@ -50,13 +50,13 @@ QByteArray readAll(const QString &path)
 
 QStringList listFolder(const QString &path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
+    return QDir(path).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 const QByteArray kSavedGig = "Song A\n--- Set 1 ---\n/Capo 2\nSong B\n- Thank you -\n";
-const QStringList kSavedEntries = {"song:Song A.cho", "divider:Set 1|Capo 2\n", "song:Song B.cho",
-                                   "instruction:Thank you|"};
+const QStringList kSavedEntries
+    = {"song:Song A.cho", "divider:Set 1|Capo 2\n", "song:Song B.cho", "instruction:Thank you|"};
 const QByteArray kOldPage = "<p>the page printed last week</p>";
 
 enum class SaveBlock { SetlistsFolderIsAFile, NameTooLong, SongFolderRemoved };
@@ -100,8 +100,8 @@ private:
         QCOMPARE(listFolder(setlists()), setlistsFolderBefore);
         QCOMPARE(describe(m_globals->getSetlist("Gig")->items), kSavedEntries);
         QCOMPARE(m_globals->getSetlistNames(), QStringList{"Gig"});
-        QCOMPARE(m_manager->setlistName, QStringLiteral("Gig"));
-        QVERIFY(m_manager->modified);
+        QCOMPARE(m_manager->setlistName(), QStringLiteral("Gig"));
+        QVERIFY(m_manager->modified());
         QCOMPARE(m_manager->getSetlistTitle(), QStringLiteral("Gig •"));
     }
 
@@ -111,8 +111,9 @@ private:
         const WriteResult saved = m_manager->saveSetlist();
         QVERIFY2(saved.ok(), qPrintable(saved.error));
         QCOMPARE(readAll(setlistFile("Gig")), kSavedGig + "--- Encore ---\n");
-        QVERIFY(!m_manager->modified);
-        QCOMPARE(describe(m_globals->getSetlist("Gig")->items), kSavedEntries + QStringList{"divider:Encore|"});
+        QVERIFY(!m_manager->modified());
+        QCOMPARE(describe(m_globals->getSetlist("Gig")->items),
+                 kSavedEntries + QStringList{"divider:Encore|"});
     }
 
 private Q_SLOTS:
@@ -139,9 +140,9 @@ private Q_SLOTS:
         QCOMPARE(m_globals->currentSourcePath, m_folder);
         m_manager = std::make_unique<HomePageManager>(*m_globals);
         m_manager->loadSetlist("Gig");
-        QCOMPARE(m_manager->setlistItems.size(), 4);
+        QCOMPARE(m_manager->setlistItems().size(), 4);
         m_manager->addNonSong(4, "Encore", QString(), true);
-        QVERIFY(m_manager->modified);
+        QVERIFY(m_manager->modified());
     }
 
     void cleanup()
@@ -156,8 +157,10 @@ private Q_SLOTS:
     void failedWriteLosesNothing_data()
     {
         QTest::addColumn<SaveFault>("fault");
-        QTest::newRow("Setlists folder not writable: the new file cannot be made") << SaveFault::Open;
-        QTest::newRow("commit fails: the old file is locked by another program") << SaveFault::Commit;
+        QTest::newRow("Setlists folder not writable: the new file cannot be made")
+            << SaveFault::Open;
+        QTest::newRow("commit fails: the old file is locked by another program")
+            << SaveFault::Commit;
     }
 
     // The writer itself works; the file system refuses one step of it.
@@ -199,7 +202,8 @@ private Q_SLOTS:
         QTest::newRow("Setlists folder cannot be made: a file stands in its place")
             << SaveBlock::SetlistsFolderIsAFile;
         QTest::newRow("name longer than the file system allows") << SaveBlock::NameTooLong;
-        QTest::newRow("song folder removed after the load (drive unplugged)") << SaveBlock::SongFolderRemoved;
+        QTest::newRow("song folder removed after the load (drive unplugged)")
+            << SaveBlock::SongFolderRemoved;
     }
 
     void saveThatCannotStart()
@@ -231,8 +235,8 @@ private Q_SLOTS:
         QCOMPARE(listFolder(m_folder), folder);
         QCOMPARE(describe(m_globals->getSetlist("Gig")->items), kSavedEntries);
         QCOMPARE(m_globals->getSetlistNames(), QStringList{"Gig"});
-        QCOMPARE(m_manager->setlistName, QStringLiteral("Gig"));
-        QVERIFY(m_manager->modified);
+        QCOMPARE(m_manager->setlistName(), QStringLiteral("Gig"));
+        QVERIFY(m_manager->modified());
 
         // Once the way is clear (the file moved away, a shorter name, the drive back), the same
         // setlist is saved.
@@ -249,7 +253,7 @@ private Q_SLOTS:
         }
         const WriteResult saved = m_manager->saveSetlist();
         QVERIFY2(saved.ok(), qPrintable(saved.error));
-        QVERIFY(!m_manager->modified);
+        QVERIFY(!m_manager->modified());
         QCOMPARE(readAll(setlistFile("Gig")).right(15), "--- Encore ---\n");
     }
 
@@ -274,13 +278,17 @@ private Q_SLOTS:
         QFETCH(QStringList, songs);
         QFETCH(QStringList, gig);
         const QString path = QDir(m_folder).filePath(file);
-        setReadHookForTests([path](const QString &read) { return read != path; });
+        setReadHookForTests([path](const QString &read) {
+            return read != path;
+        });
 
         loadThroughGlobals();
         QCOMPARE(m_globals->lastSkippedFiles(), QStringList{path});
         QCOMPARE(titlesOf(m_globals->getAllSongs()->items), songs);
         QCOMPARE(describe(m_globals->getSetlist("Gig")->items), gig);
-        QCOMPARE(readAll(path), QByteArray(file.endsWith(".txt") ? kSavedGig : "{title: Song B}\n{duration: 4:00}\n"));
+        QCOMPARE(
+            readAll(path),
+            QByteArray(file.endsWith(".txt") ? kSavedGig : "{title: Song B}\n{duration: 4:00}\n"));
 
         // A setlist that could not be read is still there: saving under its name asks first.
         QVERIFY(m_manager->setlistExists("Gig"));
@@ -405,20 +413,24 @@ private Q_SLOTS:
         while (lyrics.size() < size)
             lyrics += "[C]Hello darkness [G]my old friend, {not a directive}\n";
         QTest::newRow("5 MB of lyrics, directives at the end")
-            << "Big.cho" << lyrics + "{title: Big}\n{book: Long}" << "Big";
+            << "Big.cho" << lyrics + "{title: Big}\n{book: Long}"
+            << "Big";
 
         const QByteArray x(size, 'x');
-        QTest::newRow("5 MB single line: a title")
-            << "Big.cho" << "{title: " + x + '}' << QString(x);
+        QTest::newRow("5 MB single line: a title") << "Big.cho"
+                                                   << "{title: " + x + '}' << QString(x);
         QTest::newRow("5 MB single line: blanks in a title directive")
-            << "Big.cho" << "{title:" + QByteArray(size, ' ') + '}' << " ";
-        QTest::newRow("5 MB single line: no closing brace") << "Big.cho" << "{title: " + x << "Big";
+            << "Big.cho"
+            << "{title:" + QByteArray(size, ' ') + '}' << " ";
+        QTest::newRow("5 MB single line: no closing brace") << "Big.cho"
+                                                            << "{title: " + x << "Big";
         QTest::newRow("5 MB single line: plain text") << "Big.cho" << x << "Big";
         QTest::newRow("5 MB single line: an instruction in a setlist")
-            << "Setlists/Long.txt" << "- " + x + " -" << QString(x);
+            << "Setlists/Long.txt"
+            << "- " + x + " -" << QString(x);
         QTest::newRow("5 MB of detail lines in a setlist")
-            << "Setlists/Long.txt" << "--- Set ---\n" + QByteArray(size / 4, '/').replace("/", "/ab\n")
-            << "Set";
+            << "Setlists/Long.txt"
+            << "--- Set ---\n" + QByteArray(size / 4, '/').replace("/", "/ab\n") << "Set";
     }
 
     void largeFiles()
@@ -434,8 +446,10 @@ private Q_SLOTS:
         if (fileName.endsWith(".cho")) {
             const QList<SetlistItemPtr> &songs = load.source->allSongs->items;
             QCOMPARE(songs.size(), 3);
-            const auto big = std::find_if(songs.cbegin(), songs.cend(),
-                                          [](const SetlistItemPtr &s) { return s->fileName == "Big.cho"; });
+            const auto big
+                = std::find_if(songs.cbegin(), songs.cend(), [](const SetlistItemPtr &s) {
+                      return s->fileName == "Big.cho";
+                  });
             QVERIFY(big != songs.cend());
             QVERIFY2((*big)->title == expected, qPrintable(QString::number((*big)->title.size())));
             if (expected == "Big" && content.endsWith("{book: Long}"))
@@ -465,8 +479,9 @@ private Q_SLOTS:
         const QChar nul(u'\0');
         const QChar bad(QChar::ReplacementCharacter);
         const QList<SetlistItemPtr> &songs = m_globals->getAllSongs()->items;
-        const auto odd = std::find_if(songs.cbegin(), songs.cend(),
-                                      [](const SetlistItemPtr &s) { return s->fileName == "Odd.cho"; });
+        const auto odd = std::find_if(songs.cbegin(), songs.cend(), [](const SetlistItemPtr &s) {
+            return s->fileName == "Odd.cho";
+        });
         QVERIFY(odd != songs.cend());
         QCOMPARE((*odd)->title, QString("A") + nul + "B");
         QCOMPARE((*odd)->artist, QString("caf") + bad + ' ' + bad);
@@ -540,14 +555,15 @@ private Q_SLOTS:
             settings.winHeight = 700;
             QSettings store(good, QSettings::IniFormat);
             settings.save(store);
-            store.setValue("sources", QStringList{
-                                          R"({"name":"Gig","path":"C:\\Music"})",
-                                          "not json at all",
-                                          "[1,2]",
-                                          R"({"name":5,"path":"x"})",
-                                          R"({"name":"","path":"nameless"})",
-                                          R"({"name":"Nul\u0000name","path":"\ud800 lone"})",
-                                      });
+            store.setValue("sources",
+                           QStringList{
+                               R"({"name":"Gig","path":"C:\\Music"})",
+                               "not json at all",
+                               "[1,2]",
+                               R"({"name":5,"path":"x"})",
+                               R"({"name":"","path":"nameless"})",
+                               R"({"name":"Nul\u0000name","path":"\ud800 lone"})",
+                           });
         }
         QByteArray text = readAll(good);
         QVERIFY(text.contains("startWithColors=false") && text.contains("winY=50")
@@ -574,9 +590,9 @@ private Q_SLOTS:
         QCOMPARE(loaded.winY, 10.0);
         QCOMPARE(loaded.winWidth, 1024.0);
         QCOMPARE(loaded.winHeight, 600.0);
-        const QList<SourceEntry> expectedSources = {
-            {"Gig", "C:\\Music"},
-            {QString("Nul") + QChar(u'\0') + "name", QString(QChar(0xD800)) + " lone"}};
+        const QList<SourceEntry> expectedSources
+            = {{"Gig", "C:\\Music"},
+               {QString("Nul") + QChar(u'\0') + "name", QString(QChar(0xD800)) + " lone"}};
         QVERIFY(loaded.sources == expectedSources);
 
         // Saved, the cleaned settings read back as they are.

@@ -1,5 +1,5 @@
-#include "core/home_page_logic.h"
 #include "core/global_data.h"
+#include "core/home_page_logic.h"
 #include "core/service_locator.h"
 #include "core/setlist_description.h"
 #include "core/url_launcher.h"
@@ -24,10 +24,11 @@ namespace {
 Sort sortFromName(const QString &name)
 {
     static const QHash<QString, Sort> names = {
-        {"original", Sort::original}, {"title", Sort::title},         {"artist", Sort::artist},
-        {"tempo", Sort::tempo},       {"tempoInc", Sort::tempoInc},   {"tempoDec", Sort::tempoDec},
-        {"energy", Sort::energy},     {"energyInc", Sort::energyInc}, {"energyDec", Sort::energyDec},
-        {"key", Sort::key},
+        {"original", Sort::original},   {"title", Sort::title},
+        {"artist", Sort::artist},       {"tempo", Sort::tempo},
+        {"tempoInc", Sort::tempoInc},   {"tempoDec", Sort::tempoDec},
+        {"energy", Sort::energy},       {"energyInc", Sort::energyInc},
+        {"energyDec", Sort::energyDec}, {"key", Sort::key},
     };
     return names.value(name);
 }
@@ -96,7 +97,7 @@ private Q_SLOTS:
     void figures_data();
     void figures();
     void addNonSong();
-    void updateEntryChangesTheSharedItem();
+    void updateEntryKeepsTheLibraryCopyUntilASave();
     void clearSetlist();
     void loadSetlist();
     void loadSetlistUnknownNameChangesNothing();
@@ -120,6 +121,8 @@ private:
     SetlistItemPtr song(const QString &title) const { return m_songs.value(title); }
     // A setlist of songs, dividers and instructions; "S<duration>:<energy>", "D" and "I" tokens.
     void setSetlistRows(const QString &rows);
+    // The changed mark goes off as after a save, the rows as they are.
+    void markSaved() { m_manager->document().markSaved(m_manager->document().displayName()); }
     QString blockedFolder(); // a file standing where a folder should be
 
     GlobalDataManager *m_global = nullptr;
@@ -171,20 +174,21 @@ void TestHomePageLogic::cleanup()
 
 void TestHomePageLogic::setSetlistRows(const QString &rows)
 {
-    m_manager->setlistItems.clear();
+    QList<SetlistItemPtr> items;
     int n = 0;
     for (const QString &token : rows.split(' ', Qt::SkipEmptyParts)) {
         if (token == "D") {
-            m_manager->setlistItems.append(ListViewItem(SetlistItem::divider("Section")));
+            items.append(SetlistItem::divider("Section"));
         } else if (token == "I") {
-            m_manager->setlistItems.append(ListViewItem(SetlistItem::instruction("Say hello")));
+            items.append(SetlistItem::instruction("Say hello"));
         } else {
             const QStringList parts = token.mid(1).split(':');
             const QString name = QString("s%1").arg(++n);
-            m_manager->setlistItems.append(ListViewItem(SetlistItem::song(
-                name + ".cho", name, "", "", parts[0].toLongLong(), 0, parts[1].toLongLong())));
+            items.append(SetlistItem::song(name + ".cho", name, "", "", parts[0].toLongLong(), 0,
+                                           parts[1].toLongLong()));
         }
     }
+    m_manager->restoreSetlist(items, QString(), false);
 }
 
 QString TestHomePageLogic::blockedFolder()
@@ -248,7 +252,7 @@ void TestHomePageLogic::loadResetsSortAndSelection()
     m_manager->sourceSelect(0);
     m_manager->sourceSelect(2);
     // A setlist put in place without the manager: the load must mark its song.
-    m_manager->setlistItems.append(ListViewItem(song("kiwi")));
+    m_manager->document().appendSongs({song("kiwi")});
 
     m_manager->loadSourceAll();
 
@@ -290,9 +294,8 @@ void TestHomePageLogic::sourceSort_data()
                                  << "energyInc";
     QTest::newRow("energy twice") << "energy energy"
                                   << QStringList{"apple", "Zebra", "kiwi", "Mango"} << "energyDec";
-    QTest::newRow("tempo up then energy") << "tempo energy"
-                                          << QStringList{"Mango", "kiwi", "Zebra", "apple"}
-                                          << "energyInc";
+    QTest::newRow("tempo up then energy")
+        << "tempo energy" << QStringList{"Mango", "kiwi", "Zebra", "apple"} << "energyInc";
     QTest::newRow("title after tempo") << "tempo title" << byTitle << "title";
     QTest::newRow("title twice stays ascending") << "tempo title title" << byTitle << "title";
     QTest::newRow("artist") << "tempo artist" << QStringList{"apple", "kiwi", "Zebra", "Mango"}
@@ -317,9 +320,9 @@ void TestHomePageLogic::sourceSort()
 
 void TestHomePageLogic::sortKeepsMarksWithTheirRows()
 {
-    m_manager->setlistItems.append(ListViewItem(song("Mango")));
-    m_manager->loadSourceAll(); // Mango, Zebra, apple, kiwi
-    m_manager->sourceSelect(2); // apple
+    m_manager->document().appendSongs({song("Mango")});
+    m_manager->loadSourceAll();         // Mango, Zebra, apple, kiwi
+    m_manager->sourceSelect(2);         // apple
     m_manager->sourceSort(Sort::tempo); // kiwi, apple, Zebra, Mango
 
     QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>({1}));
@@ -359,8 +362,9 @@ void TestHomePageLogic::titleOrderIsByUtf16CodeUnits()
     auto library = std::make_shared<Source>();
     // U+1F600 is stored as the surrogates D83D DE00, which come before U+FF01 in UTF-16 order
     // though the code point is larger.
-    const QStringList titles = {QString::fromUtf8("\xEF\xBC\x81"), "apple", "Zebra",
-                                QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xC3\xA9")};
+    const QStringList titles
+        = {QString::fromUtf8("\xEF\xBC\x81"), "apple", "Zebra",
+           QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xC3\xA9")};
     int n = 0;
     for (const QString &title : titles)
         library->addSong(SetlistItem::song(QString("f%1.cho").arg(++n), title, "", "", 0, 0, 0));
@@ -370,9 +374,10 @@ void TestHomePageLogic::titleOrderIsByUtf16CodeUnits()
     m_manager->sourceSort(Sort::tempo);
     m_manager->sourceSort(Sort::title);
 
-    QCOMPARE(m_manager->getSourceTitles(),
-             QStringList({"Zebra", "apple", QString::fromUtf8("\xC3\xA9"),
-                          QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xEF\xBC\x81")}));
+    QCOMPARE(
+        m_manager->getSourceTitles(),
+        QStringList({"Zebra", "apple", QString::fromUtf8("\xC3\xA9"),
+                     QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xEF\xBC\x81")}));
 }
 
 void TestHomePageLogic::selection_data()
@@ -396,10 +401,10 @@ void TestHomePageLogic::selection()
     m_manager->loadSourceAll();
     m_manager->loadSetlist("Gig");
     QCOMPARE(m_manager->sourceItems.size(), 4);
-    QCOMPARE(m_manager->setlistItems.size(), 5);
+    QCOMPARE(m_manager->setlistItems().size(), 5);
     HomePageManager &m = *m_manager;
-    const QList<ListViewItem> &rows = onSetlist ? m.setlistItems : m.sourceItems;
-    const QList<ListViewItem> &other = onSetlist ? m.sourceItems : m.setlistItems;
+    const QList<ListViewItem> &rows = onSetlist ? m.setlistItems() : m.sourceItems;
+    const QList<ListViewItem> &other = onSetlist ? m.sourceItems : m.setlistItems();
 
     QVERIFY(onSetlist ? m.songSelect(0) : m.sourceSelect(0));
     onSetlist ? m.songSelectBetween(a, b) : m.sourceSelectBetween(a, b);
@@ -437,7 +442,7 @@ void TestHomePageLogic::usedMarksFollowTheSetlist()
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, false}));
 
     // A setlist as the source list marks each of its rows by file name.
-    m_manager->setlistItems.append(ListViewItem(song("apple")));
+    m_manager->document().appendSongs({song("apple")});
     m_manager->loadSource("Gig"); // apple, Zebra, apple
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({true, false, true}));
 }
@@ -450,24 +455,24 @@ void TestHomePageLogic::addSelectedAppendsInSourceOrder()
     m_manager->addSelectedToList();
 
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi"}));
-    QCOMPARE(m_manager->setlistItems[0].item, song("Zebra"));
+    QCOMPARE(m_manager->setlistItems()[0].item, song("Zebra"));
     QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>());
-    QCOMPARE(selectedRows(m_manager->setlistItems), QList<int>());
-    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2}));
-    QCOMPARE(m_manager->songCount, 2);
-    QCOMPARE(m_manager->netTime, 300);
-    QVERIFY(m_manager->modified);
+    QCOMPARE(selectedRows(m_manager->setlistItems()), QList<int>());
+    QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({1, 2}));
+    QCOMPARE(m_manager->songCount(), 2);
+    QCOMPARE(m_manager->netTime(), 300);
+    QVERIFY(m_manager->modified());
 
     m_manager->sourceSelect(1);
     m_manager->addSelectedToList();
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi", "Zebra"}));
-    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2, 3}));
+    QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({1, 2, 3}));
 
     // Enter with nothing selected adds nothing and changes nothing.
-    m_manager->modified = false;
+    markSaved();
     m_manager->addSelectedToList();
-    QCOMPARE(m_manager->setlistItems.size(), 3);
-    QVERIFY(!m_manager->modified);
+    QCOMPARE(m_manager->setlistItems().size(), 3);
+    QVERIFY(!m_manager->modified());
 }
 
 void TestHomePageLogic::removeSelectedKeepsTheOthersInOrder()
@@ -475,24 +480,24 @@ void TestHomePageLogic::removeSelectedKeepsTheOthersInOrder()
     m_manager->loadSourceAll();
     m_manager->sourceSelectBetween(0, 3);
     m_manager->addSelectedToList(); // Mango, Zebra, apple, kiwi
-    m_manager->modified = false;
+    markSaved();
     m_manager->songSelect(0);
     m_manager->songSelect(2);
     m_manager->removeSelectedFromList();
 
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi"}));
     QCOMPARE(m_manager->getSetlistArtists(), QStringList({"Queen", "Cure"}));
-    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2}));
-    QCOMPARE(m_manager->songCount, 2);
-    QCOMPARE(m_manager->netTime, 300);
+    QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({1, 2}));
+    QCOMPARE(m_manager->songCount(), 2);
+    QCOMPARE(m_manager->netTime(), 300);
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, false, true}));
-    QVERIFY(m_manager->modified);
+    QVERIFY(m_manager->modified());
 
     // Delete with nothing selected removes nothing and changes nothing.
-    m_manager->modified = false;
+    markSaved();
     m_manager->removeSelectedFromList();
-    QCOMPARE(m_manager->setlistItems.size(), 2);
-    QVERIFY(!m_manager->modified);
+    QCOMPARE(m_manager->setlistItems().size(), 2);
+    QVERIFY(!m_manager->modified());
 }
 
 void TestHomePageLogic::moveItem_data()
@@ -515,20 +520,20 @@ void TestHomePageLogic::moveItem()
     QFETCH(int, to);
     QFETCH(QStringList, titles);
 
+    QList<SetlistItemPtr> items;
     for (const QString &title : {"a", "b", "c", "d"})
-        m_manager->setlistItems.append(
-            ListViewItem(SetlistItem::song(title + QString(".cho"), title, "", "", 60, 0, 0)));
-    m_manager->updateSetlistContent();
+        items.append(SetlistItem::song(title + QString(".cho"), title, "", "", 60, 0, 0));
+    m_manager->restoreSetlist(items, QString(), false);
     m_manager->songSelect(from);
-    const QString moved = m_manager->setlistItems[from].item->title;
+    const QString moved = m_manager->setlistItems()[from].item->title;
 
     m_manager->moveItem(from, to);
 
     QCOMPARE(m_manager->getSetlistTitles(), titles);
-    QCOMPARE(selectedRows(m_manager->setlistItems), QList<int>({int(titles.indexOf(moved))}));
-    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({1, 2, 3, 4}));
+    QCOMPARE(selectedRows(m_manager->setlistItems()), QList<int>({int(titles.indexOf(moved))}));
+    QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({1, 2, 3, 4}));
     // A row dropped where it stood changes nothing.
-    QCOMPARE(m_manager->modified, titles != QStringList({"a", "b", "c", "d"}));
+    QCOMPARE(m_manager->modified(), titles != QStringList({"a", "b", "c", "d"}));
 }
 
 void TestHomePageLogic::figures_data()
@@ -561,9 +566,8 @@ void TestHomePageLogic::figures_data()
         << "D S60:0 S60:0" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2) << qint64(120)
         << qint64(120) << QList<qint64>{2} << QList<qint64>{120} << QList<double>{0.0};
     QTest::newRow("negative energy is summed but not counted")
-        << "D S60:-2 S60:4" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2)
-        << qint64(120) << qint64(120) << QList<qint64>{2} << QList<qint64>{120}
-        << QList<double>{2.0};
+        << "D S60:-2 S60:4" << qint64(0) << true << QList<int>{-1, 1, 2} << qint64(2) << qint64(120)
+        << qint64(120) << QList<qint64>{2} << QList<qint64>{120} << QList<double>{2.0};
     QTest::newRow("divider without songs")
         << "D D S100:3" << qint64(0) << true << QList<int>{-1, -1, 1} << qint64(1) << qint64(100)
         << qint64(100) << QList<qint64>{0, 1} << QList<qint64>{0, 100} << QList<double>{0.0, 3.0};
@@ -577,8 +581,7 @@ void TestHomePageLogic::figures_data()
     const qint64 max = std::numeric_limits<qint64>::max();
     QTest::newRow("huge durations stop at the limit")
         << QString("D S%1:0 S%1:0").arg(max) << qint64(30) << true << QList<int>{-1, 1, 2}
-        << qint64(2) << max << max << QList<qint64>{2} << QList<qint64>{max}
-        << QList<double>{0.0};
+        << qint64(2) << max << max << QList<qint64>{2} << QList<qint64>{max} << QList<double>{0.0};
 }
 
 void TestHomePageLogic::figures()
@@ -599,13 +602,13 @@ void TestHomePageLogic::figures()
     setSetlistRows(rows);
     m_manager->updateSetlistContent();
 
-    QCOMPARE(numbersOf(m_manager->setlistItems), numbers);
-    QCOMPARE(m_manager->songCount, songs);
-    QCOMPARE(m_manager->runningTime, running);
-    QCOMPARE(m_manager->netTime, net);
+    QCOMPARE(numbersOf(m_manager->setlistItems()), numbers);
+    QCOMPARE(m_manager->songCount(), songs);
+    QCOMPARE(m_manager->runningTime(), running);
+    QCOMPARE(m_manager->netTime(), net);
     QList<qint64> gotSongs, gotTime;
     QList<double> gotEnergy;
-    for (const ListViewItem &row : std::as_const(m_manager->setlistItems)) {
+    for (const ListViewItem &row : std::as_const(m_manager->setlistItems())) {
         if (!row.item->isDivider)
             continue;
         gotSongs.append(row.facts().sectionSongCount);
@@ -623,45 +626,72 @@ void TestHomePageLogic::addNonSong()
     m_manager->updateSetlistContent();
 
     m_manager->addNonSong(1, "", "no title", true);
-    QCOMPARE(m_manager->setlistItems.size(), 2);
-    QVERIFY(!m_manager->modified);
+    QCOMPARE(m_manager->setlistItems().size(), 2);
+    QVERIFY(!m_manager->modified());
 
     m_manager->addNonSong(1, "Set 2", "Capo 2\n", true);
     m_manager->addNonSong(0, "Welcome", "", false);
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Welcome", "s1", "Set 2", "s2"}));
-    const SetlistItem &divider = *m_manager->setlistItems[2].item;
+    const SetlistItem &divider = *m_manager->setlistItems()[2].item;
     QVERIFY(divider.isDivider && !divider.isInstruction);
     QCOMPARE(divider.details(), QString("Capo 2\n"));
-    QVERIFY(m_manager->setlistItems[0].item->isInstruction);
-    QVERIFY(!m_manager->setlistItems[0].item->isDivider);
-    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({-1, 1, -1, 1}));
-    QCOMPARE(m_manager->setlistItems[2].facts().sectionSongCount, 1);
-    QCOMPARE(m_manager->setlistItems[2].facts().sectionDuration, 50);
-    QVERIFY(m_manager->modified);
+    QVERIFY(m_manager->setlistItems()[0].item->isInstruction);
+    QVERIFY(!m_manager->setlistItems()[0].item->isDivider);
+    QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({-1, 1, -1, 1}));
+    QCOMPARE(m_manager->setlistItems()[2].facts().sectionSongCount, 1);
+    QCOMPARE(m_manager->setlistItems()[2].facts().sectionDuration, 50);
+    QVERIFY(m_manager->modified());
 
     m_manager->addNonSong(4, "Goodbye", "", false);
     QCOMPARE(m_manager->getSetlistTitles().last(), QString("Goodbye"));
 }
 
-void TestHomePageLogic::updateEntryChangesTheSharedItem()
+void TestHomePageLogic::updateEntryKeepsTheLibraryCopyUntilASave()
 {
-    m_manager->loadSetlist("Gig"); // Set 1, apple, Hello, Zebra, apple
+    const QStringList file{"Set 1", "apple", "Hello", "Zebra", "apple"};
+    m_global->currentSourcePath = m_dir->path();
+    m_manager->loadSetlist("Gig");
 
     m_manager->updateEntry(1, "Not a song title", "x");
     QCOMPARE(song("apple")->title, QString("apple"));
-    QVERIFY(!m_manager->modified);
+    QVERIFY(!m_manager->modified());
 
     m_manager->updateEntry(0, "Opening", "Capo 3\n");
     m_manager->updateEntry(2, "", "");
-    QVERIFY(m_manager->modified);
-    const SetlistPtr saved = m_global->getSetlist("Gig");
-    QCOMPARE(saved->items[0]->title, QString("Opening"));
-    QCOMPARE(saved->items[0]->details(), QString("Capo 3\n"));
-    QCOMPARE(saved->items[2]->title, QString());
+    QVERIFY(m_manager->modified());
+    QCOMPARE(m_manager->getSetlistTitles(),
+             QStringList({"Opening", "apple", "", "Zebra", "apple"}));
+    QCOMPARE(m_manager->setlistItems()[0].item->details(), QString("Capo 3\n"));
+    // The library's setlist reads as its file until a save.
+    const SetlistPtr stored = m_global->getSetlist("Gig");
+    QCOMPARE(stored->items[0]->title, QString("Set 1"));
+    QCOMPARE(stored->items[0]->details(), QString("Capo 2\n"));
+    QCOMPARE(stored->items[2]->title, QString("Hello"));
 
+    // Undo and redo bring the texts back in the rows.
+    QVERIFY(m_manager->undo());
+    QVERIFY(m_manager->undo());
+    QCOMPARE(m_manager->getSetlistTitles(), file);
+    QCOMPARE(m_manager->setlistItems()[0].item->details(), QString("Capo 2\n"));
+    QVERIFY(!m_manager->modified());
+    QVERIFY(m_manager->redo());
+    QVERIFY(m_manager->redo());
+    QCOMPARE(m_manager->getSetlistTitles(),
+             QStringList({"Opening", "apple", "", "Zebra", "apple"}));
+
+    // Cleared without saving: loading again gives the file's texts.
     m_manager->clearSetlist();
     m_manager->loadSetlist("Gig");
-    QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Opening", "apple", "", "Zebra", "apple"}));
+    QCOMPARE(m_manager->getSetlistTitles(), file);
+
+    // A saved edit shows wherever the library shows the setlist.
+    m_manager->updateEntry(0, "Opening", "Capo 3\n");
+    QCOMPARE(m_manager->saveSetlist().code, WriteResult::Ok);
+    QCOMPARE(m_global->getSetlist("Gig")->items[0]->title, QString("Opening"));
+    m_manager->clearSetlist();
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(m_manager->getSetlistTitles(),
+             QStringList({"Opening", "apple", "Hello", "Zebra", "apple"}));
 }
 
 void TestHomePageLogic::clearSetlist()
@@ -669,19 +699,17 @@ void TestHomePageLogic::clearSetlist()
     m_manager->loadSourceAll();
     m_manager->loadSetlist("Gig");
     m_manager->addNonSong(0, "Intro", "", false);
-    QVERIFY(m_manager->modified);
+    QVERIFY(m_manager->modified());
 
     m_manager->clearSetlist();
-    QVERIFY(m_manager->setlistItems.isEmpty());
-    QCOMPARE(m_manager->setlistName, QString());
-    QCOMPARE(m_manager->songCount, 0);
-    QCOMPARE(m_manager->runningTime, 0);
-    QCOMPARE(m_manager->netTime, 0);
-    QVERIFY(!m_manager->modified);
+    QVERIFY(m_manager->setlistItems().isEmpty());
+    QCOMPARE(m_manager->setlistName(), QString());
+    QCOMPARE(m_manager->songCount(), 0);
+    QCOMPARE(m_manager->runningTime(), 0);
+    QCOMPARE(m_manager->netTime(), 0);
+    QVERIFY(!m_manager->modified());
     QCOMPARE(m_manager->getSetlistTitle(), QString("<New Setlist>"));
-    // The screen refreshes the marks itself after clearing.
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, true, false}));
-    m_manager->checkUsed();
+    // The marks follow the cleared setlist at once.
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, false}));
 }
 
@@ -689,22 +717,23 @@ void TestHomePageLogic::loadSetlist()
 {
     m_global->settings.timeBetween = 10;
     m_manager->loadSourceAll();
-    m_manager->modified = true;
+    m_manager->restoreSetlist({}, QString(), true);
+    QVERIFY(m_manager->modified());
 
     m_manager->loadSetlist("Gig");
 
-    QCOMPARE(m_manager->setlistName, QString("Gig"));
-    QVERIFY(!m_manager->modified);
+    QCOMPARE(m_manager->setlistName(), QString("Gig"));
+    QVERIFY(!m_manager->modified());
     const SetlistPtr saved = m_global->getSetlist("Gig");
-    QCOMPARE(m_manager->setlistItems.size(), saved->items.size());
+    QCOMPARE(m_manager->setlistItems().size(), saved->items.size());
     for (int i = 0; i < saved->items.size(); ++i)
-        QCOMPARE(m_manager->setlistItems[i].item, saved->items[i]);
-    QCOMPARE(numbersOf(m_manager->setlistItems), QList<int>({-1, 1, -1, 2, 3}));
-    QCOMPARE(m_manager->songCount, 3);
-    QCOMPARE(m_manager->netTime, 560);
-    QCOMPARE(m_manager->runningTime, 590);
-    QCOMPARE(m_manager->setlistItems[0].facts().sectionSongCount, 3);
-    QCOMPARE(m_manager->setlistItems[0].facts().sectionEnergy, 13.0 / 3.0);
+        QCOMPARE(m_manager->setlistItems()[i].item, saved->items[i]);
+    QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({-1, 1, -1, 2, 3}));
+    QCOMPARE(m_manager->songCount(), 3);
+    QCOMPARE(m_manager->netTime(), 560);
+    QCOMPARE(m_manager->runningTime(), 590);
+    QCOMPARE(m_manager->setlistItems()[0].facts().sectionSongCount, 3);
+    QCOMPARE(m_manager->setlistItems()[0].facts().sectionEnergy, 13.0 / 3.0);
     QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, true, false}));
 }
 
@@ -713,15 +742,15 @@ void TestHomePageLogic::loadSetlistUnknownNameChangesNothing()
     m_manager->loadSetlist("Gig");
     m_manager->addNonSong(0, "Intro", "", false);
     const QStringList titles = m_manager->getSetlistTitles();
-    const qint64 running = m_manager->runningTime;
+    const qint64 running = m_manager->runningTime();
 
     m_manager->loadSetlist("Jazz");
     m_manager->loadSetlist("");
 
     QCOMPARE(m_manager->getSetlistTitles(), titles);
-    QCOMPARE(m_manager->setlistName, QString("Gig"));
-    QCOMPARE(m_manager->runningTime, running);
-    QVERIFY(m_manager->modified);
+    QCOMPARE(m_manager->setlistName(), QString("Gig"));
+    QCOMPARE(m_manager->runningTime(), running);
+    QVERIFY(m_manager->modified());
 }
 
 void TestHomePageLogic::saveSetlist_data()
@@ -734,8 +763,12 @@ void TestHomePageLogic::saveSetlist_data()
     QTest::addColumn<bool>("modifiedAfter");
     QTest::addColumn<bool>("inLibrary");
 
-    QTest::newRow("written") << "temp" << "Old" << "Gig 2" << WriteResult::Ok << "Gig 2" << false << true;
-    QTest::newRow("no name at all") << "temp" << "" << "" << WriteResult::NoFolder << "" << true << false;
+    QTest::newRow("written") << "temp"
+                             << "Old"
+                             << "Gig 2" << WriteResult::Ok << "Gig 2" << false << true;
+    QTest::newRow("no name at all") << "temp"
+                                    << ""
+                                    << "" << WriteResult::NoFolder << "" << true << false;
     // Nothing was written, so the setlist keeps its name: it is not saved under the new one.
     QTest::newRow("no source folder") << "none"
                                       << "Old"
@@ -744,14 +777,19 @@ void TestHomePageLogic::saveSetlist_data()
         << "none"
         << ""
         << "Test" << WriteResult::NoFolder << "" << true << false;
-    QTest::newRow("name not allowed") << "temp" << "Old" << "a/b" << WriteResult::InvalidName
-                                      << "Old" << true << false;
+    QTest::newRow("name not allowed")
+        << "temp"
+        << "Old"
+        << "a/b" << WriteResult::InvalidName << "Old" << true << false;
     // Without a folder the name is still checked first: a name that can never be saved is not
     // taken.
     QTest::newRow("name not allowed, no source folder")
-        << "none" << "Old" << "a/b" << WriteResult::InvalidName << "Old" << true << false;
-    QTest::newRow("write fails") << "blocked" << "Old" << "Gig 2" << WriteResult::WriteFailed
-                                 << "Old" << true << false;
+        << "none"
+        << "Old"
+        << "a/b" << WriteResult::InvalidName << "Old" << true << false;
+    QTest::newRow("write fails") << "blocked"
+                                 << "Old"
+                                 << "Gig 2" << WriteResult::WriteFailed << "Old" << true << false;
 }
 
 void TestHomePageLogic::saveSetlist()
@@ -773,7 +811,7 @@ void TestHomePageLogic::saveSetlist()
     m_manager->sourceSelect(2);
     m_manager->addSelectedToList();
     m_manager->addNonSong(0, "Set 1", "Capo 2\n", true);
-    m_manager->setlistName = nameBefore;
+    m_manager->restoreSetlist(itemsOf(m_manager->setlistItems()), nameBefore, true);
     const QStringList namesBefore = m_global->getSetlistNames();
 
     const WriteResult result = m_manager->saveSetlist(name);
@@ -781,8 +819,8 @@ void TestHomePageLogic::saveSetlist()
     QCOMPARE(result.code, code);
     if ((code != WriteResult::Ok && code != WriteResult::NoFolder) || name.isEmpty())
         QVERIFY(!result.error.isEmpty()); // the screen shows why
-    QCOMPARE(m_manager->setlistName, nameAfter);
-    QCOMPARE(m_manager->modified, modifiedAfter);
+    QCOMPARE(m_manager->setlistName(), nameAfter);
+    QCOMPARE(m_manager->modified(), modifiedAfter);
     QCOMPARE(m_manager->setlistExists(name), inLibrary);
     const QString file = QDir(m_dir->path()).filePath("Setlists/" + name + ".txt");
     QCOMPARE(QFile::exists(file), inLibrary);
@@ -792,7 +830,7 @@ void TestHomePageLogic::saveSetlist()
     }
     const SetlistPtr saved = m_global->getSetlist(name);
     QCOMPARE(saved->items.size(), 2);
-    QCOMPARE(saved->items[0], m_manager->setlistItems[0].item);
+    QCOMPARE(saved->items[0], m_manager->setlistItems()[0].item);
     QCOMPARE(saved->items[1], song("apple"));
     QCOMPARE(m_manager->getSetlistTitle(), name);
 }
@@ -808,7 +846,7 @@ void TestHomePageLogic::saveWithoutNameReplacesTheLoadedSetlist()
     const WriteResult result = m_manager->saveSetlist();
 
     QCOMPARE(result.code, WriteResult::Ok);
-    QVERIFY(!m_manager->modified);
+    QVERIFY(!m_manager->modified());
     QCOMPARE(m_manager->getSetlistNames(), QStringList({"Gig", "Rock"}));
     QCOMPARE(m_global->dataLayer.source->setlists.size(), 2);
     QCOMPARE(m_global->dataLayer.source->setlists[0]->name, QString("Gig")); // kept its place
@@ -839,9 +877,10 @@ void TestHomePageLogic::editThatChangesNothingKeepsTheMark()
 
     m_manager->loadSourceAll();
     m_manager->loadSetlist("Gig"); // Set 1, apple, Hello, Zebra, apple
-    m_manager->modified = markBefore;
+    m_manager->restoreSetlist(itemsOf(m_manager->setlistItems()), "Gig", markBefore,
+                              m_manager->plan());
     const QString titleBefore = m_manager->getSetlistTitle();
-    const QStringList rowsBefore = describe(itemsOf(m_manager->setlistItems));
+    const QStringList rowsBefore = describe(itemsOf(m_manager->setlistItems()));
 
     if (edit.startsWith("Enter"))
         m_manager->addSelectedToList();
@@ -856,8 +895,8 @@ void TestHomePageLogic::editThatChangesNothingKeepsTheMark()
     else
         m_manager->updateEntry(2, "Hello", "");
 
-    QCOMPARE(describe(itemsOf(m_manager->setlistItems)), rowsBefore);
-    QCOMPARE(m_manager->modified, markBefore);
+    QCOMPARE(describe(itemsOf(m_manager->setlistItems())), rowsBefore);
+    QCOMPARE(m_manager->modified(), markBefore);
     QCOMPARE(m_manager->getSetlistTitle(), titleBefore);
 }
 
@@ -879,8 +918,7 @@ void TestHomePageLogic::setlistTitle()
     QFETCH(bool, modified);
     QFETCH(QString, title);
 
-    m_manager->setlistName = name;
-    m_manager->modified = modified;
+    m_manager->restoreSetlist({}, name, modified);
     QCOMPARE(m_manager->getSetlistTitle(), title);
 }
 
@@ -891,11 +929,14 @@ void TestHomePageLogic::print_data()
     QTest::addColumn<WriteResult::Code>("code");
     QTest::addColumn<QString>("heading");
 
-    QTest::newRow("named setlist") << "temp" << "Gig" << WriteResult::Ok << "<h1>Gig</h1>";
-    QTest::newRow("new setlist") << "temp" << "" << WriteResult::Ok << "<h1>New Setlist</h1>";
-    QTest::newRow("no source folder") << "none" << "Gig" << WriteResult::NoFolder << "";
-    QTest::newRow("folder cannot be made") << "blocked" << "Gig" << WriteResult::WriteFailed
-                                           << "";
+    QTest::newRow("named setlist") << "temp"
+                                   << "Gig" << WriteResult::Ok << "<h1>Gig</h1>";
+    QTest::newRow("new setlist") << "temp"
+                                 << "" << WriteResult::Ok << "<h1>New Setlist</h1>";
+    QTest::newRow("no source folder") << "none"
+                                      << "Gig" << WriteResult::NoFolder << "";
+    QTest::newRow("folder cannot be made") << "blocked"
+                                           << "Gig" << WriteResult::WriteFailed << "";
 }
 
 void TestHomePageLogic::print()
@@ -912,7 +953,7 @@ void TestHomePageLogic::print()
     RecordingLauncher launcher;
     m_manager->setUrlLauncher(&launcher);
     m_manager->loadSetlist("Gig");
-    m_manager->setlistName = name;
+    m_manager->restoreSetlist(itemsOf(m_manager->setlistItems()), name, false, m_manager->plan());
 
     QCOMPARE(m_manager->createHTML().code, code);
     QCOMPARE(m_manager->openHTMLFile(),
@@ -1072,7 +1113,7 @@ void TestHomePageLogic::saveReplacesTheFileItWasReadFrom()
 
     const QString name = written.isEmpty() || written.startsWith("Gig") ? "Gig" : "gig";
     m_manager->loadSetlist(name);
-    m_manager->addNonSong(m_manager->setlistItems.size(), "Encore", "Bow\n", true);
+    m_manager->addNonSong(m_manager->setlistItems().size(), "Encore", "Bow\n", true);
     m_manager->loadSourceAll();
     m_manager->sourceSelect(1); // kiwi
     m_manager->addSelectedToList();

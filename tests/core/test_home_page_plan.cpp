@@ -1,6 +1,7 @@
 #include "core/global_data.h"
 #include "core/home_page_logic.h"
 #include "core/service_locator.h"
+#include "core/setlist_recovery.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,9 +25,16 @@ private Q_SLOTS:
     void clearForgetsThePlan();
     void loadTakesThePlanOfTheSetlist();
     void planSurvivesSaveAndLoad();
+    void planIsInUndo_data();
+    void planIsInUndo();
+    void startTimeAloneIsKeptForRecovery();
+    void discardedEditsNeverReachTheLibrary();
 
 private:
     QStringList clocks() const;
+    // "20:00 3600 | A, Set 2 600/0, B": start, target, then each row, dividers with their plan.
+    QString described() const;
+    void run(const QString &step);
 
     GlobalDataManager *m_global = nullptr;
     std::unique_ptr<HomePageManager> m_manager;
@@ -60,7 +68,7 @@ void TestHomePagePlan::cleanup()
 QStringList TestHomePagePlan::clocks() const
 {
     QStringList shown;
-    for (const ListViewItem &row : m_manager->setlistItems) {
+    for (const ListViewItem &row : m_manager->setlistItems()) {
         const std::optional<qint64> &clock = row.facts().clockTime;
         shown.append(clock ? clockText(*clock) : QStringLiteral("-"));
     }
@@ -92,12 +100,12 @@ void TestHomePagePlan::clockTimesFollowEdits()
 void TestHomePagePlan::breaksAddToTheRunningTime()
 {
     m_manager->loadSetlist("Gig");
-    QCOMPARE(m_manager->netTime, 840);
-    QCOMPARE(m_manager->runningTime, 840 + 60 + 600);
+    QCOMPARE(m_manager->netTime(), 840);
+    QCOMPARE(m_manager->runningTime(), 840 + 60 + 600);
     // The break is not the section's.
-    QCOMPARE(m_manager->setlistItems[1].facts().sectionDuration, 300);
+    QCOMPARE(m_manager->setlistItems()[1].facts().sectionDuration, 300);
     m_manager->updateSectionPlan(1, 0, 0);
-    QCOMPARE(m_manager->runningTime, 900);
+    QCOMPARE(m_manager->runningTime(), 900);
 }
 
 void TestHomePagePlan::planChangesMarkTheSetlist_data()
@@ -123,24 +131,27 @@ void TestHomePagePlan::planChangesMarkTheSetlist()
     QFETCH(bool, modified);
 
     m_manager->loadSetlist("Gig");
-    QVERIFY(!m_manager->modified);
+    QVERIFY(!m_manager->modified());
     const QStringList f = change.split(' ');
     if (f[0] == "start")
-        m_manager->setStartTime(f[1] == "none" ? std::nullopt : std::optional<qint64>(f[1] == "24:00" ? 86400 : parseClockText(f[1]).value()));
+        m_manager->setStartTime(
+            f[1] == "none"
+                ? std::nullopt
+                : std::optional<qint64>(f[1] == "24:00" ? 86400 : parseClockText(f[1]).value()));
     else if (f[0] == "target")
         m_manager->setSetlistTarget(f[1].toLongLong());
     else
         m_manager->updateSectionPlan(f[1].toInt(), f[2].toLongLong(), f[3].toLongLong());
-    QCOMPARE(m_manager->modified, modified);
+    QCOMPARE(m_manager->modified(), modified);
     QCOMPARE(m_manager->getSetlistTitle().endsWith(QStringLiteral(" \u2022")), modified);
 }
 
 void TestHomePagePlan::clearForgetsThePlan()
 {
     m_manager->loadSetlist("Gig");
-    QCOMPARE(m_manager->plan, (SetPlan{20 * 3600, 3600}));
+    QCOMPARE(m_manager->plan(), (SetPlan{20 * 3600, 3600}));
     m_manager->clearSetlist();
-    QVERIFY(m_manager->plan.isEmpty());
+    QVERIFY(m_manager->plan().isEmpty());
     // The library's setlist keeps its plan.
     QCOMPARE(m_global->getSetlist("Gig")->plan, (SetPlan{20 * 3600, 3600}));
 }
@@ -149,14 +160,15 @@ void TestHomePagePlan::loadTakesThePlanOfTheSetlist()
 {
     m_manager->loadSetlist("Gig");
     QCOMPARE(clocks(), (QStringList{"20:00", "-", "20:20"}));
-    QCOMPARE(m_manager->plan.target, 3600);
+    QCOMPARE(m_manager->plan().target, 3600);
 }
 
 void TestHomePagePlan::planSurvivesSaveAndLoad()
 {
     QTemporaryDir dir;
-    for (const auto &[name, text] : {std::pair{"a.cho", "{title: A}\n{duration: 570}\n{energy: 3}\n"},
-                                     std::pair{"b.cho", "{title: B}\n{duration: 270}\n"}}) {
+    for (const auto &[name, text] :
+         {std::pair{"a.cho", "{title: A}\n{duration: 570}\n{energy: 3}\n"},
+          std::pair{"b.cho", "{title: B}\n{duration: 270}\n"}}) {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -169,19 +181,139 @@ void TestHomePagePlan::planSurvivesSaveAndLoad()
 
     QFile saved(dir.filePath("Setlists/Night.txt"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("/{start: 20:00}\n/{target: 30:00}\na\n--- Set 2 ---\n"
-                                         "/{break: 10:00}\n/{target: 4:00}\nb\n"));
+    QCOMPARE(saved.readAll(),
+             QByteArray("/{start: 20:00}\n/{target: 30:00}\na\n--- Set 2 ---\n"
+                        "/{break: 10:00}\n/{target: 4:00}\nb\n"));
 
     m_global->dataLayer.loadSource(dir.path());
     m_manager->clearSetlist();
     m_manager->loadSetlist("Night");
-    QCOMPARE(m_manager->plan, (SetPlan{20 * 3600, 1800}));
-    QCOMPARE(m_manager->setlistItems.size(), 3);
-    const SetlistItem &divider = *m_manager->setlistItems[1].item;
+    QCOMPARE(m_manager->plan(), (SetPlan{20 * 3600, 1800}));
+    QCOMPARE(m_manager->setlistItems().size(), 3);
+    const SetlistItem &divider = *m_manager->setlistItems()[1].item;
     QCOMPARE(divider.breakLength(), 600);
     QCOMPARE(divider.target(), 240);
     QVERIFY(divider.details().isEmpty());
     QCOMPARE(clocks(), (QStringList{"20:00", "-", "20:20"}));
+}
+
+QString TestHomePagePlan::described() const
+{
+    const SetPlan &plan = m_manager->plan();
+    QStringList rows;
+    for (const ListViewItem &row : m_manager->setlistItems()) {
+        const SetlistItem &item = *row.item;
+        rows.append(item.isDivider ? QStringLiteral("%1 %2/%3")
+                                         .arg(item.title)
+                                         .arg(item.breakLength())
+                                         .arg(item.target())
+                                   : item.title);
+    }
+    return (plan.startTime ? clockText(*plan.startTime) : QStringLiteral("-"))
+        + QStringLiteral(" %1 | ").arg(plan.target) + rows.join(QStringLiteral(", "));
+}
+
+void TestHomePagePlan::run(const QString &step)
+{
+    const QString arg = step.section(':', 1);
+    if (step.startsWith("start:"))
+        m_manager->setStartTime(arg.toLongLong() * 60);
+    else if (step.startsWith("target:"))
+        m_manager->setSetlistTarget(arg.toLongLong());
+    else if (step.startsWith("load:"))
+        m_manager->loadSetlist(arg);
+    else if (step.startsWith("break:"))
+        m_manager->updateSectionPlan(1, arg.toLongLong(), 0);
+    else if (step.startsWith("text:"))
+        m_manager->updateEntry(1, arg, QString());
+    else if (step == "clear")
+        m_manager->clearSetlist();
+    else if (step == "undo")
+        QVERIFY(m_manager->undo());
+    else if (step == "redo")
+        QVERIFY(m_manager->redo());
+    else
+        QFAIL(qPrintable("unknown step " + step));
+}
+
+void TestHomePagePlan::planIsInUndo_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+
+    const QString gig = "20:00 3600 | A, Set 2 600/0, B";
+    QTest::newRow("start, clear, undo")
+        << QStringList{"start:1260", "clear", "undo"} << "21:00 0 | ";
+    QTest::newRow("start, load, undo")
+        << QStringList{"start:1260", "load:Gig", "undo"} << "21:00 0 | ";
+    QTest::newRow("start, load, undo, redo")
+        << QStringList{"start:1260", "load:Gig", "undo", "redo"} << gig;
+    QTest::newRow("break 10:00 to 15:00, undo")
+        << QStringList{"load:Gig", "break:900", "undo"} << gig;
+    QTest::newRow("break 10:00 to 15:00, undo, redo")
+        << QStringList{"load:Gig", "break:900", "undo", "redo"} << "20:00 3600 | A, Set 2 900/0, B";
+    QTest::newRow("start and target of a loaded setlist, undo all")
+        << QStringList{"load:Gig", "start:1290", "target:5400", "undo", "undo"} << gig;
+    QTest::newRow("text then break, undo one")
+        << QStringList{"load:Gig", "text:Late set", "break:900", "undo"}
+        << "20:00 3600 | A, Late set 600/0, B";
+}
+
+// Every change of the plan is a step of its own, undone and redone with the rows.
+void TestHomePagePlan::planIsInUndo()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+
+    for (const QString &step : std::as_const(steps)) {
+        run(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(described(), shown);
+}
+
+void TestHomePagePlan::startTimeAloneIsKeptForRecovery()
+{
+    QTemporaryDir dir;
+    RecoveryWriter writer(dir.filePath("recovery.txt"));
+    writer.delayMs = 0;
+    m_manager->keepInRecovery(&writer);
+    m_manager->loadSetlist("Gig");
+    writer.flush();
+    QVERIFY(!QFile::exists(writer.path())); // nothing unsaved yet
+
+    m_manager->setStartTime(21 * 3600);
+    writer.flush();
+    const std::optional<RecoveredSetlist> kept = readRecoveryFile(writer.path());
+    QVERIFY(kept);
+    QCOMPARE(kept->name, QString("Gig"));
+    QCOMPARE(kept->plan.startTime, std::optional<qint64>(21 * 3600));
+
+    // Brought back in a new run, the setlist has its start time and its breaks.
+    m_manager->keepInRecovery(nullptr);
+    m_manager = std::make_unique<HomePageManager>(*m_global);
+    m_manager->restoreRecovered(*kept);
+    QCOMPARE(described(), QString("21:00 3600 | A, Set 2 600/0, B"));
+    QVERIFY(m_manager->modified());
+}
+
+// Edits that were dropped (Clear, or a switch after Discard) leave the library's setlist as it
+// was read: loading it again gives its file's content.
+void TestHomePagePlan::discardedEditsNeverReachTheLibrary()
+{
+    m_manager->loadSetlist("Gig");
+    const QString file = described();
+    m_manager->updateEntry(1, "Set Two", "Bring the capo\n");
+    m_manager->updateSectionPlan(1, 900, 2700);
+    m_manager->setStartTime(21 * 3600);
+    QCOMPARE(described(), QString("21:00 3600 | A, Set Two 900/2700, B"));
+
+    m_manager->clearSetlist();
+    m_manager->loadSetlist("Gig");
+    QCOMPARE(described(), file);
+    QCOMPARE(m_manager->setlistItems()[1].item->details(), QString());
+    QVERIFY(!m_manager->modified());
 }
 
 QTEST_GUILESS_MAIN(TestHomePagePlan)

@@ -171,17 +171,19 @@ void TestSetlistFigures::sameAsTheSetlistModel()
     global.settings.timeBetween = timeBetween;
     global.settings.resetNumbersPerSection = reset;
     HomePageManager manager(global);
-    manager.setlistItems = freshRows(planRows(rows));
-    manager.plan.startTime = startOf(start);
-    manager.updateSetlistContent();
-    const Timeline timeline = computeTimeline(manager.setlistItems, timeBetween, startOf(start));
+    QList<SetlistItemPtr> items;
+    for (const ListViewItem &row : planRows(rows))
+        items.append(row.item);
+    manager.restoreSetlist(items, QString(), false);
+    manager.setStartTime(startOf(start));
+    const Timeline timeline = computeTimeline(manager.setlistItems(), timeBetween, startOf(start));
 
-    QList<ListViewItem> list = freshRows(manager.setlistItems);
+    QList<ListViewItem> list = freshRows(manager.setlistItems());
     const SetlistFigures totals
-        = computeFigures(list, figureRulesOf(global.settings), manager.plan);
-    QCOMPARE(list.size(), manager.setlistItems.size());
+        = computeFigures(list, figureRulesOf(global.settings), manager.plan());
+    QCOMPARE(list.size(), manager.setlistItems().size());
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const SetlistRowFacts &want = manager.setlistItems[i].facts();
+        const SetlistRowFacts &want = manager.setlistItems()[i].facts();
         const SetlistRowFacts &got = list[i].facts();
         QCOMPARE(got.number, want.number);
         QCOMPARE(got.clockTime, want.clockTime);
@@ -189,9 +191,9 @@ void TestSetlistFigures::sameAsTheSetlistModel()
         QCOMPARE(got.sectionSongCount, want.sectionSongCount);
         QCOMPARE(got.sectionDuration, want.sectionDuration);
     }
-    QCOMPARE(totals.songCount, manager.songCount);
-    QCOMPARE(totals.runningTime, manager.runningTime);
-    QCOMPARE(totals.netTime, manager.netTime);
+    QCOMPARE(totals.songCount, manager.songCount());
+    QCOMPARE(totals.runningTime, manager.runningTime());
+    QCOMPARE(totals.netTime, manager.netTime());
     QCOMPARE(totals.breaks, timeline.breaks);
     QCOMPARE(totals.endTime, timeline.endTime);
 }

@@ -49,7 +49,7 @@ private Q_SLOTS:
     void changedMarkFollowsTheSavedState();
     void undoingSaveAsGivesTheOldName();
     void undoingLoadBringsBackUnsavedChanges();
-    void editedTextComesBackInTheSharedEntry();
+    void editedTextComesBackInTheRows();
     void noStepWithoutAChange();
     void historyBelongsToTheSource();
     void statesShareTheSongs();
@@ -104,9 +104,9 @@ void TestSetlistHistory::cleanup()
 Shown TestSetlistHistory::shown() const
 {
     QList<SetlistItemPtr> items;
-    for (const ListViewItem &row : m_manager->setlistItems)
+    for (const ListViewItem &row : m_manager->setlistItems())
         items.append(row.item);
-    return Shown{describe(items), m_manager->getSetlistTitle(), m_manager->songCount};
+    return Shown{describe(items), m_manager->getSetlistTitle(), m_manager->songCount()};
 }
 
 void TestSetlistHistory::selectSource(const QStringList &titles)
@@ -160,11 +160,10 @@ void TestSetlistHistory::undoAllAndRedoAll_data()
         << QStringList{"add:A,B", "add:C", "move:2>0", "remove:0,2", "add:D"};
     QTest::newRow("dropping at a position") << QStringList{"add:A,B", "drop:1:C,D", "drop:0:A"};
     QTest::newRow("dividers and instructions")
-        << QStringList{"add:A", "divider:0:Set 1", "instruction:2:Thanks", "edit:0:Opening",
-                       "edit:2:Goodnight", "remove:0"};
+        << QStringList{"add:A",          "divider:0:Set 1",  "instruction:2:Thanks",
+                       "edit:0:Opening", "edit:2:Goodnight", "remove:0"};
     QTest::newRow("clear and load")
-        << QStringList{"add:A,B", "clear", "add:C", "load:Gig", "edit:1:Encore", "add:A",
-                       "clear"};
+        << QStringList{"add:A,B", "clear", "add:C", "load:Gig", "edit:1:Encore", "add:A", "clear"};
     QTest::newRow("save under new names")
         << QStringList{"add:A", "saveas:First", "add:B", "saveas:Second", "remove:0"};
 }
@@ -195,7 +194,7 @@ void TestSetlistHistory::undoAllAndRedoAll()
     QVERIFY(m_manager->undo());
     for (const ListViewItem &source : std::as_const(m_manager->sourceItems)) {
         bool inSetlist = false;
-        for (const ListViewItem &row : std::as_const(m_manager->setlistItems))
+        for (const ListViewItem &row : std::as_const(m_manager->setlistItems()))
             inSetlist = inSetlist || row.item == source.item;
         QCOMPARE(source.used, inSetlist);
     }
@@ -235,10 +234,10 @@ void TestSetlistHistory::undoingSaveAsGivesTheOldName()
     QCOMPARE(shown().title, QString("Late Show"));
     QVERIFY(m_manager->undo());
     QCOMPARE(shown().title, QString("Gig •"));
-    QCOMPARE(m_manager->setlistName, QString("Gig"));
+    QCOMPARE(m_manager->setlistName(), QString("Gig"));
     QVERIFY(m_manager->redo());
     QCOMPARE(shown().title, QString("Late Show"));
-    QVERIFY(!m_manager->modified);
+    QVERIFY(!m_manager->modified());
 }
 
 void TestSetlistHistory::undoingLoadBringsBackUnsavedChanges()
@@ -256,30 +255,36 @@ void TestSetlistHistory::undoingLoadBringsBackUnsavedChanges()
     QCOMPARE(shown().rows, QStringList());
     QVERIFY(m_manager->undo());
     QCOMPARE(shown(), changed);
-    QVERIFY(m_manager->modified);
+    QVERIFY(m_manager->modified());
 }
 
-void TestSetlistHistory::editedTextComesBackInTheSharedEntry()
+// An edited text is in the working setlist only: undo and redo bring it back in the rows, and
+// the library's setlist keeps its file's text until a save.
+void TestSetlistHistory::editedTextComesBackInTheRows()
 {
     run("load:Gig");
     run("edit:1:Encore");
-    QCOMPARE(m_gigDivider->title, QString("Encore"));
+    const auto divider = [this] { return m_manager->setlistItems()[1].item; };
+    QCOMPARE(divider()->title, QString("Encore"));
+    QCOMPARE(m_gigDivider->title, QString("Set 1"));
     QVERIFY(m_manager->undo());
+    QCOMPARE(divider()->title, QString("Set 1"));
+    QCOMPARE(divider()->details(), QString("Capo 2\n"));
+    QVERIFY(m_manager->redo());
+    QCOMPARE(divider()->title, QString("Encore"));
+    QCOMPARE(divider()->details(), QString());
     QCOMPARE(m_gigDivider->title, QString("Set 1"));
     QCOMPARE(m_gigDivider->details(), QString("Capo 2\n"));
-    QVERIFY(m_manager->redo());
-    QCOMPARE(m_gigDivider->title, QString("Encore"));
-    QCOMPARE(m_gigDivider->details(), QString());
 }
 
 void TestSetlistHistory::noStepWithoutAChange()
 {
     run("add:A");
     m_manager->sourceUnselectAll();
-    m_manager->addSelectedToList();           // nothing selected
-    m_manager->moveItem(0, 1);                // dropped at its own place
-    m_manager->addNonSong(0, "", "", true);   // no text
-    m_manager->updateEntry(0, "New", "");     // a song keeps its text
+    m_manager->addSelectedToList();         // nothing selected
+    m_manager->moveItem(0, 1);              // dropped at its own place
+    m_manager->addNonSong(0, "", "", true); // no text
+    m_manager->updateEntry(0, "New", "");   // a song keeps its text
     QVERIFY(m_manager->undo());
     QCOMPARE(shown().rows, QStringList());
     QVERIFY(!m_manager->canUndo());
@@ -315,8 +320,8 @@ void TestSetlistHistory::statesShareTheSongs()
     QVERIFY(m_manager->undo());
     QVERIFY(m_manager->undo());
     // The rows brought back are the library's songs, not copies.
-    QCOMPARE(m_manager->setlistItems.size(), 3);
-    for (const ListViewItem &row : std::as_const(m_manager->setlistItems))
+    QCOMPARE(m_manager->setlistItems().size(), 3);
+    for (const ListViewItem &row : std::as_const(m_manager->setlistItems()))
         QCOMPARE(row.item.get(), m_songs.value(row.item->title).get());
 }
 
@@ -328,7 +333,7 @@ void TestSetlistHistory::oldestStepsGoFirst()
     while (m_manager->undo())
         ++undone;
     QCOMPARE(undone, SetlistHistory::maxSteps);
-    QCOMPARE(m_manager->setlistItems.size(), 5);
+    QCOMPARE(m_manager->setlistItems().size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestSetlistHistory)

@@ -271,13 +271,13 @@ void TestSetlistRecovery::aNewStartOffersTheSetlistAfterACrash()
 
     std::unique_ptr<HomePageManager> next = newManager();
     next->restoreRecovered(*offered);
-    QCOMPARE(describe(itemsOf(next->setlistItems)),
+    QCOMPARE(describe(itemsOf(next->setlistItems())),
              QStringList({"divider:Opening|Count in\n", "song:Song B.pro", "song:Song A.cho"}));
     QCOMPARE(next->getSetlistTitle(), QString("Gig •"));
-    QCOMPARE(next->songCount, 2);
+    QCOMPARE(next->songCount(), 2);
     QVERIFY(next->sourceItems[0].used && next->sourceItems[1].used);
     QVERIFY(next->undo());
-    QVERIFY(next->setlistItems.isEmpty());
+    QVERIFY(next->setlistItems().isEmpty());
 
     // A clean close takes the file away.
     RecoveryWriter writer(m_path);
@@ -320,7 +320,7 @@ void TestSetlistRecovery::nothingUnsavedLeavesNoFile()
     } else {
         manager->songSelect(0);
         manager->removeSelectedFromList();
-        QVERIFY(manager->modified);
+        QVERIFY(manager->modified());
     }
     writer.flush();
     QVERIFY(!QFile::exists(m_path));

@@ -85,10 +85,10 @@ void TestSongFilter::init()
     m_manager = std::make_unique<HomePageManager>(*m_global);
 
     m_songs.clear();
-    const auto add = [this](const QString &file, const QString &title, const QString &artist,
-                            qint64 tempo) {
-        m_songs[title] = SetlistItem::song(file, title, artist, "", 200, tempo, 0);
-    };
+    const auto add
+        = [this](const QString &file, const QString &title, const QString &artist, qint64 tempo) {
+              m_songs[title] = SetlistItem::song(file, title, artist, "", 200, tempo, 0);
+          };
     add("keeper.cho", "Lighthouse Keeper's Daughter", "The Lantern Keepers", 120);
     add("cafe.cho", "Café del Mar", "Énergie", 90);
     add("grace.cho", "Amazing Grace", "Traditional", 60);
@@ -126,13 +126,18 @@ void TestSongFilter::fold_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
 
-    QTest::newRow("plain") << "Blue Moon 42" << "blue moon 42";
-    QTest::newRow("acute") << "Café" << "cafe";
-    QTest::newRow("capital with marks") << "ÉNERGIE ÅNGSTRÖM" << "energie angstrom";
+    QTest::newRow("plain") << "Blue Moon 42"
+                           << "blue moon 42";
+    QTest::newRow("acute") << "Café"
+                           << "cafe";
+    QTest::newRow("capital with marks") << "ÉNERGIE ÅNGSTRÖM"
+                                        << "energie angstrom";
     QTest::newRow("combining mark") << QString("Cafe\u0301") << "cafe";
     QTest::newRow("ligature") << QString("\uFB01ne") << "fine";
-    QTest::newRow("greek") << "ΆΛΦΑ" << "αλφα";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("greek") << "ΆΛΦΑ"
+                           << "αλφα";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSongFilter::fold()
@@ -149,12 +154,15 @@ void TestSongFilter::sweep_data()
 
     // Rows: "ab", "cd", "abcd\nx", "", "dab"
     QTest::newRow("a word in several rows") << "ab" << QList<bool>{true, false, true, false, true};
-    QTest::newRow("no word across two rows") << "bc" << QList<bool>{false, false, true, false, false};
-    QTest::newRow("no word across two fields") << "dx" << QList<bool>{false, false, false, false, false};
+    QTest::newRow("no word across two rows")
+        << "bc" << QList<bool>{false, false, true, false, false};
+    QTest::newRow("no word across two fields")
+        << "dx" << QList<bool>{false, false, false, false, false};
     QTest::newRow("every word in the row") << "d a" << QList<bool>{false, false, true, false, true};
     QTest::newRow("the same word twice") << "ab ab" << QList<bool>{true, false, true, false, true};
     QTest::newRow("last row") << "dab" << QList<bool>{false, false, false, false, true};
-    QTest::newRow("words in either order") << "x cd" << QList<bool>{false, false, true, false, false};
+    QTest::newRow("words in either order")
+        << "x cd" << QList<bool>{false, false, true, false, false};
 }
 
 void TestSongFilter::sweep()
@@ -182,47 +190,47 @@ void TestSongFilter::filter_data()
     QTest::addColumn<QStringList>("setlist");
     QTest::addColumn<QStringList>("titles");
 
-    const QStringList all{"Amazing Grace",  "Blue Moon",   "Café del Mar",
-                          "Grace Notes",    "Lighthouse Keeper's Daughter", "Midnight Tram"};
+    const QStringList all{
+        "Amazing Grace", "Blue Moon", "Café del Mar", "Grace Notes", "Lighthouse Keeper's Daughter",
+        "Midnight Tram"};
     QTest::newRow("empty text shows all") << "" << false << QStringList() << all;
     QTest::newRow("only blanks shows all") << "   " << false << QStringList() << all;
-    QTest::newRow("accent typed without") << "cafe" << false << QStringList()
-                                           << QStringList{"Café del Mar"};
-    QTest::newRow("case and accent typed") << "CAFÉ" << false << QStringList()
-                                           << QStringList{"Café del Mar"};
+    QTest::newRow("accent typed without")
+        << "cafe" << false << QStringList() << QStringList{"Café del Mar"};
+    QTest::newRow("case and accent typed")
+        << "CAFÉ" << false << QStringList() << QStringList{"Café del Mar"};
     QTest::newRow("words in title and artist")
         << "lantern keep" << false << QStringList() << QStringList{"Lighthouse Keeper's Daughter"};
-    QTest::newRow("word order does not matter")
-        << "keep  lantern " << false << QStringList() << QStringList{"Lighthouse Keeper's Daughter"};
-    QTest::newRow("part of a word") << "grac" << false << QStringList()
-                                    << QStringList{"Amazing Grace", "Grace Notes"};
-    QTest::newRow("artist in capitals") << "moon" << false << QStringList()
-                                        << QStringList{"Blue Moon", "Grace Notes"};
-    QTest::newRow("accented artist") << "energie" << false << QStringList()
-                                     << QStringList{"Café del Mar"};
+    QTest::newRow("word order does not matter") << "keep  lantern " << false << QStringList()
+                                                << QStringList{"Lighthouse Keeper's Daughter"};
+    QTest::newRow("part of a word")
+        << "grac" << false << QStringList() << QStringList{"Amazing Grace", "Grace Notes"};
+    QTest::newRow("artist in capitals")
+        << "moon" << false << QStringList() << QStringList{"Blue Moon", "Grace Notes"};
+    QTest::newRow("accented artist")
+        << "energie" << false << QStringList() << QStringList{"Café del Mar"};
     QTest::newRow("book name") << "jazz" << false << QStringList() << QStringList{"Blue Moon"};
-    QTest::newRow("one of two books") << "slow" << false << QStringList()
-                                      << QStringList{"Amazing Grace", "Café del Mar"};
-    QTest::newRow("word and book") << "grace hymns" << false << QStringList()
-                                   << QStringList{"Amazing Grace"};
-    QTest::newRow("every word must match") << "grace jazz" << false << QStringList()
-                                           << QStringList();
+    QTest::newRow("one of two books")
+        << "slow" << false << QStringList() << QStringList{"Amazing Grace", "Café del Mar"};
+    QTest::newRow("word and book")
+        << "grace hymns" << false << QStringList() << QStringList{"Amazing Grace"};
+    QTest::newRow("every word must match")
+        << "grace jazz" << false << QStringList() << QStringList();
     QTest::newRow("a word never spans title and artist")
         << "tramthe" << false << QStringList() << QStringList();
     QTest::newRow("key") << "f#m" << false << QStringList() << QStringList{"Midnight Tram"};
-    QTest::newRow("key and title") << "tram F#M" << false << QStringList()
-                                   << QStringList{"Midnight Tram"};
+    QTest::newRow("key and title")
+        << "tram F#M" << false << QStringList() << QStringList{"Midnight Tram"};
     QTest::newRow("nothing found") << "xyz" << false << QStringList() << QStringList();
-    QTest::newRow("hide used")
-        << "" << true << QStringList{"Amazing Grace", "Blue Moon", "Amazing Grace"}
-        << QStringList{"Café del Mar", "Grace Notes", "Lighthouse Keeper's Daughter",
-                       "Midnight Tram"};
+    QTest::newRow("hide used") << "" << true
+                               << QStringList{"Amazing Grace", "Blue Moon", "Amazing Grace"}
+                               << QStringList{"Café del Mar", "Grace Notes",
+                                              "Lighthouse Keeper's Daughter", "Midnight Tram"};
     QTest::newRow("hide used with words")
         << "grace" << true << QStringList{"Amazing Grace", "Amazing Grace"}
         << QStringList{"Grace Notes"};
-    QTest::newRow("used shown while not hidden")
-        << "grace" << false << QStringList{"Amazing Grace"}
-        << QStringList{"Amazing Grace", "Grace Notes"};
+    QTest::newRow("used shown while not hidden") << "grace" << false << QStringList{"Amazing Grace"}
+                                                 << QStringList{"Amazing Grace", "Grace Notes"};
 }
 
 void TestSongFilter::filter()
@@ -233,8 +241,7 @@ void TestSongFilter::filter()
     QFETCH(QStringList, titles);
 
     for (const QString &title : setlist)
-        m_manager->setlistItems.append(ListViewItem(song(title)));
-    m_manager->checkUsed();
+        m_manager->document().appendSongs({song(title)});
     m_manager->setSourceFilterText(text);
     m_manager->setHideUsed(hideUsed);
     QCOMPARE(titlesOf(m_manager->sourceItems), titles);
@@ -280,13 +287,13 @@ void TestSongFilter::songsAreFoundInEveryOrder_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("titles");
 
-    QTest::newRow("library order, book") << 0 << "slow"
-                                         << QStringList{"Amazing Grace", "Café del Mar"};
+    QTest::newRow("library order, book")
+        << 0 << "slow" << QStringList{"Amazing Grace", "Café del Mar"};
     QTest::newRow("by tempo, book") << 1 << "slow" << QStringList{"Amazing Grace", "Café del Mar"};
     QTest::newRow("by tempo down, book")
         << 2 << "slow" << QStringList{"Café del Mar", "Amazing Grace"};
-    QTest::newRow("by tempo down, book and title") << 2 << "slow caf"
-                                                   << QStringList{"Café del Mar"};
+    QTest::newRow("by tempo down, book and title")
+        << 2 << "slow caf" << QStringList{"Café del Mar"};
     QTest::newRow("by tempo down, title and artist")
         << 2 << "moon" << QStringList{"Grace Notes", "Blue Moon"};
     QTest::newRow("by tempo, key") << 1 << "f#m" << QStringList{"Midnight Tram"};
@@ -316,7 +323,7 @@ void TestSongFilter::filterStaysAcrossSortAddAndListChange()
 
     m_manager->sourceSelect(1);
     m_manager->addSelectedToList();
-    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Amazing Grace"});
+    QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Amazing Grace"});
     QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Grace Notes", "Amazing Grace"}));
     QVERIFY(m_manager->sourceItems[1].used);
 
@@ -344,16 +351,14 @@ void TestSongFilter::selectionFollowsTheShownRows()
 
     // Row indexes are those of the shown rows.
     m_manager->sourceSelectBetween(0, 1);
-    QCOMPARE(selectedTitles(m_manager->sourceItems),
-             (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems), (QStringList{"Amazing Grace", "Grace Notes"}));
     m_manager->setSourceFilterText(QString());
-    QCOMPARE(selectedTitles(m_manager->sourceItems),
-             (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems), (QStringList{"Amazing Grace", "Grace Notes"}));
 
     // Enter adds only what is shown and selected.
     m_manager->setSourceFilterText("notes");
     m_manager->addSelectedToList();
-    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Grace Notes"});
+    QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Grace Notes"});
     m_manager->setSourceFilterText(QString());
     QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList());
 }
@@ -370,14 +375,13 @@ void TestSongFilter::hideUsedFollowsTheSetlist()
     QCOMPARE(m_manager->sourceItems.size(), 4);
 
     // Twice in the setlist: hidden until both rows are gone.
-    m_manager->setlistItems.append(ListViewItem(song("Blue Moon")));
-    m_manager->checkUsed();
+    m_manager->document().appendSongs({song("Blue Moon")});
     m_manager->songSelect(0);
     m_manager->removeSelectedFromList();
     QCOMPARE(rowOf(m_manager->sourceItems, "Blue Moon"), -1);
     m_manager->songSelect(1);
     m_manager->removeSelectedFromList();
-    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Midnight Tram"});
+    QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Midnight Tram"});
     QVERIFY(rowOf(m_manager->sourceItems, "Blue Moon") >= 0);
     QVERIFY(!m_manager->sourceItems[rowOf(m_manager->sourceItems, "Blue Moon")].used);
 
@@ -500,12 +504,12 @@ void TestSongFilter::rowsOfAnEarlierLibraryAreNeverAdded()
 
     m_manager->addSelectedToList();
     m_manager->insertSelectedAt(0);
-    QVERIFY(m_manager->setlistItems.isEmpty());
+    QVERIFY(m_manager->setlistItems().isEmpty());
 
     m_manager->loadSourceAll();
     m_manager->sourceSelect(0);
     m_manager->addSelectedToList();
-    QCOMPARE(titlesOf(m_manager->setlistItems), QStringList{"Psalm"});
+    QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Psalm"});
 }
 
 void TestSongFilter::countLine_data()
@@ -514,10 +518,14 @@ void TestSongFilter::countLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("some of many") << 10000 << "1" << "3,439 of 10,000 songs";
-    QTest::newRow("none") << 10000 << "nothing" << "0 of 10,000 songs";
-    QTest::newRow("one song") << 1 << "" << "1 of 1 song";
-    QTest::newRow("empty list") << 0 << "x" << "0 of 0 songs";
+    QTest::newRow("some of many") << 10000 << "1"
+                                  << "3,439 of 10,000 songs";
+    QTest::newRow("none") << 10000 << "nothing"
+                          << "0 of 10,000 songs";
+    QTest::newRow("one song") << 1 << ""
+                              << "1 of 1 song";
+    QTest::newRow("empty list") << 0 << "x"
+                                << "0 of 0 songs";
 }
 
 void TestSongFilter::countLine()
@@ -528,8 +536,8 @@ void TestSongFilter::countLine()
 
     auto library = std::make_shared<Source>();
     for (int i = 0; i < songs; ++i) {
-        library->addSong(SetlistItem::song(QString("s%1.cho").arg(i), QString("Song %1").arg(i),
-                                           "", "", 0, 0, 0));
+        library->addSong(SetlistItem::song(QString("s%1.cho").arg(i), QString("Song %1").arg(i), "",
+                                           "", 0, 0, 0));
     }
     m_global->dataLayer.installSource(library);
     m_manager->loadSourceAll();

@@ -29,7 +29,8 @@ private:
 
     Drawer *openDrawer()
     {
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")),
+                          Qt::LeftButton);
         return f.page->drawer();
     }
 
@@ -40,7 +41,8 @@ private:
         QLayout *entries = drawer->entries();
         for (int i = 0; i < entries->count(); ++i) {
             QWidget *widget = entries->itemAt(i)->widget();
-            if (auto *label = qobject_cast<QLabel *>(widget); label && label->objectName() == u"drawerCaption")
+            if (auto *label = qobject_cast<QLabel *>(widget);
+                label && label->objectName() == u"drawerCaption")
                 result.append(label->text());
             else if (auto *button = qobject_cast<QPushButton *>(widget))
                 result.append(button->text());
@@ -71,7 +73,10 @@ private:
 
     static QImage iconImage(const QIcon &icon) { return icon.pixmap(24, 24).toImage(); }
 
-    QString totals() const { return f.page->findChild<QLabel *>(QStringLiteral("totalsLine"))->text(); }
+    QString totals() const
+    {
+        return f.page->findChild<QLabel *>(QStringLiteral("totalsLine"))->text();
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(f.setUp()); }
@@ -92,10 +97,11 @@ private Q_SLOTS:
         QTest::newRow("stored order, not sorted")
             << Sources{{"beta", "/b"}, {"Alpha", "/a"}, {"alpha", "/c"}} << "Alpha" << false
             << manageOff + QStringList{"beta", "Alpha (active)", "alpha"} << 1;
-        QTest::newRow("current names no entry") << Sources{{"Test", "/a"}, {"Other", "/b"}} << "Gone" << true
-                                                << manageOn + QStringList{"Test", "Other"} << -1;
-        QTest::newRow("names compared exactly") << Sources{{"test", "/a"}} << "Test" << true
-                                                << manageOn + QStringList{"test"} << -1;
+        QTest::newRow("current names no entry")
+            << Sources{{"Test", "/a"}, {"Other", "/b"}} << "Gone" << true
+            << manageOn + QStringList{"Test", "Other"} << -1;
+        QTest::newRow("names compared exactly")
+            << Sources{{"test", "/a"}} << "Test" << true << manageOn + QStringList{"test"} << -1;
     }
 
     void entries()
@@ -117,19 +123,22 @@ private Q_SLOTS:
         QCOMPARE(header->text(), QStringLiteral("Quillory"));
         QCOMPARE(header->height(), 80);
         QCOMPARE(header->font().pixelSize(), 24);
-        QCOMPARE(drawer->findChild<QLabel *>(QStringLiteral("drawerCaption"))->font().pixelSize(), 12);
+        QCOMPARE(drawer->findChild<QLabel *>(QStringLiteral("drawerCaption"))->font().pixelSize(),
+                 12);
 
         const QColor color = theme::scheme().onSurface;
         const QImage filledBox = iconImage(materialIcon(QStringLiteral("inventory_2"), color));
-        const QImage outlinedBox = iconImage(materialIconOutline(QStringLiteral("inventory_2"), color));
+        const QImage outlinedBox
+            = iconImage(materialIconOutline(QStringLiteral("inventory_2"), color));
         QVERIFY(filledBox != outlinedBox);
         for (int i = 0; i < sources.size(); ++i) {
             const QImage shown = iconImage(entry(drawer, expected[5 + i])->icon());
             QCOMPARE(shown, i == filledBoxAt ? filledBox : outlinedBox);
         }
         const QImage palette = iconImage(entry(drawer, expected[2])->icon());
-        QCOMPARE(palette, iconImage(showColors ? materialIcon(QStringLiteral("palette"), color)
-                                               : materialIconOutline(QStringLiteral("palette"), color)));
+        QCOMPARE(palette,
+                 iconImage(showColors ? materialIcon(QStringLiteral("palette"), color)
+                                      : materialIconOutline(QStringLiteral("palette"), color)));
     }
 
     void dismissing_data()
@@ -159,14 +168,19 @@ private Q_SLOTS:
         QVERIFY(!f.page->drawer());
         QTRY_VERIFY(!drawer);
         // Nothing was chosen: the setlist and the selection are as they were.
-        QCOMPARE(f.hpm->setlistItems.size(), 1);
+        QCOMPARE(f.hpm->setlistItems().size(), 1);
         QCOMPARE(f.gdm->settings.currentSource, QStringLiteral("Test"));
     }
 
     void colourSwitch()
     {
         const auto background = [this](int row) {
-            return f.sourceList()->model()->index(row, 0).data(RowListModel::RowColorsRole).toList()[0].value<QColor>();
+            return f.sourceList()
+                ->model()
+                ->index(row, 0)
+                .data(RowListModel::RowColorsRole)
+                .toList()[0]
+                .value<QColor>();
         };
         QCOMPARE(background(0), QColor(0xFF, 0xCD, 0xD2)); // Alpha Song, colour r
         choose(QStringLiteral("Hide Colors"));
@@ -177,7 +191,8 @@ private Q_SLOTS:
         QCOMPARE(background(0), QColor(0xFF, 0xCD, 0xD2));
         // Only for this run: the stored settings keep startWithColors as it was.
         QCOMPARE(QSettings(qEnvironmentVariable("QUILLORY_SETTINGS"), QSettings::IniFormat)
-                     .value(QStringLiteral("startWithColors")).toString(),
+                     .value(QStringLiteral("startWithColors"))
+                     .toString(),
                  QStringLiteral("true"));
     }
 
@@ -188,7 +203,7 @@ private Q_SLOTS:
         f.page->calcSetlistWidths();
         f.page->onSetlistClick(1, Qt::NoModifier);
         f.page->onSourceClick(3, Qt::ControlModifier);
-        f.hpm->setlistName = QStringLiteral("Draft");
+        f.hpm->restoreSetlist(f.hpm->document().items(), QStringLiteral("Draft"), true);
         QCOMPARE(totals(), QStringLiteral("2 songs; running time: 6:20"));
 
         choose(QStringLiteral("Settings"));
@@ -196,31 +211,34 @@ private Q_SLOTS:
         QVERIFY(settings);
         QCOMPARE(f.app->pages()->currentWidget(), settings);
         QVERIFY(!f.page->isVisible()); // the home title bar is covered along with the rest
-        QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("settingsTitle"))->text(), QStringLiteral("Settings"));
+        QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("settingsTitle"))->text(),
+                 QStringLiteral("Settings"));
 
         settings->findChild<QSlider *>(QStringLiteral("timeBetweenSlider"))->setValue(30);
         QCOMPARE(f.gdm->settings.timeBetween, 30);
         f.gdm->settings.sources.append({QStringLiteral("Added"), QStringLiteral("/x")});
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
-        QTest::mouseClick(settings->findChild<QToolButton *>(QStringLiteral("backButton")), Qt::LeftButton);
+        QTest::mouseClick(settings->findChild<QToolButton *>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
         QCOMPARE(f.app->pages()->currentWidget(), f.page);
         QVERIFY(!f.page->settingsPage());
 
         // The settings are stored at once, before the source has been read again.
         QSettings stored(qEnvironmentVariable("QUILLORY_SETTINGS"), QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("timeBetween")).toString(), QStringLiteral("30"));
-        QVERIFY(stored.value(QStringLiteral("sources")).toStringList().join(u' ').contains(u"Added"));
+        QVERIFY(
+            stored.value(QStringLiteral("sources")).toStringList().join(u' ').contains(u"Added"));
 
         QVERIFY(loaded.wait(5000));
         QCOMPARE(totals(), QStringLiteral("2 songs; running time: 7:20(6:20)"));
-        QCOMPARE(f.hpm->setlistItems[0].facts().sectionDuration, 440);
-        const QStringList dividerCells =
-            f.setlistList()->model()->index(0, 0).data(RowListModel::CellsRole).toStringList();
+        QCOMPARE(f.hpm->setlistItems()[0].facts().sectionDuration, 440);
+        const QStringList dividerCells
+            = f.setlistList()->model()->index(0, 0).data(RowListModel::CellsRole).toStringList();
         QCOMPARE(dividerCells[3], QStringLiteral("7:20"));
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Opening", "Alpha Song", "Bravo"}));
-        QCOMPARE(f.hpm->setlistName, QStringLiteral("Draft"));
-        QVERIFY(f.hpm->modified);
-        QCOMPARE(f.selectedRows(f.hpm->setlistItems), QList<int>{});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Opening", "Alpha Song", "Bravo"}));
+        QCOMPARE(f.hpm->setlistName(), QStringLiteral("Draft"));
+        QVERIFY(f.hpm->modified());
+        QCOMPARE(f.selectedRows(f.hpm->setlistItems()), QList<int>{});
         QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{});
         QCOMPARE(f.page->sourceAnchor(), -1);
         QCOMPARE(f.page->setlistAnchor(), -1);
@@ -237,14 +255,19 @@ private Q_SLOTS:
             QDialog *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            dialog->findChild<QLineEdit *>(QStringLiteral("sourceNameField"))->setText(QStringLiteral("Picked"));
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("browseButton")), Qt::LeftButton);
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+            dialog->findChild<QLineEdit *>(QStringLiteral("sourceNameField"))
+                ->setText(QStringLiteral("Picked"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("browseButton")),
+                              Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
         });
         settings->_createSource();
-        QVERIFY(f.gdm->settings.sources.contains(SourceEntry{QStringLiteral("Picked"), f.other.path()}));
+        QVERIFY(f.gdm->settings.sources.contains(
+            SourceEntry{QStringLiteral("Picked"), f.other.path()}));
 
-        QTest::mouseClick(settings->findChild<QToolButton *>(QStringLiteral("backButton")), Qt::LeftButton);
+        QTest::mouseClick(settings->findChild<QToolButton *>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
         QVERIFY(!f.page->settingsPage());
         QTRY_VERIFY(f.app->findChildren<SettingsPage *>().isEmpty());
         QCOMPARE(f.app->pages()->count(), 1);
@@ -255,9 +278,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("expectedSongs");
         QTest::newRow("another source") << "Other" << QStringList{"Oscar", "Papa"};
-        QTest::newRow("the active one again") << "Test (active)"
-                                              << QStringList{"Alpha Song", "Bravo", "Charlie", "Delta",
-                                                             "Echo", "Foxtrot", "Golf", "Hotel"};
+        QTest::newRow("the active one again")
+            << "Test (active)" << QStringList{"Alpha Song", "Bravo",   "Charlie", "Delta",
+                                              "Echo",       "Foxtrot", "Golf",    "Hotel"};
     }
 
     void switchingSourceEmptiesTheSetlist()
@@ -275,10 +298,11 @@ private Q_SLOTS:
 
         QCOMPARE(f.titles(f.hpm->sourceItems), expectedSongs);
         QCOMPARE(f.hpm->sourceListKind, 0);
-        QVERIFY(f.hpm->setlistItems.isEmpty());
-        QCOMPARE(f.hpm->setlistName, QString());
-        QVERIFY(!f.hpm->modified);
-        QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(), QStringLiteral("<New Setlist>"));
+        QVERIFY(f.hpm->setlistItems().isEmpty());
+        QCOMPARE(f.hpm->setlistName(), QString());
+        QVERIFY(!f.hpm->modified());
+        QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(),
+                 QStringLiteral("<New Setlist>"));
         QCOMPARE(f.page->sourceAnchor(), -1);
         QCOMPARE(f.page->setlistAnchor(), -1);
         for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
@@ -292,9 +316,9 @@ private Q_SLOTS:
         f.page->onSetlistClick(1, Qt::NoModifier);
         f.page->onListSelected(QStringLiteral("Book\\Rock"));
         f.hpm->sourceSelect(0);
-        f.hpm->setlistItems[1].selected = true;
+        f.hpm->songSelect(1);
         f.writeSongFile(QStringLiteral("india.cho"), "{title: India}\n{artist: Ivo}\n");
-        const SetlistItemPtr firstRow = f.hpm->setlistItems[0].item;
+        const SetlistItemPtr firstRow = f.hpm->setlistItems()[0].item;
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         choose(QStringLiteral("Refresh Data"));
         QVERIFY(loaded.wait(5000));
@@ -303,8 +327,8 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->sourceItems.size(), 9);
         QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{});
         QCOMPARE(f.page->sourceAnchor(), -1);
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Bravo", "Charlie"}));
-        QCOMPARE(f.selectedRows(f.hpm->setlistItems), QList<int>{1});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Bravo", "Charlie"}));
+        QCOMPARE(f.selectedRows(f.hpm->setlistItems()), QList<int>{1});
         QCOMPARE(f.page->setlistAnchor(), 1);
         QList<int> used;
         for (int i = 0; i < f.hpm->sourceItems.size(); ++i) {
@@ -313,7 +337,7 @@ private Q_SLOTS:
         }
         QCOMPARE(used, (QList<int>{1, 2}));
         // The rows are the ones the setlist had, not new ones.
-        QCOMPARE(f.hpm->setlistItems[0].item, firstRow);
+        QCOMPARE(f.hpm->setlistItems()[0].item, firstRow);
     }
 };
 

@@ -51,20 +51,25 @@ private:
     void clickHeader(int column)
     {
         RowHeader *header = f.page->sourcePanel()->header();
-        QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, header->cellRect(column).center().toPoint());
+        QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
+                          header->cellRect(column).center().toPoint());
     }
 
-    void checkState(const IntList &source, const IntList &setlist, int sourceAnchor, int setlistAnchor)
+    void checkState(const IntList &source, const IntList &setlist, int sourceAnchor,
+                    int setlistAnchor)
     {
         QCOMPARE(f.selectedRows(f.hpm->sourceItems), source);
-        QCOMPARE(f.selectedRows(f.hpm->setlistItems), setlist);
+        QCOMPARE(f.selectedRows(f.hpm->setlistItems()), setlist);
         QCOMPARE(f.page->sourceAnchor(), sourceAnchor);
         QCOMPARE(f.page->setlistAnchor(), setlistAnchor);
     }
 
     // What the divider dialog answers, and what it was asked.
     void answerDialog(std::optional<NonSongContent> answer) { f.prompts().setNextNonSong(answer); }
-    static QList<NonSongRequest> dialogCalls() { return HomePageFixture::prompts().nonSongRequests(); }
+    static QList<NonSongRequest> dialogCalls()
+    {
+        return HomePageFixture::prompts().nonSongRequests();
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(f.setUp()); }
@@ -82,35 +87,50 @@ private Q_SLOTS:
 
         const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
         QTest::newRow("none, unselected: selects it alone, clears the other list")
-            << "T1" << "S2" << none << IntList{2} << IntList{} << 2 << -1;
+            << "T1"
+            << "S2" << none << IntList{2} << IntList{} << 2 << -1;
         QTest::newRow("none, selected: keeps the list, clears the other")
-            << "S1 S3^ t0" << "S2" << none << IntList{1, 2, 3} << IntList{} << 1 << -1;
+            << "S1 S3^ t0"
+            << "S2" << none << IntList{1, 2, 3} << IntList{} << 1 << -1;
         QTest::newRow("ctrl, selected: unselects it, no anchors")
-            << "S1 S3^ t0" << "S2*" << ctrl << IntList{1, 3} << IntList{} << -1 << -1;
+            << "S1 S3^ t0"
+            << "S2*" << ctrl << IntList{1, 3} << IntList{} << -1 << -1;
         QTest::newRow("ctrl, unselected: adds it, anchors it")
-            << "S1 t0" << "S4*" << ctrl << IntList{1, 4} << IntList{} << 4 << -1;
+            << "S1 t0"
+            << "S4*" << ctrl << IntList{1, 4} << IntList{} << 4 << -1;
         QTest::newRow("shift, no anchor, selected: nothing at all")
-            << "S1 S1* s2 t0" << "S2^" << shift << IntList{2} << IntList{0} << -1 << -1;
+            << "S1 S1* s2 t0"
+            << "S2^" << shift << IntList{2} << IntList{0} << -1 << -1;
         QTest::newRow("shift, no anchor, unselected: selects it alone, anchors it")
-            << "S1 S1* t0" << "S3^" << shift << IntList{3} << IntList{} << 3 << -1;
+            << "S1 S1* t0"
+            << "S3^" << shift << IntList{3} << IntList{} << 3 << -1;
         QTest::newRow("shift, anchor: the range down")
-            << "S3 t0" << "S7^" << shift << IntList{3, 4, 5, 6, 7} << IntList{} << 3 << -1;
+            << "S3 t0"
+            << "S7^" << shift << IntList{3, 4, 5, 6, 7} << IntList{} << 3 << -1;
         QTest::newRow("shift, anchor: the range up replaces the last one")
-            << "S3 S7^" << "S1^" << shift << IntList{1, 2, 3} << IntList{} << 3 << -1;
+            << "S3 S7^"
+            << "S1^" << shift << IntList{1, 2, 3} << IntList{} << 3 << -1;
         QTest::newRow("alt: nothing")
-            << "S1 t0" << "S4" << int(Qt::AltModifier) << IntList{1} << IntList{0} << 1 << -1;
+            << "S1 t0"
+            << "S4" << int(Qt::AltModifier) << IntList{1} << IntList{0} << 1 << -1;
         QTest::newRow("meta: nothing")
-            << "S1 t0" << "S4" << int(Qt::MetaModifier) << IntList{1} << IntList{0} << 1 << -1;
+            << "S1 t0"
+            << "S4" << int(Qt::MetaModifier) << IntList{1} << IntList{0} << 1 << -1;
         QTest::newRow("ctrl with shift: nothing")
-            << "S1 t0" << "S4" << (ctrl | shift) << IntList{1} << IntList{0} << 1 << -1;
+            << "S1 t0"
+            << "S4" << (ctrl | shift) << IntList{1} << IntList{0} << 1 << -1;
         QTest::newRow("after a header click shift starts anew")
-            << "S1 H" << "S4^" << shift << IntList{4} << IntList{} << 4 << -1;
+            << "S1 H"
+            << "S4^" << shift << IntList{4} << IntList{} << 4 << -1;
         QTest::newRow("after ctrl unselected the anchor, shift selects one row")
-            << "S1 S1*" << "S5^" << shift << IntList{5} << IntList{} << 5 << -1;
+            << "S1 S1*"
+            << "S5^" << shift << IntList{5} << IntList{} << 5 << -1;
         QTest::newRow("setlist, shift: the range")
-            << "T1" << "T3^" << shift << IntList{} << IntList{1, 2, 3} << -1 << 1;
+            << "T1"
+            << "T3^" << shift << IntList{} << IntList{1, 2, 3} << -1 << 1;
         QTest::newRow("setlist, none: clears the source list")
-            << "S2 S4^" << "T0" << none << IntList{} << IntList{0} << -1 << 0;
+            << "S2 S4^"
+            << "T0" << none << IntList{} << IntList{0} << -1 << 0;
     }
 
     void pressRule()
@@ -126,7 +146,8 @@ private Q_SLOTS:
         f.addToSetlist({0, 1, 2, 3, 4});
         run(setup);
         RowListView *list = press.front() == u'S' ? f.sourceList() : f.setlistList();
-        f.press(list, press.mid(1).remove(u'^').remove(u'*').toInt(), Qt::KeyboardModifiers(modifiers));
+        f.press(list, press.mid(1).remove(u'^').remove(u'*').toInt(),
+                Qt::KeyboardModifiers(modifiers));
         checkState(source, setlist, sourceAnchor, setlistAnchor);
     }
 
@@ -151,10 +172,11 @@ private Q_SLOTS:
 
         QTest::newRow("Return adds the selection, anchors stay")
             << "S1 S2^" << int(Qt::Key_Return) << false << 5 << IntList{} << IntList{} << 1 << -1;
-        QTest::newRow("keypad Enter does nothing")
-            << "S1 S2^" << int(Qt::Key_Enter) << false << 3 << IntList{1, 2} << IntList{} << 1 << -1;
+        QTest::newRow("keypad Enter does nothing") << "S1 S2^" << int(Qt::Key_Enter) << false << 3
+                                                   << IntList{1, 2} << IntList{} << 1 << -1;
         QTest::newRow("a repeated Return does nothing")
-            << "S1 S2^" << int(Qt::Key_Return) << true << 3 << IntList{1, 2} << IntList{} << 1 << -1;
+            << "S1 S2^" << int(Qt::Key_Return) << true << 3 << IntList{1, 2} << IntList{} << 1
+            << -1;
         QTest::newRow("Escape clears both lists and anchors")
             << "S1 t0" << int(Qt::Key_Escape) << false << 3 << IntList{} << IntList{} << -1 << -1;
         QTest::newRow("Delete removes the selected setlist rows")
@@ -182,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.page));
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QCOMPARE(f.hpm->setlistItems.size(), setlistRows);
+        QCOMPARE(f.hpm->setlistItems().size(), setlistRows);
         checkState(source, setlist, sourceAnchor, setlistAnchor);
     }
 
@@ -203,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QStringList, added);
         run(setup);
         f.doubleClick(f.sourceList(), row);
-        QCOMPARE(f.titles(f.hpm->setlistItems), added);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), added);
     }
 
     void doubleClickWithBothPressesDelivered()
@@ -216,7 +238,7 @@ private Q_SLOTS:
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Echo"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Echo"});
     }
 
     void altDoubleClickRemovesOnlyThatRow()
@@ -224,7 +246,7 @@ private Q_SLOTS:
         f.addToSetlist({0, 1, 2, 3});
         run("T0 T3^");
         f.doubleClick(f.setlistList(), 1, Qt::AltModifier);
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Alpha Song", "Charlie", "Delta"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Alpha Song", "Charlie", "Delta"}));
         checkState({}, {}, -1, -1);
     }
 
@@ -233,7 +255,8 @@ private Q_SLOTS:
         f.addToSetlist({0, 1});
         f.hpm->addNonSong(1, QStringLiteral("Set 1"), QStringLiteral("Bring capo\n"), true);
         f.page->build(MyHomePage::SetlistRows);
-        answerDialog(NonSongContent{QStringLiteral("A much longer name for the first set"), QStringLiteral("Capo 2")});
+        answerDialog(NonSongContent{QStringLiteral("A much longer name for the first set"),
+                                    QStringLiteral("Capo 2")});
 
         f.doubleClick(f.setlistList(), 0);
         QVERIFY(dialogCalls().isEmpty()); // a song has nothing to edit
@@ -243,8 +266,9 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].dialogTitle, QStringLiteral("Edit Divider"));
         QCOMPARE(dialogCalls()[0].title, QStringLiteral("Set 1"));
         QCOMPARE(dialogCalls()[0].details, QStringLiteral("Bring capo\n"));
-        QCOMPARE(f.hpm->setlistItems[1].item->title, QStringLiteral("A much longer name for the first set"));
-        QCOMPARE(f.hpm->setlistItems[1].item->details(), QStringLiteral("Capo 2"));
+        QCOMPARE(f.hpm->setlistItems()[1].item->title,
+                 QStringLiteral("A much longer name for the first set"));
+        QCOMPARE(f.hpm->setlistItems()[1].item->details(), QStringLiteral("Capo 2"));
         QVERIFY(f.page->setlistTitleWidth() > before);
         checkState({}, {}, -1, -1);
     }
@@ -273,7 +297,7 @@ private Q_SLOTS:
         f.prompts().setNextMenuChoice(choice);
         f.press(f.sourceList(), row, Qt::NoModifier, Qt::RightButton);
         QCOMPARE(f.prompts().lastMenuTexts(), QStringList{"Add to list"});
-        QCOMPARE(f.titles(f.hpm->setlistItems), added);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), added);
     }
 
     void setlistContextMenuEntries()
@@ -283,14 +307,15 @@ private Q_SLOTS:
         f.hpm->addNonSong(3, QStringLiteral("Thanks"), QString(), false);
         f.page->build(MyHomePage::SetlistRows);
         const QStringList songMenu{"Delete", "", "Add Divider...", "Add Instruction..."};
-        const QStringList otherMenu{"Delete", "", "Edit...", "Add Divider...", "Add Instruction..."};
+        const QStringList otherMenu{"Delete", "", "Edit...", "Add Divider...",
+                                    "Add Instruction..."};
         const QList<QStringList> expected{songMenu, otherMenu, songMenu, otherMenu};
         for (int row = 0; row < 4; ++row) {
             f.prompts().setNextMenuChoice(QVariant());
             f.press(f.setlistList(), row, Qt::NoModifier, Qt::RightButton);
             QCOMPARE(f.prompts().lastMenuTexts(), expected[row]);
         }
-        QCOMPARE(f.hpm->setlistItems.size(), 4);
+        QCOMPARE(f.hpm->setlistItems().size(), 4);
     }
 
     void setlistContextDelete_data()
@@ -312,7 +337,7 @@ private Q_SLOTS:
         run(setup);
         f.prompts().setNextMenuChoice(QVariant::fromValue(MyHomePage::RowAction::Delete));
         f.press(f.setlistList(), row, Qt::NoModifier, Qt::RightButton);
-        QCOMPARE(f.titles(f.hpm->setlistItems), left);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), left);
         QCOMPARE(f.page->setlistAnchor(), -1);
         // Songs that left the setlist are no longer greyed in the source list.
         for (int i = 0; i < 4; ++i)
@@ -344,7 +369,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(int, rows);
         f.addToSetlist({0, 1});
-        answerDialog(answered ? std::optional(NonSongContent{title, QStringLiteral("Capo 2")}) : std::nullopt);
+        answerDialog(answered ? std::optional(NonSongContent{title, QStringLiteral("Capo 2")})
+                              : std::nullopt);
         f.prompts().setNextMenuChoice(QVariant::fromValue(choice));
         f.press(f.setlistList(), 0, Qt::NoModifier, Qt::RightButton);
 
@@ -352,9 +378,9 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].dialogTitle, dialogTitle);
         QCOMPARE(dialogCalls()[0].title, QString());
         QCOMPARE(dialogCalls()[0].details, QString());
-        QCOMPARE(f.hpm->setlistItems.size(), rows);
+        QCOMPARE(f.hpm->setlistItems().size(), rows);
         if (rows == 3) {
-            const SetlistItem &added = *f.hpm->setlistItems[0].item;
+            const SetlistItem &added = *f.hpm->setlistItems()[0].item;
             QCOMPARE(added.title, title);
             QCOMPARE(added.details(), QStringLiteral("Capo 2"));
             QCOMPARE(added.isDivider, choice == MyHomePage::RowAction::AddDivider);
@@ -390,8 +416,8 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].dialogTitle, QStringLiteral("Edit Instruction"));
         QCOMPARE(dialogCalls()[0].title, QStringLiteral("Thanks"));
         QCOMPARE(dialogCalls()[0].details, QStringLiteral("wave\n"));
-        QCOMPARE(f.hpm->setlistItems[1].item->title, title);
-        QCOMPARE(f.hpm->setlistItems.size(), 2);
+        QCOMPARE(f.hpm->setlistItems()[1].item->title, title);
+        QCOMPARE(f.hpm->setlistItems().size(), 2);
         checkState({}, {}, -1, -1);
     }
 
@@ -406,7 +432,8 @@ private Q_SLOTS:
             << 1 << 2 << true << 3 << QStringList{"Alpha Song", "Charlie", "Bravo", "Delta"};
         QTest::newRow("up above the first row")
             << 3 << 0 << false << 0 << QStringList{"Delta", "Alpha Song", "Bravo", "Charlie"};
-        QTest::newRow("to the end") << 0 << 3 << true << 4 << QStringList{"Bravo", "Charlie", "Delta", "Alpha Song"};
+        QTest::newRow("to the end")
+            << 0 << 3 << true << 4 << QStringList{"Bravo", "Charlie", "Delta", "Alpha Song"};
         QTest::newRow("onto its own place")
             << 2 << 2 << true << 3 << QStringList{"Alpha Song", "Bravo", "Charlie", "Delta"};
     }
@@ -433,11 +460,11 @@ private Q_SLOTS:
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
 
         QVERIFY(!list->isDragging());
-        QCOMPARE(f.titles(f.hpm->setlistItems), order);
-        QVERIFY(f.hpm->modified);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), order);
+        QVERIFY(f.hpm->modified());
         // The press selected the dragged row; the drop keeps the selection and the anchor.
         const QString dragged = QStringList{"Alpha Song", "Bravo", "Charlie", "Delta"}[from];
-        QCOMPARE(f.selectedRows(f.hpm->setlistItems), IntList{int(order.indexOf(dragged))});
+        QCOMPARE(f.selectedRows(f.hpm->setlistItems()), IntList{int(order.indexOf(dragged))});
         QCOMPARE(f.page->setlistAnchor(), from);
     }
 
@@ -450,7 +477,7 @@ private Q_SLOTS:
         QTest::mouseMove(list->viewport(), at + QPoint(1, 1));
         QVERIFY(!list->isDragging());
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(1, 1));
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Alpha Song", "Bravo", "Charlie"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Alpha Song", "Bravo", "Charlie"}));
     }
 
     void sourceListsAreNotDraggable()
@@ -468,15 +495,21 @@ private Q_SLOTS:
         QTest::addColumn<IntList>("columns");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("artist") << IntList{SourcePanel::ArtistColumn} << "Bravo" << "Alpha Song";
-        QTest::newRow("tempo rising") << IntList{SourcePanel::TempoColumn} << "Echo" << "Delta";
+        QTest::newRow("artist") << IntList{SourcePanel::ArtistColumn} << "Bravo"
+                                << "Alpha Song";
+        QTest::newRow("tempo rising") << IntList{SourcePanel::TempoColumn} << "Echo"
+                                      << "Delta";
         QTest::newRow("tempo twice: falling")
-            << IntList{SourcePanel::TempoColumn, SourcePanel::TempoColumn} << "Delta" << "Echo";
-        QTest::newRow("energy rising") << IntList{SourcePanel::EnergyColumn} << "Charlie" << "Delta";
+            << IntList{SourcePanel::TempoColumn, SourcePanel::TempoColumn} << "Delta"
+            << "Echo";
+        QTest::newRow("energy rising") << IntList{SourcePanel::EnergyColumn} << "Charlie"
+                                       << "Delta";
         QTest::newRow("artist, then title")
-            << IntList{SourcePanel::ArtistColumn, SourcePanel::TitleColumn} << "Alpha Song" << "Hotel";
+            << IntList{SourcePanel::ArtistColumn, SourcePanel::TitleColumn} << "Alpha Song"
+            << "Hotel";
         QTest::newRow("duration does nothing")
-            << IntList{SourcePanel::ArtistColumn, SourcePanel::DurationColumn} << "Bravo" << "Alpha Song";
+            << IntList{SourcePanel::ArtistColumn, SourcePanel::DurationColumn} << "Bravo"
+            << "Alpha Song";
     }
 
     void headerClicksSort()
@@ -499,9 +532,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("a book") << "Book\\Rock" << "Rock" << 1 << QStringList{"Alpha Song", "Bravo"};
-        QTest::newRow("a setlist, its songs only") << "Gig" << "Gig" << 2 << QStringList{"Alpha Song", "Bravo"};
-        QTest::newRow("closed without a choice") << "" << "All Songs" << 0 << QStringList{};
+        QTest::newRow("a book") << "Book\\Rock"
+                                << "Rock" << 1 << QStringList{"Alpha Song", "Bravo"};
+        QTest::newRow("a setlist, its songs only")
+            << "Gig"
+            << "Gig" << 2 << QStringList{"Alpha Song", "Bravo"};
+        QTest::newRow("closed without a choice") << ""
+                                                 << "All Songs" << 0 << QStringList{};
     }
 
     void selectorChoosesTheList()
@@ -538,17 +575,20 @@ private Q_SLOTS:
     {
         f.addToSetlist({0, 1, 2});
         run("S4 t1");
-        QTest::mouseClick(f.page->findChild<QLabel *>(QStringLiteral("sourceHint")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QLabel *>(QStringLiteral("sourceHint")),
+                          Qt::LeftButton);
         checkState({}, {1}, -1, -1);
         run("T0 T2^");
-        QTest::mouseClick(f.page->findChild<QLabel *>(QStringLiteral("setlistHint")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QLabel *>(QStringLiteral("setlistHint")),
+                          Qt::LeftButton);
         checkState({}, {}, -1, -1);
     }
 
     void menuButtonAsksForTheDrawer()
     {
         QSignalSpy requested(f.page, &MyHomePage::menuRequested);
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")),
+                          Qt::LeftButton);
         QCOMPARE(requested.count(), 1);
     }
 };

@@ -2,8 +2,8 @@
 // redo, the question before unsaved changes go, and the offer of a setlist a crash left behind.
 #include "pages/home_page_flows_fixture.h"
 
-#include "pages/home_page/list_models.h"
 #include "core/setlist_recovery.h"
+#include "pages/home_page/list_models.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,10 +18,21 @@ class TestHomePageEditing : public QObject
 
     FlowsFixture f;
 
-    QLineEdit *search() const { return f.page->findChild<QLineEdit *>(QStringLiteral("sourceSearch")); }
-    QCheckBox *hideUsed() const { return f.page->findChild<QCheckBox *>(QStringLiteral("hideUsedSongs")); }
+    QLineEdit *search() const
+    {
+        return f.page->findChild<QLineEdit *>(QStringLiteral("sourceSearch"));
+    }
+    QCheckBox *hideUsed() const
+    {
+        return f.page->findChild<QCheckBox *>(QStringLiteral("hideUsedSongs"));
+    }
     QLabel *countLine() const { return f.page->findChild<QLabel *>(QStringLiteral("sourceCount")); }
-    QString title() const { return f.page->findChild<QWidget *>(QStringLiteral("titleLabel"))->property("text").toString(); }
+    QString title() const
+    {
+        return f.page->findChild<QWidget *>(QStringLiteral("titleLabel"))
+            ->property("text")
+            .toString();
+    }
     QToolButton *button(const char *name) const
     {
         return f.page->findChild<QToolButton *>(QString::fromLatin1(name));
@@ -31,11 +42,13 @@ class TestHomePageEditing : public QObject
         QStringList titles;
         const QAbstractItemModel *model = f.sourceList()->model();
         for (int row = 0; row < model->rowCount(); ++row)
-            titles.append(model->index(row, 0).data(RowListModel::CellsRole).toStringList().value(0));
+            titles.append(
+                model->index(row, 0).data(RowListModel::CellsRole).toStringList().value(0));
         return titles;
     }
     // Presses a source row and drags it to a point of the setlist's viewport.
-    void dragIntoSetlist(int sourceRow, const QPoint &to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void dragIntoSetlist(int sourceRow, const QPoint &to,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         RowListView *source = f.sourceList();
         QWidget *from = source->viewport();
@@ -67,11 +80,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("count");
         QTest::newRow("title") << "ALPHA" << QStringList{"Alpha Song"} << "1 of 8 songs";
-        QTest::newRow("artist and title") << "zed song" << QStringList{"Alpha Song"} << "1 of 8 songs";
+        QTest::newRow("artist and title")
+            << "zed song" << QStringList{"Alpha Song"} << "1 of 8 songs";
         QTest::newRow("book") << "rock" << QStringList{"Alpha Song", "Bravo"} << "2 of 8 songs";
         // In Charlie's artist and book; Delta has none.
         QTest::newRow("part of a word")
-            << "o" << QStringList{"Alpha Song", "Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}
+            << "o"
+            << QStringList{"Alpha Song", "Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}
             << "7 of 8 songs";
         QTest::newRow("nothing") << "zz" << QStringList{} << "0 of 8 songs";
     }
@@ -107,14 +122,15 @@ private Q_SLOTS:
         f.press(f.sourceList(), 5, Qt::ShiftModifier);
         QCOMPARE(f.selectedRows(f.hpm->sourceItems), (IntList{3, 4, 5}));
         QTest::keyClick(f.page, Qt::Key_Return);
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Echo", "Foxtrot", "Golf"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Echo", "Foxtrot", "Golf"}));
         QVERIFY(f.hpm->sourceItems[4].used);
         QVERIFY(!f.hpm->sourceItems[2].used);
 
         // Sorting and switching the list keep the text.
         f.page->onColumnClicked(Sort::tempo);
-        QCOMPARE(f.titles(f.hpm->sourceItems),
-                 (QStringList{"Echo", "Golf", "Bravo", "Charlie", "Foxtrot", "Alpha Song", "Hotel"}));
+        QCOMPARE(
+            f.titles(f.hpm->sourceItems),
+            (QStringList{"Echo", "Golf", "Bravo", "Charlie", "Foxtrot", "Alpha Song", "Hotel"}));
         f.page->onListSelected(QStringLiteral("Book\\Rock"));
         QCOMPARE(search()->text(), QStringLiteral("o"));
         QCOMPARE(countLine()->text(), QStringLiteral("2 of 2 songs"));
@@ -125,17 +141,21 @@ private Q_SLOTS:
         f.addToSetlist({1, 3});
         QTest::mouseClick(hideUsed(), Qt::LeftButton);
         QVERIFY(hideUsed()->isChecked());
-        QCOMPARE(shownTitles(), (QStringList{"Alpha Song", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}));
+        QCOMPARE(shownTitles(),
+                 (QStringList{"Alpha Song", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}));
         QCOMPARE(countLine()->text(), QStringLiteral("6 of 8 songs"));
 
         // Taken out of the setlist, a song comes back at once.
         f.press(f.setlistList(), 0);
         QTest::keyClick(f.page, Qt::Key_Delete);
-        QCOMPARE(shownTitles(), (QStringList{"Alpha Song", "Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}));
+        QCOMPARE(
+            shownTitles(),
+            (QStringList{"Alpha Song", "Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}));
         // Added, it goes.
         f.press(f.sourceList(), 0);
         QTest::keyClick(f.page, Qt::Key_Return);
-        QCOMPARE(shownTitles(), (QStringList{"Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}));
+        QCOMPARE(shownTitles(),
+                 (QStringList{"Bravo", "Charlie", "Echo", "Foxtrot", "Golf", "Hotel"}));
 
         QTest::mouseClick(hideUsed(), Qt::LeftButton);
         QCOMPARE(f.sourceList()->model()->rowCount(), 8);
@@ -149,10 +169,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("lowerHalf");
         QTest::addColumn<int>("gap");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("above the first row") << "" << 4 << 0 << false << 0 << QStringList{"Echo", "Alpha Song", "Bravo"};
-        QTest::newRow("between two rows") << "" << 7 << 0 << true << 1 << QStringList{"Alpha Song", "Hotel", "Bravo"};
-        QTest::newRow("below the last row") << "" << 2 << 1 << true << 2 << QStringList{"Alpha Song", "Bravo", "Charlie"};
-        QTest::newRow("from the filtered list") << "golf" << 0 << 1 << false << 1 << QStringList{"Alpha Song", "Golf", "Bravo"};
+        QTest::newRow("above the first row")
+            << "" << 4 << 0 << false << 0 << QStringList{"Echo", "Alpha Song", "Bravo"};
+        QTest::newRow("between two rows")
+            << "" << 7 << 0 << true << 1 << QStringList{"Alpha Song", "Hotel", "Bravo"};
+        QTest::newRow("below the last row")
+            << "" << 2 << 1 << true << 2 << QStringList{"Alpha Song", "Bravo", "Charlie"};
+        QTest::newRow("from the filtered list")
+            << "golf" << 0 << 1 << false << 1 << QStringList{"Alpha Song", "Golf", "Bravo"};
     }
 
     void dragFromTheSourceList()
@@ -167,12 +191,14 @@ private Q_SLOTS:
         QTest::keyClicks(search(), typed);
         RowListView *setlist = f.setlistList();
         const QRect target = setlist->visualRect(setlist->model()->index(toRow, 0));
-        dragIntoSetlist(sourceRow, QPoint(target.center().x(), lowerHalf ? target.bottom() - 2 : target.top() + 2));
+        dragIntoSetlist(
+            sourceRow,
+            QPoint(target.center().x(), lowerHalf ? target.bottom() - 2 : target.top() + 2));
         QCOMPARE(m_gapWhileHovering, gap);
         QCOMPARE(setlist->incomingGap(), -1);
         QVERIFY(!f.sourceList()->isDraggingOut());
-        QCOMPARE(f.titles(f.hpm->setlistItems), order);
-        QVERIFY(f.hpm->modified);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), order);
+        QVERIFY(f.hpm->modified());
     }
 
     void dragOfTheSelectedSongs()
@@ -182,7 +208,7 @@ private Q_SLOTS:
         f.press(f.sourceList(), 4, Qt::ControlModifier);
         // A press on a selected row keeps the selection, and the drag takes it all along.
         dragIntoSetlist(2, QPoint(10, 2));
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Charlie", "Echo", "Alpha Song"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Charlie", "Echo", "Alpha Song"}));
     }
 
     void dropOnTheSourceListDoesNothing()
@@ -195,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(source->isDraggingOut());
         QCOMPARE(f.setlistList()->incomingGap(), -1);
         QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, f.rowCenter(source, 5));
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Alpha Song"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
         QCOMPARE(f.hpm->sourceItems[1].item->title, QStringLiteral("Bravo"));
     }
 
@@ -209,26 +235,28 @@ private Q_SLOTS:
         f.press(f.setlistList(), 1);
         QTest::keyClick(f.page, Qt::Key_Delete);
         const QStringList changed{"Set 1", "Bravo", "Thank you", "Hotel"};
-        QCOMPARE(f.titles(f.hpm->setlistItems), changed);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), changed);
         QCOMPARE(title(), QStringLiteral("Gig •"));
         QVERIFY(button("undoButton")->isEnabled());
         QVERIFY(!button("redoButton")->isEnabled());
 
         QTest::keyClick(f.page, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you", "Hotel"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()),
+                 (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you", "Hotel"}));
         QTest::mouseClick(button("undoButton"), Qt::LeftButton);
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()),
+                 (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"}));
         QCOMPARE(title(), QStringLiteral("Gig"));
         QVERIFY(!f.hpm->sourceItems[7].used);
         QVERIFY(button("redoButton")->isEnabled());
 
         QTest::keyClick(f.page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(f.page, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(f.titles(f.hpm->setlistItems), changed);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), changed);
         QCOMPARE(title(), QStringLiteral("Gig •"));
         QVERIFY(!button("redoButton")->isEnabled());
         QTest::mouseClick(button("redoButton"), Qt::LeftButton);
-        QCOMPARE(f.titles(f.hpm->setlistItems), changed);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), changed);
     }
 
     void ctrlZInTheSearchFieldIsTheFieldsOwn()
@@ -237,7 +265,7 @@ private Q_SLOTS:
         QTest::keyClick(f.page, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(search(), QStringLiteral("ab"));
         QTest::keyClick(search(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Alpha Song"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
     }
 
     void questionBeforeChangesGo_data()
@@ -292,8 +320,9 @@ private Q_SLOTS:
             QVERIFY(f.page->mayDropSetlistChanges());
         }
         QCOMPARE(popups.seen, QStringList());
-        QCOMPARE(f.prompts().lastSaveChangesRequest(), std::optional<QString>(QStringLiteral("Save changes to Gig?")));
-        QCOMPARE(f.titles(f.hpm->setlistItems), rowsAfter);
+        QCOMPARE(f.prompts().lastSaveChangesRequest(),
+                 std::optional<QString>(QStringLiteral("Save changes to Gig?")));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), rowsAfter);
         QFile file(f.folder.filePath(QStringLiteral("Setlists/Gig.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), gigFileAfter);
@@ -301,7 +330,7 @@ private Q_SLOTS:
             // The history of the old source is gone.
             QVERIFY(!button("undoButton")->isEnabled());
             QTest::keyClick(f.page, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{});
+            QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{});
         }
     }
 
@@ -312,7 +341,7 @@ private Q_SLOTS:
         QTest::mouseClick(button("clearButton"), Qt::LeftButton);
         QCOMPARE(popups.seen, QStringList());
         QCOMPARE(f.prompts().lastSaveChangesRequest(), std::nullopt);
-        QVERIFY(f.hpm->setlistItems.isEmpty());
+        QVERIFY(f.hpm->setlistItems().isEmpty());
     }
 
     void unsavedSetlistIsOfferedAtStart_data()
@@ -337,20 +366,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!QFile::exists(path));
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::WriteOnly));
-        kept.write(recoveryContent({f.hpm->sourceItems[6].item, f.hpm->sourceItems[1].item}, "Gig", true,
-                                   f.gdm->currentSourcePath, QDateTime::currentDateTimeUtc()));
+        kept.write(recoveryContent({f.hpm->sourceItems[6].item, f.hpm->sourceItems[1].item}, "Gig",
+                                   true, f.gdm->currentSourcePath,
+                                   QDateTime::currentDateTimeUtc()));
         kept.close();
 
         f.prompts().setNextRestore(restore);
         f.page->offerRecovery();
-        QVERIFY(f.prompts().lastRestoreRequest()->startsWith(QStringLiteral("Restore the unsaved setlist Gig from ")));
+        QVERIFY(f.prompts().lastRestoreRequest()->startsWith(
+            QStringLiteral("Restore the unsaved setlist Gig from ")));
         if (restore) {
-            QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Golf", "Bravo"}));
+            QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Golf", "Bravo"}));
             QCOMPARE(title(), QStringLiteral("Gig •"));
             QVERIFY(f.hpm->sourceItems[6].used);
             QTRY_VERIFY(QFile::exists(path));
         } else {
-            QVERIFY(f.hpm->setlistItems.isEmpty());
+            QVERIFY(f.hpm->setlistItems().isEmpty());
             QVERIFY(!QFile::exists(path));
         }
     }

@@ -3,8 +3,8 @@
 // setlist could not be saved.
 #include "pages/home_page_flows_fixture.h"
 
-#include "platform/save_dialogs.h"
 #include "pages/settings_page/settings_page.h"
+#include "platform/save_dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,10 @@ private:
         QFile file(setlistPath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    QString title() const { return f.page->findChild<QLabel *>(QStringLiteral("titleLabel"))->text(); }
+    QString title() const
+    {
+        return f.page->findChild<QLabel *>(QStringLiteral("titleLabel"))->text();
+    }
     AlertBar *alert() const { return f.app->findChild<AlertBar *>(); }
 
     // The setlist "Gig" loaded and then changed by one more song.
@@ -60,17 +63,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expectWritten");
 
         const std::optional<QString> none;
-        QTest::newRow("new setlist, dialog cancelled") << false << none << false << "" << false << false;
-        QTest::newRow("new setlist, new name") << false << std::optional<QString>(QStringLiteral("Friday"))
-                                               << false << "" << false << true;
+        QTest::newRow("new setlist, dialog cancelled")
+            << false << none << false << "" << false << false;
+        QTest::newRow("new setlist, new name")
+            << false << std::optional<QString>(QStringLiteral("Friday")) << false << "" << false
+            << true;
         QTest::newRow("onto an existing setlist, Cancel")
-            << false << std::optional<QString>(QStringLiteral("Gig")) << false << "" << true << false;
+            << false << std::optional<QString>(QStringLiteral("Gig")) << false << "" << true
+            << false;
         QTest::newRow("onto an existing setlist, OK")
             << false << std::optional<QString>(QStringLiteral("Gig")) << true << "" << true << true;
         QTest::newRow("own name asks too, Cancel")
-            << true << std::optional<QString>(QStringLiteral("Gig")) << false << "Gig" << true << false;
-        QTest::newRow("own name, OK") << true << std::optional<QString>(QStringLiteral("Gig")) << true
-                                      << "Gig" << true << true;
+            << true << std::optional<QString>(QStringLiteral("Gig")) << false << "Gig" << true
+            << false;
+        QTest::newRow("own name, OK") << true << std::optional<QString>(QStringLiteral("Gig"))
+                                      << true << "Gig" << true << true;
     }
 
     void saveAs()
@@ -88,8 +95,8 @@ private Q_SLOTS:
             f.addToSetlist({3, 4});
         const QString target = typed.value_or(QStringLiteral("Friday"));
         const QByteArray before = fileBytes(target);
-        const QString nameBefore = f.hpm->setlistName;
-        const QStringList rows = f.titles(f.hpm->setlistItems);
+        const QString nameBefore = f.hpm->setlistName();
+        const QStringList rows = f.titles(f.hpm->setlistItems());
 
         // An answer is given only where a question is expected; any other dialog is caught.
         UnexpectedPopups popups;
@@ -107,17 +114,18 @@ private Q_SLOTS:
         }
         if (expectWritten) {
             QVERIFY(fileBytes(target) != before);
-            QVERIFY(fileBytes(target).startsWith(startFromGig ? "--- Set 1 ---\n" : "delta\necho\n"));
-            QCOMPARE(f.hpm->setlistName, target);
-            QVERIFY(!f.hpm->modified);
+            QVERIFY(
+                fileBytes(target).startsWith(startFromGig ? "--- Set 1 ---\n" : "delta\necho\n"));
+            QCOMPARE(f.hpm->setlistName(), target);
+            QVERIFY(!f.hpm->modified());
             QCOMPARE(title(), target);
             QVERIFY(f.hpm->setlistExists(target));
         } else {
             QCOMPARE(fileBytes(target), before);
-            QCOMPARE(f.hpm->setlistName, nameBefore);
-            QCOMPARE(f.hpm->modified, true);
+            QCOMPARE(f.hpm->setlistName(), nameBefore);
+            QCOMPARE(f.hpm->modified(), true);
         }
-        QCOMPARE(f.titles(f.hpm->setlistItems), rows);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), rows);
         QVERIFY(!alert());
     }
 
@@ -140,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(QStringLiteral("Gig")),
                  QByteArray("--- Set 1 ---\n/Bring capo\nalpha\nbravo\n- Thank you -\ndelta\n"));
         QCOMPARE(title(), QStringLiteral("Gig"));
-        QVERIFY(!f.hpm->modified);
+        QVERIFY(!f.hpm->modified());
     }
 
     // The dialogs themselves, as a person meets them.
@@ -167,7 +175,8 @@ private Q_SLOTS:
                 if (l->buddy() == dialog->nameField())
                     label = l->text();
             }
-            fieldHadFocus = dialog->nameField()->hasFocus() || dialog->focusWidget() == dialog->nameField();
+            fieldHadFocus
+                = dialog->nameField()->hasFocus() || dialog->focusWidget() == dialog->nameField();
             fieldText = dialog->nameField()->text();
             const auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"));
             const auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
@@ -188,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(label, QStringLiteral("Setlist Name"));
         QVERIFY(fieldHadFocus);
         QCOMPARE(fieldText, QStringLiteral("Gig"));
-        QCOMPARE(f.hpm->setlistName, confirmWithEnter ? QStringLiteral("Late Show") : QStringLiteral("Gig"));
+        QCOMPARE(f.hpm->setlistName(),
+                 confirmWithEnter ? QStringLiteral("Late Show") : QStringLiteral("Gig"));
         QCOMPARE(QFile::exists(setlistPath(QStringLiteral("Late Show"))), confirmWithEnter);
     }
 
@@ -217,22 +227,32 @@ private Q_SLOTS:
     // What the writer refuses or cannot do is said in the window; the setlist stays unsaved.
     void saveFailureIsShown_data()
     {
-        QTest::addColumn<QString>("sourceFolder"); // "" no folder, "blocked" a file where Setlists should be
+        QTest::addColumn<QString>(
+            "sourceFolder"); // "" no folder, "blocked" a file where Setlists should be
         QTest::addColumn<bool>("named");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("nameAfter");
 
         QTest::newRow("name the writer refuses") << "fixture" << false << "a/b"
-                                                 << "A setlist name cannot contain / or \\." << "";
-        QTest::newRow("device name") << "fixture" << false << "NUL" << "is a name that Windows keeps" << "";
-        QTest::newRow("write failed, Save") << "blocked" << true << "" << "Setlists" << "Gig";
-        QTest::newRow("no folder, Save") << "" << true << "" << "No song folder is active." << "Gig";
+                                                 << "A setlist name cannot contain / or \\."
+                                                 << "";
+        QTest::newRow("device name") << "fixture" << false << "NUL"
+                                     << "is a name that Windows keeps"
+                                     << "";
+        QTest::newRow("write failed, Save") << "blocked" << true << ""
+                                            << "Setlists"
+                                            << "Gig";
+        QTest::newRow("no folder, Save") << "" << true << ""
+                                         << "No song folder is active."
+                                         << "Gig";
         // Nothing was written, so the setlist is not "Late" now.
         QTest::newRow("no folder, Save as") << "" << false << "Late"
                                             << "No song folder is active."
                                             << "";
-        QTest::newRow("no name at all") << "fixture" << false << "" << "The setlist has no name." << "";
+        QTest::newRow("no name at all") << "fixture" << false << ""
+                                        << "The setlist has no name."
+                                        << "";
     }
 
     void saveFailureIsShown()
@@ -255,7 +275,9 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QString folder = f.gdm->currentSourcePath;
-        const auto restoreFolder = qScopeGuard([&] { f.gdm->currentSourcePath = folder; });
+        const auto restoreFolder = qScopeGuard([&] {
+            f.gdm->currentSourcePath = folder;
+        });
         if (sourceFolder == u"blocked")
             f.gdm->currentSourcePath = blocked.path();
         else if (sourceFolder.isEmpty())
@@ -271,11 +293,12 @@ private Q_SLOTS:
         AlertBar *shown = alert();
         QVERIFY(shown);
         QVERIFY(shown->isVisible());
-        QVERIFY2(shown->text().startsWith(QStringLiteral("Setlist not saved: ")), qPrintable(shown->text()));
+        QVERIFY2(shown->text().startsWith(QStringLiteral("Setlist not saved: ")),
+                 qPrintable(shown->text()));
         QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
         QCOMPARE(shown->color(), AlertBar::warningColor());
-        QCOMPARE(f.hpm->setlistName, nameAfter);
-        QVERIFY(f.hpm->modified);
+        QCOMPARE(f.hpm->setlistName(), nameAfter);
+        QVERIFY(f.hpm->modified());
         QCOMPARE(title(), titleBefore);
         QCOMPARE(fileBytes(QStringLiteral("Gig")), gigBefore);
         QVERIFY(!QFile::exists(setlistPath(QStringLiteral("NUL"))));
@@ -298,15 +321,14 @@ private Q_SLOTS:
         click("loadButton");
         QTest::qWait(50);
         QCOMPARE(popups.seen, QStringList());
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{QStringLiteral("Oscar")});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{QStringLiteral("Oscar")});
     }
 
     void loadThroughTheMenu_data()
     {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QStringList>("expectedRows");
-        QTest::newRow("Gig") << "Gig"
-                             << QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"};
+        QTest::newRow("Gig") << "Gig" << QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"};
         QTest::newRow("closed without a choice") << "" << QStringList{"Echo"};
     }
 
@@ -323,7 +345,7 @@ private Q_SLOTS:
         f.prompts().setNextSaveChanges(SaveChanges::Discard); // the added song may go
         click("loadButton");
         QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"Anchor", "Gig"}));
-        QCOMPARE(f.titles(f.hpm->setlistItems), expectedRows);
+        QCOMPARE(f.titles(f.hpm->setlistItems()), expectedRows);
         if (!choice.isEmpty()) {
             QCOMPARE(title(), choice);
             QCOMPARE(f.page->setlistAnchor(), -1);
@@ -340,7 +362,7 @@ private Q_SLOTS:
         f.prompts().setNextSaveChanges(SaveChanges::Discard); // asked, and the changes may go
         click("clearButton");
         QCOMPARE(popups.seen, QStringList());
-        QVERIFY(f.hpm->setlistItems.isEmpty());
+        QVERIFY(f.hpm->setlistItems().isEmpty());
         QCOMPARE(title(), QStringLiteral("<New Setlist>"));
         QCOMPARE(f.page->setlistAnchor(), -1);
         for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
@@ -364,7 +386,8 @@ private Q_SLOTS:
         f.page->loadSetlist(QStringLiteral("Gig"));
         QCOMPARE(title(), QStringLiteral("Gig"));
         QTest::keyClick(f.page, Qt::Key(key));
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()),
+                 (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"}));
         QCOMPARE(title(), QStringLiteral("Gig"));
         UnexpectedPopups popups;
         click("clearButton");
@@ -380,11 +403,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("buttonName");
         QTest::addColumn<QString>("tooltip");
 
-        QTest::newRow("save") << int(Qt::Key_S) << int(Qt::ControlModifier) << "saveButton" << "Save (Ctrl+S)";
+        QTest::newRow("save") << int(Qt::Key_S) << int(Qt::ControlModifier) << "saveButton"
+                              << "Save (Ctrl+S)";
         QTest::newRow("save as") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                 << "saveAsButton" << "Save as (Ctrl+Shift+S)";
-        QTest::newRow("load") << int(Qt::Key_O) << int(Qt::ControlModifier) << "loadButton" << "Load (Ctrl+O)";
-        QTest::newRow("print") << int(Qt::Key_P) << int(Qt::ControlModifier) << "printButton" << "Print (Ctrl+P)";
+                                 << "saveAsButton"
+                                 << "Save as (Ctrl+Shift+S)";
+        QTest::newRow("load") << int(Qt::Key_O) << int(Qt::ControlModifier) << "loadButton"
+                              << "Load (Ctrl+O)";
+        QTest::newRow("print") << int(Qt::Key_P) << int(Qt::ControlModifier) << "printButton"
+                               << "Print (Ctrl+P)";
     }
 
     void shortcuts()
@@ -407,14 +434,14 @@ private Q_SLOTS:
 
         QCOMPARE(popups.seen, QStringList());
         if (buttonName == u"saveButton") {
-            QVERIFY(!f.hpm->modified);
+            QVERIFY(!f.hpm->modified());
             QVERIFY(fileBytes(QStringLiteral("Gig")).endsWith("delta\n"));
         } else if (buttonName == u"saveAsButton") {
             QCOMPARE(f.prompts().lastNameRequest(), std::optional<QString>(QStringLiteral("Gig")));
-            QCOMPARE(f.hpm->setlistName, QStringLiteral("Encore"));
+            QCOMPARE(f.hpm->setlistName(), QStringLiteral("Encore"));
         } else if (buttonName == u"loadButton") {
             QCOMPARE(f.prompts().lastMenuTexts(), QStringList{QStringLiteral("Gig")});
-            QCOMPARE(f.hpm->setlistItems.size(), 4); // Gig again, without the added song
+            QCOMPARE(f.hpm->setlistItems().size(), 4); // Gig again, without the added song
         } else {
             QCOMPARE(f.launcher.launched.size(), 1);
         }
@@ -430,8 +457,9 @@ private Q_SLOTS:
         QTest::keyClick(f.page->settingsPage(), Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(50);
         QCOMPARE(popups.seen, QStringList());
-        QTest::mouseClick(f.page->settingsPage()->findChild<QToolButton *>(QStringLiteral("backButton")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            f.page->settingsPage()->findChild<QToolButton *>(QStringLiteral("backButton")),
+            Qt::LeftButton);
         QTRY_VERIFY(!f.page->settingsPage());
     }
 };

@@ -36,13 +36,15 @@ private:
     // given x.
     static QColor paintedAt(RowListView *list, int row, int column, int atX = -1)
     {
-        const QList<qreal> widths = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
+        const QList<qreal> widths
+            = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
         qreal x = 0;
         for (int i = 0; i < column; ++i)
             x += widths[i];
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         const QPoint at(atX >= 0 ? atX : int(x) + 2, rect.top() + 3);
-        return list->viewport()->grab().toImage().pixelColor(at * list->viewport()->devicePixelRatioF());
+        return list->viewport()->grab().toImage().pixelColor(
+            at * list->viewport()->devicePixelRatioF());
     }
 
 private Q_SLOTS:
@@ -104,7 +106,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("timeBetween");
         QTest::addColumn<QString>("totals");
         QTest::newRow("no time between songs") << 0 << "3 songs; running time: 10:20";
-        QTest::newRow("30 s between songs: net time in brackets") << 30 << "3 songs; running time: 11:50(10:20)";
+        QTest::newRow("30 s between songs: net time in brackets")
+            << 30 << "3 songs; running time: 11:50(10:20)";
     }
 
     void totalsLine()
@@ -137,16 +140,20 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         QTest::newRow("source: tint of r") << false << 0 << 0 << true << QColor(0xFFCDD2);
         QTest::newRow("source: tint of a capital G") << false << 1 << 1 << true << QColor(0xC8E6C9);
-        QTest::newRow("source: the word red is no code") << false << 7 << 0 << true << QColor(Qt::white);
+        QTest::newRow("source: the word red is no code")
+            << false << 7 << 0 << true << QColor(Qt::white);
         QTest::newRow("source: colours off") << false << 0 << 0 << false << QColor(Qt::white);
         QTest::newRow("source: used is white") << false << 4 << 0 << true << QColor(Qt::white);
         QTest::newRow("source: selected is blue") << false << 3 << 4 << true << QColor(0x2196F3);
         QTest::newRow("setlist: divider dark grey") << true << 0 << 1 << true << QColor(0x616161);
-        QTest::newRow("setlist: divider's # cell white") << true << 0 << 0 << true << QColor(Qt::white);
+        QTest::newRow("setlist: divider's # cell white")
+            << true << 0 << 0 << true << QColor(Qt::white);
         QTest::newRow("setlist: song tint") << true << 1 << 2 << true << QColor(0xFFCDD2);
         QTest::newRow("setlist: instruction white") << true << 3 << 1 << true << QColor(Qt::white);
-        QTest::newRow("setlist: selected divider blue") << true << 4 << 3 << true << QColor(0x2196F3);
-        QTest::newRow("setlist: selected divider's # cell white") << true << 4 << 0 << true << QColor(Qt::white);
+        QTest::newRow("setlist: selected divider blue")
+            << true << 4 << 3 << true << QColor(0x2196F3);
+        QTest::newRow("setlist: selected divider's # cell white")
+            << true << 4 << 0 << true << QColor(Qt::white);
     }
 
     void paintedColours()
@@ -160,7 +167,8 @@ private Q_SLOTS:
         // Gig holds Alpha Song and Bravo; the source rows are checked without it.
         if (setlist)
             f.hpm->loadSetlist(QStringLiteral("Gig"));
-        f.hpm->addNonSong(int(f.hpm->setlistItems.size()), QStringLiteral("Set 2"), QString(), true);
+        f.hpm->addNonSong(int(f.hpm->setlistItems().size()), QStringLiteral("Set 2"), QString(),
+                          true);
         f.hpm->sourceSelect(4);
         f.hpm->addSelectedToList(); // Echo: used in the source list
         f.page->calcSetlistWidths();
@@ -175,21 +183,27 @@ private Q_SLOTS:
 
     void columnsAreMeasuredAndFitted()
     {
-        const QString longTitle = QStringLiteral("A divider with a title far too long to fit into half of a small window");
+        const QString longTitle = QStringLiteral(
+            "A divider with a title far too long to fit into half of a small window");
         f.hpm->addNonSong(0, longTitle, QString(), true);
         f.addToSetlist({0});
         const qreal measured = QFontMetricsF(cellFont()).horizontalAdvance(longTitle) + 25;
         QCOMPARE(f.page->setlistTitleWidth(), measured);
-        QCOMPARE(f.page->setlistArtistWidth(), 100.0); // "Zed Band" is short; " songs" is not measured
+        QCOMPARE(f.page->setlistArtistWidth(),
+                 100.0); // "Zed Band" is short; " songs" is not measured
         QCOMPARE(f.page->sourceTitleWidth(), 100.0);
 
         f.app->resize(800, 600);
         QTest::qWait(50);
         RowListView *list = f.setlistList();
         RowHeader *header = f.page->setlistPanel()->header();
-        const QList<qreal> rowWidths = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
-        const QList<qreal> headerWidths = list->columnLayout().widths(header->width(), LineKind::Header);
-        auto sum = [](const QList<qreal> &widths) { return std::accumulate(widths.begin(), widths.end(), 0.0); };
+        const QList<qreal> rowWidths
+            = list->columnLayout().widths(list->rowLineWidth(), LineKind::Row);
+        const QList<qreal> headerWidths
+            = list->columnLayout().widths(header->width(), LineKind::Header);
+        auto sum = [](const QList<qreal> &widths) {
+            return std::accumulate(widths.begin(), widths.end(), 0.0);
+        };
         // Squeezed rows fill the list exactly; the header leaves 2 more.
         QCOMPARE(sum(rowWidths), list->rowLineWidth() - 2);
         QCOMPARE(sum(headerWidths), header->width() - 4.0);
@@ -222,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(rowsEnd < header->width() - 10);
         QCOMPARE(paintedAt(setlist, 0, 5, setlist->viewport()->width() - 5), QColor(0x616161));
         const qreal headerEnd = header->cellRect(5).right();
-        QVERIFY2(headerEnd <= rowsEnd && headerEnd >= rowsEnd - 2, qPrintable(QString::number(headerEnd)));
+        QVERIFY2(headerEnd <= rowsEnd && headerEnd >= rowsEnd - 2,
+                 qPrintable(QString::number(headerEnd)));
 
         Prompts::instance().setNextSaveChanges(SaveChanges::Discard); // the unsaved dividers go
         f.page->onClearButtonClick();
@@ -245,8 +260,9 @@ private Q_SLOTS:
         const QStringList setlistHeaders = headers(f.setlistList());
         QVERIFY(!sourceHeaders.contains(QStringLiteral("Key")));
 
-        for (const auto &[name, text] : {std::pair{"india.cho", "{title: India}\n{key: G}\n{capo: 2}\n"},
-                                         std::pair{"juliet.cho", "{title: Juliet}\n{meta: key C}\n"}}) {
+        for (const auto &[name, text] :
+             {std::pair{"india.cho", "{title: India}\n{key: G}\n{capo: 2}\n"},
+              std::pair{"juliet.cho", "{title: Juliet}\n{meta: key C}\n"}}) {
             QFile file(f.folder.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(text);
@@ -258,15 +274,18 @@ private Q_SLOTS:
         QCOMPARE(headers(f.setlistList()), setlistHeaders + QStringList{"Key"});
         QCOMPARE(cells(f.sourceList(), 8), (QStringList{"India", "", "", "", "", "G (capo 2)"}));
         // The column is as wide as its widest text needs, not more.
-        const qreal keyWidth = quillory::keyColumnWidth({QStringLiteral("G (capo 2)"), QStringLiteral("C")});
+        const qreal keyWidth
+            = quillory::keyColumnWidth({QStringLiteral("G (capo 2)"), QStringLiteral("C")});
         QVERIFY(keyWidth < kKeyWidth);
-        QCOMPARE(f.page->sourcePanel()->header()->cellRect(SourcePanel::KeyColumn).width(), keyWidth);
+        QCOMPARE(f.page->sourcePanel()->header()->cellRect(SourcePanel::KeyColumn).width(),
+                 keyWidth);
 
         RowHeader *header = f.page->sourcePanel()->header();
         QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
                           header->cellRect(SourcePanel::KeyColumn).center().toPoint());
         QCOMPARE(f.hpm->sortOrder, Sort::key);
-        QCOMPARE(f.hpm->getSourceTitles().mid(0, 3), (QStringList{"Juliet", "India", "Alpha Song"}));
+        QCOMPARE(f.hpm->getSourceTitles().mid(0, 3),
+                 (QStringList{"Juliet", "India", "Alpha Song"}));
         QCOMPARE(header->cellRect(SourcePanel::KeyColumn).right(), header->width() - 3.0);
         // A song without a key still paints its Key cell, in the row's colour.
         QCOMPARE(paintedAt(f.sourceList(), 2, SourcePanel::KeyColumn), QColor(0xFFCDD2));
@@ -344,7 +363,8 @@ private Q_SLOTS:
 
     void buttonsStandInOrder()
     {
-        const QStringList names{"clearButton", "loadButton", "saveButton", "saveAsButton", "printButton"};
+        const QStringList names{"clearButton", "loadButton", "saveButton", "saveAsButton",
+                                "printButton"};
         const QStringList labels{"Clear", "Load", "Save", "Save as", "Print"};
         int x = -1;
         for (int i = 0; i < names.size(); ++i) {
@@ -361,7 +381,8 @@ private Q_SLOTS:
     void printWritesAndOpensThePage()
     {
         f.addToSetlist({0, 1});
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")),
+                          Qt::LeftButton);
         const QString page = QDir(f.folder.path()).filePath(QStringLiteral("Setlists/output.html"));
         QCOMPARE(f.launcher.launched, QList<QUrl>{QUrl::fromLocalFile(page)});
         QFile file(page);
@@ -436,12 +457,14 @@ private Q_SLOTS:
         blocker.close();
         const QString folder = f.gdm->currentSourcePath;
         f.gdm->currentSourcePath = broken.path();
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("printButton")),
+                          Qt::LeftButton);
         f.gdm->currentSourcePath = folder;
         QVERIFY(f.launcher.launched.isEmpty());
         auto *alert = f.app->findChild<AlertBar *>();
         QVERIFY(alert);
-        QVERIFY2(alert->text().startsWith(QStringLiteral("The page could not be written")), qPrintable(alert->text()));
+        QVERIFY2(alert->text().startsWith(QStringLiteral("The page could not be written")),
+                 qPrintable(alert->text()));
     }
 };
 

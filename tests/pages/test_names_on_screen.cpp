@@ -39,7 +39,8 @@ QList<ShownEntry> shownMenu(const std::function<void()> &open, const QVariant &c
         for (QAction *action : menu->actions()) {
             if (action->isSeparator())
                 continue;
-            entries.append({shownText(action->text()), !QKeySequence::mnemonic(action->text()).isEmpty()});
+            entries.append(
+                {shownText(action->text()), !QKeySequence::mnemonic(action->text()).isEmpty()});
             if (choose.isValid() && action->data() == choose)
                 chosen = action;
         }
@@ -80,7 +81,8 @@ private:
 
     Drawer *openDrawer()
     {
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")),
+                          Qt::LeftButton);
         return f.page->drawer();
     }
 
@@ -144,18 +146,22 @@ private Q_SLOTS:
         QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
         QVERIFY(f.hpm->getSetlistNames().contains(QStringLiteral("R&B Night")));
 
-        const QList<ShownEntry> load =
-            shownMenu([this] { f.page->onLoadButtonClick(); }, QStringLiteral("R&B Night"));
+        const QList<ShownEntry> load = shownMenu(
+            [this] {
+                f.page->onLoadButtonClick();
+            },
+            QStringLiteral("R&B Night"));
         QCOMPARE(texts(load), f.hpm->getSetlistNames());
-        QCOMPARE(f.hpm->setlistName, QStringLiteral("R&B Night"));
+        QCOMPARE(f.hpm->setlistName(), QStringLiteral("R&B Night"));
         QCOMPARE(titleLabel()->text(), QStringLiteral("R&B Night"));
 
         QStringList selectorNames;
         for (const SelectorItem &entry : f.hpm->getSelectorList())
             selectorNames.append(entry.name.isEmpty() ? QStringLiteral("All Songs") : entry.name);
         QVERIFY(selectorNames.contains(QStringLiteral("Rock & Roll")));
-        const QList<ShownEntry> selector = shownMenu(
-            [this] { QTest::mouseClick(f.page->sourcePanel()->selector(), Qt::LeftButton); });
+        const QList<ShownEntry> selector = shownMenu([this] {
+            QTest::mouseClick(f.page->sourcePanel()->selector(), Qt::LeftButton);
+        });
         QCOMPARE(texts(selector), selectorNames);
 
         for (const ShownEntry &entry : load + selector)
@@ -164,9 +170,10 @@ private Q_SLOTS:
 
     void longSetlistNameIsCutKeepingTheMark()
     {
-        const QString name = QStringLiteral("The Harbour Festival Summer Evening Special with the Neighbourhood Choir");
+        const QString name = QStringLiteral(
+            "The Harbour Festival Summer Evening Special with the Neighbourhood Choir");
         f.page->loadSetlist(QStringLiteral("Gig"));
-        f.hpm->setlistName = name;
+        f.hpm->restoreSetlist(f.hpm->document().items(), name, false, f.hpm->plan());
         f.addToSetlist({3}); // changed: the bullet follows the name
         resizeWindow(800, 600);
         QLabel *title = titleLabel();
@@ -178,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(title->sizeHint().width() <= title->width());
         QCOMPARE(title->toolTip(), full);
         // It stays clear of the menu button.
-        const QRect button = inWindow(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")));
+        const QRect button
+            = inWindow(f.page->findChild<QToolButton *>(QStringLiteral("menuButton")));
         const int textWidth = title->fontMetrics().horizontalAdvance(title->text());
         QVERIFY(inWindow(title).center().x() - textWidth / 2 > button.right());
 
@@ -192,8 +200,10 @@ private Q_SLOTS:
 
     void longSourceNameKeepsItsActiveMark()
     {
-        const QString name = QStringLiteral("Songs for the long summer tour of the northern harbour towns");
-        f.gdm->settings.sources = {{name, f.folder.path()}, {QStringLiteral("Other"), f.other.path()}};
+        const QString name
+            = QStringLiteral("Songs for the long summer tour of the northern harbour towns");
+        f.gdm->settings.sources
+            = {{name, f.folder.path()}, {QStringLiteral("Other"), f.other.path()}};
         f.gdm->settings.currentSource = name;
         Drawer *drawer = openDrawer();
         QVERIFY(drawer);
@@ -221,7 +231,8 @@ private Q_SLOTS:
         resizeWindow(window.width(), window.height());
         f.addToSetlist({0, 1});
         f.prompts().setNextName(QStringLiteral("a/b")); // a name the writer refuses
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("saveAsButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("saveAsButton")),
+                          Qt::LeftButton);
 
         QPointer<AlertBar> alert = f.app->findChild<AlertBar *>();
         QVERIFY(alert);

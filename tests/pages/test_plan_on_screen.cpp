@@ -2,10 +2,10 @@
 
 #include "core/save_file.h"
 #include "core/setlist_export.h"
-#include "pdf_text.h"
 #include "pages/home_page/energy_curve_view.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/setlist_panel.h"
+#include "pdf_text.h"
 #include "platform/alert_bar.h"
 
 #include <QLabel>
@@ -26,7 +26,10 @@ class TestPlanOnScreen : public QObject
 private:
     HomePageFixture f;
 
-    QLineEdit *field(const char *name) const { return f.page->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QLineEdit *field(const char *name) const
+    {
+        return f.page->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
     QLabel *totals() const { return f.page->findChild<QLabel *>(QStringLiteral("totalsLine")); }
     QStringList cells(int row) const
     {
@@ -51,7 +54,8 @@ private:
     {
         f.prompts().setNextMenuChoice(QVariant::fromValue(int(format)));
         f.prompts().setNextSaveFile(path);
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("exportButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("exportButton")),
+                          Qt::LeftButton);
     }
     AlertBar *alert() const { return f.app->findChild<AlertBar *>(); }
     // Opens the save dialog of an export and cancels it; the folder it would have opened at.
@@ -78,20 +82,21 @@ private Q_SLOTS:
         f.addToSetlist({0, 1}); // Alpha Song 3:00, Bravo 3:20
         QCOMPARE(headers().size(), 6);
         type("startTimeField", "21:00");
-        QCOMPARE(f.hpm->plan.startTime, std::optional<qint64>(21 * 3600));
+        QCOMPARE(f.hpm->plan().startTime, std::optional<qint64>(21 * 3600));
         QCOMPARE(headers().last(), QStringLiteral("Time"));
         QCOMPARE(cells(0).last(), QStringLiteral("21:00"));
         QCOMPARE(cells(1).last(), QStringLiteral("21:03"));
-        QVERIFY2(totals()->text().endsWith(QStringLiteral(" \u00B7 21:00 to 21:06")), qPrintable(totals()->text()));
+        QVERIFY2(totals()->text().endsWith(QStringLiteral(" \u00B7 21:00 to 21:06")),
+                 qPrintable(totals()->text()));
 
         // Not a clock time: the field shows the setlist's start again.
         type("startTimeField", "25:00");
         QCOMPARE(field("startTimeField")->text(), QStringLiteral("21:00"));
-        QCOMPARE(f.hpm->plan.startTime, std::optional<qint64>(21 * 3600));
+        QCOMPARE(f.hpm->plan().startTime, std::optional<qint64>(21 * 3600));
 
         // Emptied: no clock times and no Time column, the totals line as before.
         type("startTimeField", "");
-        QVERIFY(!f.hpm->plan.startTime);
+        QVERIFY(!f.hpm->plan().startTime);
         QCOMPARE(headers().size(), 6);
         QCOMPARE(cells(0).size(), 6);
         QCOMPARE(totals()->text(), QStringLiteral("2 songs; running time: 6:20"));
@@ -147,19 +152,19 @@ private Q_SLOTS:
         f.addToSetlist({0});
         type("startTimeField", "20:00");
         type("setlistTargetField", "1:00:00");
-        f.hpm->modified = false;
+        f.hpm->document().markSaved(QStringLiteral("Plan"));
         const QByteArray name = fieldName.toLatin1();
         type(name.constData(), typed);
 
         QCOMPARE(field(name.constData())->text(), shown);
-        QCOMPARE(f.hpm->modified, refusal.isEmpty());
+        QCOMPARE(f.hpm->modified(), refusal.isEmpty());
         AlertBar *shownAlert = alert();
         QCOMPARE(shownAlert != nullptr, !refusal.isEmpty());
         if (shownAlert) {
             QCOMPARE(shownAlert->text(), refusal);
             QVERIFY(shownAlert->isVisible());
-            QCOMPARE(f.hpm->plan.startTime, std::optional<qint64>(20 * 3600));
-            QCOMPARE(f.hpm->plan.target, 3600);
+            QCOMPARE(f.hpm->plan().startTime, std::optional<qint64>(20 * 3600));
+            QCOMPARE(f.hpm->plan().target, 3600);
         }
     }
 
@@ -167,12 +172,14 @@ private Q_SLOTS:
     {
         f.addToSetlist({0, 1});
         type("setlistTargetField", "5:00");
-        QCOMPARE(f.hpm->plan.target, 300);
+        QCOMPARE(f.hpm->plan().target, 300);
         QCOMPARE(totals()->textFormat(), Qt::RichText);
-        QVERIFY2(totals()->text().contains(QStringLiteral("color:#c62828;font-weight:bold\">5:00 target, 1:20 over</span>")),
+        QVERIFY2(totals()->text().contains(QStringLiteral(
+                     "color:#c62828;font-weight:bold\">5:00 target, 1:20 over</span>")),
                  qPrintable(totals()->text()));
         type("setlistTargetField", "10:00");
-        QCOMPARE(totals()->text(), QStringLiteral("2 songs; running time: 6:20 \u00B7 10:00 target, 3:40 under"));
+        QCOMPARE(totals()->text(),
+                 QStringLiteral("2 songs; running time: 6:20 \u00B7 10:00 target, 3:40 under"));
     }
 
     void dividerCarriesBreakAndTarget()
@@ -181,22 +188,63 @@ private Q_SLOTS:
         f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 900, 120});
         f.page->addNonSong(1, true);
         type("startTimeField", "20:00");
-        const SetlistItem &divider = *f.hpm->setlistItems[1].item;
+        const SetlistItem &divider = *f.hpm->setlistItems()[1].item;
         QCOMPARE(divider.breakLength(), 900);
         QCOMPARE(divider.target(), 120);
-        QCOMPARE(cells(1)[2], QStringLiteral("1 songs \u00B7 break 15:00 \u00B7 2:00 target, 1:20 over"));
+        QCOMPARE(cells(1)[2],
+                 QStringLiteral("1 songs \u00B7 break 15:00 \u00B7 2:00 target, 1:20 over"));
         QCOMPARE(cells(2).last(), QStringLiteral("20:18")); // 3:00 of Alpha Song and the break
-        QCOMPARE(f.hpm->runningTime, 180 + 200 + 900);
-        const QVariantList colors = f.setlistList()->model()->index(1, 0).data(RowListModel::RowColorsRole).toList();
+        QCOMPARE(f.hpm->runningTime(), 180 + 200 + 900);
+        const QVariantList colors
+            = f.setlistList()->model()->index(1, 0).data(RowListModel::RowColorsRole).toList();
         QCOMPARE(colors[1].value<QColor>(), rowcolors::overTarget);
 
         // The dialog opens with the divider's plan and can take it away again.
         f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 0, 0});
         f.page->editNonSong(1);
         QCOMPARE(f.prompts().nonSongRequests().last().dialogTitle, QStringLiteral("Edit Divider"));
-        QCOMPARE(divider.breakLength(), 0);
+        QCOMPARE(f.hpm->setlistItems()[1].item->breakLength(), 0);
         QCOMPARE(cells(1)[2], QStringLiteral("1 songs"));
         QCOMPARE(cells(2).last(), QStringLiteral("20:03"));
+    }
+
+    // The start time is part of the setlist: Undo puts the field and the clock times back.
+    void undoPutsTheStartFieldBack()
+    {
+        f.addToSetlist({0, 1});
+        type("startTimeField", "20:00");
+        type("startTimeField", "21:00");
+        QCOMPARE(cells(0).last(), QStringLiteral("21:00"));
+        auto *undoButton = f.page->findChild<QToolButton *>(QStringLiteral("undoButton"));
+
+        QTest::mouseClick(undoButton, Qt::LeftButton);
+        QCOMPARE(field("startTimeField")->text(), QStringLiteral("20:00"));
+        QCOMPARE(cells(0).last(), QStringLiteral("20:00"));
+        QTest::mouseClick(undoButton, Qt::LeftButton);
+        QCOMPARE(field("startTimeField")->text(), QString());
+        QCOMPARE(f.hpm->plan().startTime, std::nullopt);
+    }
+
+    // What the divider dialog gives back, texts and plan, is one step to undo.
+    void dividerDialogIsOneUndoStep()
+    {
+        f.addToSetlist({0, 1});
+        f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 600, 0});
+        f.page->addNonSong(1, true);
+        f.prompts().setNextNonSong(
+            NonSongContent{QStringLiteral("Late set"), QStringLiteral("Capo 2\n"), 900, 2700});
+        f.page->editNonSong(1);
+        QCOMPARE(f.hpm->setlistItems()[1].item->title, QStringLiteral("Late set"));
+        QCOMPARE(f.hpm->setlistItems()[1].item->breakLength(), 900);
+
+        f.page->undo();
+        const SetlistItem &divider = *f.hpm->setlistItems()[1].item;
+        QCOMPARE(divider.title, QStringLiteral("Set 2"));
+        QCOMPARE(divider.breakLength(), 600);
+        QCOMPARE(divider.target(), 0);
+        QVERIFY(cells(1)[2].contains(QStringLiteral("break 10:00")));
+        f.page->undo(); // the divider goes, with its plan, in one step
+        QCOMPARE(f.hpm->setlistItems().size(), 2);
     }
 
     void energyCurveFollowsEdits()
@@ -206,7 +254,8 @@ private Q_SLOTS:
         f.addToSetlist({0, 2, 3}); // energies 5, none, 8
         QCOMPARE(curve->curve().runs.size(), 2);
         const EnergyCurve::Point first = curve->curve().runs[0][0];
-        QCOMPARE(curve->hoverText(curve->pointPosition(first) + QPointF(2, 1)), QStringLiteral("Alpha Song (5)"));
+        QCOMPARE(curve->hoverText(curve->pointPosition(first) + QPointF(2, 1)),
+                 QStringLiteral("Alpha Song (5)"));
         QVERIFY(curve->hoverText(QPointF(-50, -50)).isEmpty());
 
         f.hpm->songSelect(1);
@@ -253,12 +302,13 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         switch (ExportFormat(format)) {
         case ExportFormat::Csv:
-            QCOMPARE(bytes, setlistCsv(f.hpm->setlistItems));
+            QCOMPARE(bytes, setlistCsv(f.hpm->setlistItems()));
             QVERIFY(bytes.contains("Alpha Song,Zed Band,3:00,,120,5,21:00,\r\n"));
             break;
         case ExportFormat::PlainText:
-            QCOMPARE(bytes, QByteArray("New Setlist\n21:00  1. Alpha Song (3:00)\n21:03  2. Bravo (3:20)\n"
-                                       "2 songs; running time: 6:20\n"));
+            QCOMPARE(bytes,
+                     QByteArray("New Setlist\n21:00  1. Alpha Song (3:00)\n21:03  2. Bravo (3:20)\n"
+                                "2 songs; running time: 6:20\n"));
             break;
         default:
             QVERIFY(bytes.startsWith("%PDF-"));
@@ -351,13 +401,16 @@ private Q_SLOTS:
         const QString path = out.filePath("gig.csv");
         writeBytes(path, "old text");
         setSaveFaultForTests(SaveFault::Commit);
-        const auto restore = qScopeGuard([] { setSaveFaultForTests(SaveFault::None); });
+        const auto restore = qScopeGuard([] {
+            setSaveFaultForTests(SaveFault::None);
+        });
         exportAs(ExportFormat::Csv, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old text"));
         QVERIFY(alert());
-        QVERIFY2(alert()->text().startsWith(QStringLiteral("The export could not be written")), qPrintable(alert()->text()));
+        QVERIFY2(alert()->text().startsWith(QStringLiteral("The export could not be written")),
+                 qPrintable(alert()->text()));
     }
 
     void cancelledExportWritesNothing()
@@ -365,7 +418,8 @@ private Q_SLOTS:
         f.addToSetlist({0});
         f.prompts().setNextMenuChoice(QVariant::fromValue(int(ExportFormat::Csv)));
         f.prompts().setNextSaveFile(std::nullopt);
-        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("exportButton")), Qt::LeftButton);
+        QTest::mouseClick(f.page->findChild<QToolButton *>(QStringLiteral("exportButton")),
+                          Qt::LeftButton);
         QCOMPARE(f.prompts().lastMenuTexts(),
                  (QStringList{"PDF for the stage", "PDF for the band", "CSV for the sound engineer",
                               "Plain text for a message"}));
@@ -376,17 +430,20 @@ private Q_SLOTS:
     void bandPdfCarriesTheKeys()
     {
         f.addToSetlist({0, 1});
-        const SetlistItemPtr song = f.hpm->setlistItems[1].item;
+        const SetlistItemPtr song = f.hpm->setlistItems()[1].item;
         song->key = QStringLiteral("F#m");
-        const auto restore = qScopeGuard([song] { song->key.clear(); });
+        const auto restore = qScopeGuard([song] {
+            song->key.clear();
+        });
         QTemporaryDir out;
         const QString path = out.filePath("band.pdf");
         exportAs(ExportFormat::BandPdf, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = poppler("pdftotext", file.readAll(), {"-layout"});
-        QVERIFY2(text.contains(QRegularExpression("# +Title +Artist +Duration +Tempo +Energy +Key\n")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QRegularExpression("# +Title +Artist +Duration +Tempo +Energy +Key\n")),
+            qPrintable(text));
         QVERIFY2(text.contains(QRegularExpression("Bravo.* F#m\n")), qPrintable(text));
     }
 

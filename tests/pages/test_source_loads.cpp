@@ -42,8 +42,9 @@ private:
             f.page->refreshSource();
         } else if (action == u"settings") {
             f.page->openSettings();
-            QTest::mouseClick(f.page->settingsPage()->findChild<QToolButton *>(QStringLiteral("backButton")),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                f.page->settingsPage()->findChild<QToolButton *>(QStringLiteral("backButton")),
+                Qt::LeftButton);
         } else {
             f.page->switchSource(action);
         }
@@ -64,15 +65,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedSource");
         QTest::addColumn<int>("expectedSetlistRows");
 
-        QTest::newRow("switch, then refresh; the switch ends last")
-            << "Other" << "refresh" << "Other" << "Test" << 2;
-        QTest::newRow("switch, then refresh; the switch ends first")
-            << "Other" << "refresh" << "Test" << "Test" << 2;
-        QTest::newRow("refresh, then switch") << "refresh" << "Other" << "Test" << "Other" << 0;
-        QTest::newRow("switch, then back from the settings")
-            << "Other" << "settings" << "Other" << "Test" << 2;
-        QTest::newRow("settings, then switch") << "settings" << "Other" << "Test" << "Other" << 0;
-        QTest::newRow("two switches") << "Other" << "Test" << "Other" << "Test" << 0;
+        QTest::newRow("switch, then refresh; the switch ends last") << "Other"
+                                                                    << "refresh"
+                                                                    << "Other"
+                                                                    << "Test" << 2;
+        QTest::newRow("switch, then refresh; the switch ends first") << "Other"
+                                                                     << "refresh"
+                                                                     << "Test"
+                                                                     << "Test" << 2;
+        QTest::newRow("refresh, then switch") << "refresh"
+                                              << "Other"
+                                              << "Test"
+                                              << "Other" << 0;
+        QTest::newRow("switch, then back from the settings") << "Other"
+                                                             << "settings"
+                                                             << "Other"
+                                                             << "Test" << 2;
+        QTest::newRow("settings, then switch") << "settings"
+                                               << "Other"
+                                               << "Test"
+                                               << "Other" << 0;
+        QTest::newRow("two switches") << "Other"
+                                      << "Test"
+                                      << "Other"
+                                      << "Test" << 0;
     }
 
     void onlyTheNewestLoadActs()
@@ -84,15 +100,15 @@ private Q_SLOTS:
         QFETCH(int, expectedSetlistRows);
 
         f.addToSetlist({0, 1});
-        f.hpm->setlistName = QStringLiteral("Kept");
+        f.hpm->restoreSetlist(f.hpm->document().items(), QStringLiteral("Kept"), true);
         // Each switch asks first; the unsaved "Kept" may go.
         f.prompts().setNextSaveChanges(SaveChanges::Discard);
         f.prompts().setNextSaveChanges(SaveChanges::Discard);
         const QString expectedFolder = expectedSource == u"Test" ? f.folder.path() : f.other.path();
-        const QStringList expectedSongs =
-            expectedSource == u"Test"
-                ? QStringList{"Alpha Song", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"}
-                : QStringList{"Oscar", "Papa"};
+        const QStringList expectedSongs = expectedSource == u"Test"
+            ? QStringList{"Alpha Song", "Bravo",   "Charlie", "Delta",
+                          "Echo",       "Foxtrot", "Golf",    "Hotel"}
+            : QStringList{"Oscar", "Papa"};
 
         auto gate = std::make_shared<Gate>();
         gate->folder = slowSource == u"Test" ? f.folder.path() : f.other.path();
@@ -113,8 +129,8 @@ private Q_SLOTS:
         QCOMPARE(f.gdm->settings.currentSource, expectedSource);
         QCOMPARE(f.gdm->currentSourcePath, expectedFolder);
         QCOMPARE(f.titles(f.hpm->sourceItems), expectedSongs);
-        QCOMPARE(f.hpm->setlistItems.size(), expectedSetlistRows);
-        QCOMPARE(f.hpm->setlistName, expectedSetlistRows ? QStringLiteral("Kept") : QString());
+        QCOMPARE(f.hpm->setlistItems().size(), expectedSetlistRows);
+        QCOMPARE(f.hpm->setlistName(), expectedSetlistRows ? QStringLiteral("Kept") : QString());
         QCOMPARE(f.page->sourceAnchor(), -1);
     }
 
@@ -209,7 +225,7 @@ private Q_SLOTS:
             QVERIFY(library.contains(row.item));
         if (!shown.isEmpty()) {
             f.doubleClick(f.sourceList(), 0);
-            QVERIFY(library.contains(f.hpm->setlistItems.last().item));
+            QVERIFY(library.contains(f.hpm->setlistItems().last().item));
         }
 
         search->clear();
@@ -306,14 +322,18 @@ private Q_SLOTS:
         const QStringList renamed{"Other", "Renamed"};
         const QStringList both{"Other", "Test"};
         QTest::newRow("refresh, rename the active source; the read ends first")
-            << "refresh" << "rename" << true << "Renamed" << renamed;
+            << "refresh"
+            << "rename" << true << "Renamed" << renamed;
         QTest::newRow("refresh, rename the active source; the settings close first")
-            << "refresh" << "rename" << false << "Renamed" << renamed;
+            << "refresh"
+            << "rename" << false << "Renamed" << renamed;
         QTest::newRow("switch, delete the source switched to; the read ends first")
-            << "Other" << "delete" << true << "Other" << both;
+            << "Other"
+            << "delete" << true << "Other" << both;
         // Closing the settings reads the active source again, which overtakes the switch.
         QTest::newRow("switch, delete the source switched to; the settings close first")
-            << "Other" << "delete" << false << "Test" << both;
+            << "Other"
+            << "delete" << false << "Test" << both;
     }
 
     // The drawer and the settings stay usable while a large source is read: what they change
@@ -328,7 +348,9 @@ private Q_SLOTS:
 
         auto gate = std::make_shared<Gate>();
         gate->folder = load == u"refresh" ? f.folder.path() : f.other.path();
-        const auto release = qScopeGuard([gate] { gate->open.store(true); });
+        const auto release = qScopeGuard([gate] {
+            gate->open.store(true);
+        });
         GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
             while (path == gate->folder && !gate->open.load())
                 QThread::msleep(2);
@@ -347,7 +369,9 @@ private Q_SLOTS:
                                   Qt::LeftButton);
         };
         // A failed check must not leave the settings over the screen for the next test.
-        const auto closeSettings = qScopeGuard([&back] { back(); });
+        const auto closeSettings = qScopeGuard([&back] {
+            back();
+        });
         const auto row = [settings](const QString &name) -> QWidget * {
             for (QWidget *r : settings->findChildren<QWidget *>(QStringLiteral("sourceRow"))) {
                 if (r->isVisible() && r->property("sourceName").toString() == name)
@@ -419,21 +443,22 @@ private Q_SLOTS:
 
         const QString missing = QDir::temp().filePath(QStringLiteral("quillory-no-such-folder"));
         const QString other = f.other.path();
-        QTest::newRow("no folder yet") << Sources{{"Default", ""}} << "Default"
-                                       << "No song folder chosen yet." << true
-                                       << Sources{{"Default", other}};
-        QTest::newRow("folder gone") << Sources{{"Default", missing}, {"Spare", "/s"}} << "Default"
-                                     << QStringLiteral("The song folder %1 does not exist.").arg(missing)
-                                     << true << Sources{{"Default", other}, {"Spare", "/s"}};
-        QTest::newRow("no entry of that name") << Sources{{"Spare", "/s"}} << "Mine"
-                                               << "No song folder chosen yet." << true
-                                               << Sources{{"Spare", "/s"}, {"Mine", other}};
-        QTest::newRow("picker cancelled") << Sources{{"Default", ""}} << "Default"
-                                          << "No song folder chosen yet." << false
-                                          << Sources{{"Default", ""}};
+        QTest::newRow("no folder yet")
+            << Sources{{"Default", ""}} << "Default"
+            << "No song folder chosen yet." << true << Sources{{"Default", other}};
+        QTest::newRow("folder gone")
+            << Sources{{"Default", missing}, {"Spare", "/s"}} << "Default"
+            << QStringLiteral("The song folder %1 does not exist.").arg(missing) << true
+            << Sources{{"Default", other}, {"Spare", "/s"}};
+        QTest::newRow("no entry of that name")
+            << Sources{{"Spare", "/s"}} << "Mine"
+            << "No song folder chosen yet." << true << Sources{{"Spare", "/s"}, {"Mine", other}};
+        QTest::newRow("picker cancelled")
+            << Sources{{"Default", ""}} << "Default"
+            << "No song folder chosen yet." << false << Sources{{"Default", ""}};
         QTest::newRow("an empty folder is no first run")
-            << Sources{{"Default", f.emptyFolder.path()}} << "Default" << "" << false
-            << Sources{{"Default", f.emptyFolder.path()}};
+            << Sources{{"Default", f.emptyFolder.path()}} << "Default"
+            << "" << false << Sources{{"Default", f.emptyFolder.path()}};
     }
 
     void firstRun()
@@ -488,9 +513,10 @@ private Q_SLOTS:
         f.gdm->settings.currentSource = QStringLiteral("Default");
         QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
         QVERIFY(f.hpm->sourceItems.isEmpty());
-        QCOMPARE(note()->text(),
-                 QStringLiteral("No song files here: Quillory reads .cho, .chordpro, .chopro, .pro, "
-                                ".chord, .crd and .txt files \u2014 this folder has 2 .pdf files."));
+        QCOMPARE(
+            note()->text(),
+            QStringLiteral("No song files here: Quillory reads .cho, .chordpro, .chopro, .pro, "
+                           ".chord, .crd and .txt files \u2014 this folder has 2 .pdf files."));
 
         f.prompts().setNextFolder(f.other.path());
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
@@ -507,7 +533,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("offered");
         QTest::newRow("songs only in subfolders")
-            << QStringList{"cover.jpg", "by artist/Hank/Lone Pine.chordpro", "by artist/Ada/Dawn.cho"}
+            << QStringList{"cover.jpg", "by artist/Hank/Lone Pine.chordpro",
+                           "by artist/Ada/Dawn.cho"}
             << true;
         QTest::newRow("no songs anywhere") << QStringList{"Waltz.pdf", "scans/Reel.pdf"} << false;
         QTest::newRow("songs only in a hidden folder and the setlists")
@@ -528,8 +555,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("{title: " + QFileInfo(name).completeBaseName().toUtf8() + "}\n");
         }
-        f.gdm->settings.sources = {{QStringLiteral("Other"), f.other.path()},
-                                   {QStringLiteral("Band"), library.path()}};
+        f.gdm->settings.sources
+            = {{QStringLiteral("Other"), f.other.path()}, {QStringLiteral("Band"), library.path()}};
         f.gdm->settings.currentSource = QStringLiteral("Band");
         QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
         QVERIFY(f.hpm->sourceItems.isEmpty());
@@ -540,7 +567,8 @@ private Q_SLOTS:
         if (!offered)
             return;
         QCOMPARE(offer->text(), QStringLiteral("Include subfolders"));
-        QVERIFY(note()->findChild<QPushButton *>(QStringLiteral("chooseFolderButton"))->isVisible());
+        QVERIFY(
+            note()->findChild<QPushButton *>(QStringLiteral("chooseFolderButton"))->isVisible());
 
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         QTest::mouseClick(offer, Qt::LeftButton);

@@ -1,5 +1,11 @@
 #include "pages/home_page/home_page.h"
 
+#include "core/folder_survey.h"
+#include "core/global_data.h"
+#include "core/musical_key.h"
+#include "core/release_in_background.h"
+#include "core/service_locator.h"
+#include "core/when_finished.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_models.h"
@@ -11,19 +17,15 @@
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
-#include "core/folder_survey.h"
-#include "core/global_data.h"
-#include "core/musical_key.h"
-#include "core/release_in_background.h"
-#include "core/service_locator.h"
-#include "core/when_finished.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -77,7 +79,8 @@ MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWi
     m_sourcePanel->setLoading(m_gdm.isLoading());
 
     if (m_windowManager) {
-        connect(m_windowManager, &QtWindowManager::closeRequested, this, &MyHomePage::onWindowClose);
+        connect(m_windowManager, &QtWindowManager::closeRequested, this,
+                &MyHomePage::onWindowClose);
         m_windowManager->setPreventClose(true);
     }
     build(SourceRows | SetlistRows);
@@ -130,13 +133,16 @@ void MyHomePage::connectPanels()
 {
     RowListView *sourceList = m_sourcePanel->list();
     connect(sourceList, &RowListView::rowPressed, this,
-            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                   const QPoint &pos) {
                 if (button == Qt::RightButton)
                     onSourceRightClick(row, modifiers, pos);
                 else
                     onSourceClick(row, modifiers);
             });
-    connect(sourceList, &RowListView::rowDoubleClicked, this, [this] { addSelectedToList(); });
+    connect(sourceList, &RowListView::rowDoubleClicked, this, [this] {
+        addSelectedToList();
+    });
     connect(m_sourcePanel->header(), &RowHeader::columnClicked, this, [this](int column) {
         switch (column) {
         case SourcePanel::TitleColumn:
@@ -165,7 +171,8 @@ void MyHomePage::connectPanels()
 
     RowListView *setlist = m_setlistPanel->list();
     connect(setlist, &RowListView::rowPressed, this,
-            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+            [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                   const QPoint &pos) {
                 if (button == Qt::RightButton)
                     onSetlistRightClick(row, modifiers, pos);
                 else
@@ -184,14 +191,14 @@ void MyHomePage::connectPanels()
     connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
     connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::planEdited, this, [this] { build(SetlistRows); });
+    connect(&m_hpm.document(), &SetlistDocument::changed, this, &MyHomePage::setlistRowsChanged);
 }
 
 void MyHomePage::build(Changes changes)
 {
     // The name is what gets cut; the changed mark after it stays in view.
     const QString title = m_hpm.getSetlistTitle();
-    const QString &name = m_hpm.setlistName;
+    const QString &name = m_hpm.setlistName();
     if (!name.isEmpty() && title.startsWith(name))
         m_titleLabel->setText(name, title.mid(name.size()));
     else
@@ -212,7 +219,9 @@ void MyHomePage::build(Changes changes)
     else
         m_setlistPanel->model()->marksChanged();
     m_setlistPanel->updateTotals();
-    setFocus();
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused) || !qobject_cast<const QLineEdit *>(focused))
+        setFocus();
 }
 
 void MyHomePage::showEvent(QShowEvent *event)
@@ -228,7 +237,9 @@ void MyHomePage::showEvent(QShowEvent *event)
 
 void MyHomePage::doPostInit()
 {
-    loadSourceThen(m_gdm.settings.currentSource, [this] { offerRecovery(); });
+    loadSourceThen(m_gdm.settings.currentSource, [this] {
+        offerRecovery();
+    });
 }
 
 QFuture<void> MyHomePage::loadActiveSource()
@@ -287,10 +298,9 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
         m_sourcePanel->setKeyColumn(keys, keyWidth);
         m_setlistPanel->setKeyColumn(keys, keyWidth);
         const QFontMetricsF metrics(cellFont());
-        m_sourceTitleWidth =
-            measureCandidates(prepared.titles, prepared.titleCandidates, metrics);
-        m_sourceArtistWidth =
-            measureCandidates(prepared.artists, prepared.artistCandidates, metrics);
+        m_sourceTitleWidth = measureCandidates(prepared.titles, prepared.titleCandidates, metrics);
+        m_sourceArtistWidth
+            = measureCandidates(prepared.artists, prepared.artistCandidates, metrics);
         m_sourcePanel->setMeasuredWidths(m_sourceTitleWidth, m_sourceArtistWidth);
         // The lists of a large library's titles and artists are freed on a worker too.
         releaseInBackground(std::move(prepared));
@@ -301,31 +311,37 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
         announceSkippedFiles();
         Q_EMIT sourceLoaded();
     };
-    whenFinished(m_gdm.loadSource(name), this,
-                 [this, generation, done, show = std::move(show)](const QFuture<void> &) mutable {
-        auto finish = qScopeGuard([&done] { done->finish(); });
-        // The library drops a superseded load's result but still ends its future. Its follow-up
-        // must not act either: it would list the library of the newer load under the older
-        // one's steps, such as emptying a setlist that the newer load keeps.
-        if (generation != m_loadGeneration)
-            return;
-        // Font metrics are taken here, on the UI thread; the worker only adds them up.
-        const auto advances = std::make_shared<const CharAdvances>(QFontMetricsF(cellFont()));
-        const QList<SetlistItemPtr> songs = m_gdm.getAllSongs()->items;
-        if (songs.size() < kPrepareOnWorker) {
-            show(prepareRows(songs, advances));
-            return;
-        }
-        finish.dismiss();
-        whenFinished(QtConcurrent::run(prepareRows, songs, advances), this,
-                     [done, show = std::move(show)](const QFuture<PreparedRows> &result) mutable {
-            const auto finishShown = qScopeGuard([&done] { done->finish(); });
-            // Taken out of the future rather than copied: a copy still shared with the future
-            // would make marking the used songs copy every row.
-            QFuture<PreparedRows> taken = result;
-            show(taken.takeResult());
+    whenFinished(
+        m_gdm.loadSource(name), this,
+        [this, generation, done, show = std::move(show)](const QFuture<void> &) mutable {
+            auto finish = qScopeGuard([&done] {
+                done->finish();
+            });
+            // The library drops a superseded load's result but still ends its future. Its follow-up
+            // must not act either: it would list the library of the newer load under the older
+            // one's steps, such as emptying a setlist that the newer load keeps.
+            if (generation != m_loadGeneration)
+                return;
+            // Font metrics are taken here, on the UI thread; the worker only adds them up.
+            const auto advances = std::make_shared<const CharAdvances>(QFontMetricsF(cellFont()));
+            const QList<SetlistItemPtr> songs = m_gdm.getAllSongs()->items;
+            if (songs.size() < kPrepareOnWorker) {
+                show(prepareRows(songs, advances));
+                return;
+            }
+            finish.dismiss();
+            whenFinished(
+                QtConcurrent::run(prepareRows, songs, advances), this,
+                [done, show = std::move(show)](const QFuture<PreparedRows> &result) mutable {
+                    const auto finishShown = qScopeGuard([&done] {
+                        done->finish();
+                    });
+                    // Taken out of the future rather than copied: a copy still shared with the future
+                    // would make marking the used songs copy every row.
+                    QFuture<PreparedRows> taken = result;
+                    show(taken.takeResult());
+                });
         });
-    });
     return finished;
 }
 
@@ -381,8 +397,8 @@ void MyHomePage::announceSkippedFiles()
         return;
     const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
     // A notice, not a warning: the songs that could be read are all there.
-    AlertBar *notice = AlertBar::showAlert(this, text, theme::colors::notice, 6000,
-                                           QStringLiteral("info"));
+    AlertBar *notice
+        = AlertBar::showAlert(this, text, theme::colors::notice, 6000, QStringLiteral("info"));
     notice->setObjectName(QStringLiteral("skippedFilesNotice"));
     notice->setToolTip(plainToolTip(skipped.join(u'\n')));
 }

@@ -44,7 +44,8 @@ public:
     MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent = nullptr);
     ~MyHomePage() override;
 
-    // Draws the screen again from the view model and takes the keyboard back.
+    // Draws the screen again from the view model and takes the keyboard back, unless a text
+    // field has it: a redraw never takes the keyboard from a field being typed in.
     void build(Changes changes = MarksOnly);
 
     // Where the settings screen is pushed over this one, and what it opens links and picks
@@ -162,7 +163,8 @@ private:
     // Shows the menu at a point on the screen; the chosen entry's value, or nothing.
     std::optional<QVariant> showPopupMenu(const QList<MenuEntry> &entries, const QPoint &globalPos);
     QList<MenuEntry> buildSourceSelector() const;
-    // After the setlist's rows changed: measure its columns again, forget its anchor, redraw.
+    // After every change of the setlist, whoever made it: measure its columns again, forget its
+    // anchor, redraw the rows, the title, the totals and the used marks.
     void setlistRowsChanged();
     // The same for the source list.
     void sourceRowsChanged();

@@ -1,11 +1,11 @@
 // What the home screen does with presses, double clicks, menus, drops and its buttons.
 #include "pages/home_page/home_page.h"
 
+#include "core/global_data.h"
+#include "core/press_rule.h"
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
-#include "core/global_data.h"
-#include "core/press_rule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ void MyHomePage::onSetlistClick(int index, Qt::KeyboardModifiers modifiers)
 
 void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers modifiers)
 {
-    const QList<ListViewItem> &rows = sourceList ? m_hpm.sourceItems : m_hpm.setlistItems;
+    const QList<ListViewItem> &rows = sourceList ? m_hpm.sourceItems : m_hpm.setlistItems();
     if (index < 0 || index >= rows.size())
         return;
     int &anchor = sourceList ? m_sourceAnchor : m_setlistAnchor;
@@ -61,14 +61,11 @@ void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers mod
 void MyHomePage::addSelectedToList()
 {
     m_hpm.addSelectedToList();
-    calcSetlistWidths();
-    build(SetlistRows);
 }
 
 void MyHomePage::removeSelected()
 {
     m_hpm.removeSelectedFromList();
-    setlistRowsChanged();
 }
 
 void MyHomePage::setlistRowsChanged()
@@ -87,16 +84,15 @@ void MyHomePage::sourceRowsChanged()
 
 void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers)
 {
-    if (index < 0 || index >= m_hpm.setlistItems.size())
+    if (index < 0 || index >= m_hpm.setlistItems().size())
         return;
     if (modifiers & Qt::AltModifier) {
         m_hpm.songUnselectAll();
         m_hpm.songSelect(index);
         m_hpm.removeSelectedFromList();
-        setlistRowsChanged();
         return;
     }
-    if (!m_hpm.setlistItems[index].item->isSong())
+    if (!m_hpm.setlistItems()[index].item->isSong())
         editNonSong(index);
 }
 
@@ -114,12 +110,12 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
                                      const QPoint &globalPos)
 {
     pressRule(false, index, modifiers);
-    if (index < 0 || index >= m_hpm.setlistItems.size())
+    if (index < 0 || index >= m_hpm.setlistItems().size())
         return;
-    QList<MenuEntry> entries{
-        {QStringLiteral("delete"), QStringLiteral("Delete"), QVariant::fromValue(RowAction::Delete)},
-        {}};
-    if (!m_hpm.setlistItems[index].item->isSong())
+    QList<MenuEntry> entries{{QStringLiteral("delete"), QStringLiteral("Delete"),
+                              QVariant::fromValue(RowAction::Delete)},
+                             {}};
+    if (!m_hpm.setlistItems()[index].item->isSong())
         entries.append({QStringLiteral("edit"), QStringLiteral("Edit..."),
                         QVariant::fromValue(RowAction::Edit)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
@@ -154,12 +150,11 @@ std::optional<QVariant> MyHomePage::showPopupMenu(const QList<MenuEntry> &entrie
 
 void MyHomePage::onDragAndDrop(int oldIndex, int newPosition)
 {
-    if (oldIndex < 0 || oldIndex >= m_hpm.setlistItems.size() || newPosition < 0
-        || newPosition > m_hpm.setlistItems.size()) {
+    if (oldIndex < 0 || oldIndex >= m_hpm.setlistItems().size() || newPosition < 0
+        || newPosition > m_hpm.setlistItems().size()) {
         return;
     }
     m_hpm.moveItem(oldIndex, newPosition);
-    build(SetlistRows);
 }
 
 void MyHomePage::onColumnClicked(Sort sort)
@@ -175,9 +170,11 @@ QList<MenuEntry> MyHomePage::buildSourceSelector() const
     QList<MenuEntry> items;
     for (const SelectorItem &entry : m_hpm.getSelectorList()) {
         if (entry.name.isEmpty())
-            items.append({SourcePanel::kindIcon(0), QStringLiteral("All Songs"), QStringLiteral("")});
+            items.append(
+                {SourcePanel::kindIcon(0), QStringLiteral("All Songs"), QStringLiteral("")});
         else if (entry.isBook)
-            items.append({SourcePanel::kindIcon(1), entry.name, QStringLiteral("Book\\") + entry.name});
+            items.append(
+                {SourcePanel::kindIcon(1), entry.name, QStringLiteral("Book\\") + entry.name});
         else
             items.append({SourcePanel::kindIcon(2), entry.name, entry.name});
     }
@@ -187,8 +184,8 @@ QList<MenuEntry> MyHomePage::buildSourceSelector() const
 void MyHomePage::openSourceSelector()
 {
     const QPushButton *selector = m_sourcePanel->selector();
-    const std::optional<QVariant> value =
-        showPopupMenu(buildSourceSelector(), selector->mapToGlobal(QPoint(0, selector->height())));
+    const std::optional<QVariant> value = showPopupMenu(
+        buildSourceSelector(), selector->mapToGlobal(QPoint(0, selector->height())));
     if (value)
         onListSelected(value->toString());
 }
@@ -202,40 +199,41 @@ void MyHomePage::onListSelected(const QString &value)
 void MyHomePage::addNonSong(int index, bool isDivider)
 {
     const auto answer = isDivider
-                            ? Prompts::instance().editDivider(QStringLiteral("Add Divider"), {}, this)
-                            : Prompts::instance().editNonSong(QStringLiteral("Add Instruction"), {},
-                                                              {}, this);
+        ? Prompts::instance().editDivider(QStringLiteral("Add Divider"), {}, this)
+        : Prompts::instance().editNonSong(QStringLiteral("Add Instruction"), {}, {}, this);
     setFocus();
-    if (!answer || index > m_hpm.setlistItems.size())
+    if (!answer || index > m_hpm.setlistItems().size())
         return;
-    m_hpm.addNonSong(index, answer->title, answer->details, isDivider);
-    if (isDivider && !answer->title.isEmpty())
-        m_hpm.updateSectionPlan(index, answer->breakLength, answer->target);
+    // The entry comes with its plan: one step to undo.
     m_hpm.songUnselectAll();
-    setlistRowsChanged();
+    m_hpm.document().insertEntry(
+        index, isDivider,
+        EntryContent{answer->title, answer->details, answer->breakLength, answer->target});
+    build(SetlistRows);
 }
 
 void MyHomePage::editNonSong(int index)
 {
-    if (index < 0 || index >= m_hpm.setlistItems.size())
+    if (index < 0 || index >= m_hpm.setlistItems().size())
         return;
-    const SetlistItemPtr item = m_hpm.setlistItems[index].item;
-    const QString kind = item->isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction");
-    const auto answer =
-        item->isDivider
-            ? Prompts::instance().editDivider(
-                  QStringLiteral("Edit ") + kind,
-                  NonSongContent{item->title, item->details(), item->breakLength(), item->target()}, this)
-            : Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
-                                              item->details(), this);
+    const SetlistItemPtr item = m_hpm.setlistItems()[index].item;
+    const QString kind
+        = item->isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction");
+    const auto answer = item->isDivider
+        ? Prompts::instance().editDivider(
+            QStringLiteral("Edit ") + kind,
+            NonSongContent{item->title, item->details(), item->breakLength(), item->target()}, this)
+        : Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
+                                          item->details(), this);
     setFocus();
     // The dialog runs its own event loop; the row is changed only if it is still the same one.
-    const bool sameRow = index < m_hpm.setlistItems.size() && m_hpm.setlistItems[index].item == item;
+    const bool sameRow
+        = index < m_hpm.setlistItems().size() && m_hpm.setlistItems()[index].item == item;
     if (answer && sameRow) {
-        m_hpm.updateEntry(index, answer->title, answer->details);
-        if (item->isDivider)
-            m_hpm.updateSectionPlan(index, answer->breakLength, answer->target);
-        calcSetlistWidths();
+        // The texts and the plan together: one step to undo.
+        m_hpm.document().editEntry(
+            index,
+            EntryContent{answer->title, answer->details, answer->breakLength, answer->target});
     }
     m_hpm.songUnselectAll();
     m_setlistAnchor = -1;
@@ -259,7 +257,8 @@ void MyHomePage::onPrintButtonClick()
     // Without a source folder there is nothing to print; a page that could not be written is
     // not opened, and the user is told why.
     if (!written.ok() && written.code != WriteResult::NoFolder)
-        AlertBar::showAlert(this, QStringLiteral("The page could not be written: ") + written.error);
+        AlertBar::showAlert(this,
+                            QStringLiteral("The page could not be written: ") + written.error);
 }
 
 } // namespace quillory

@@ -2,12 +2,12 @@
 // active source again and switching to another source.
 #include "pages/home_page/home_page.h"
 
+#include "core/global_data.h"
 #include "pages/home_page/drawer.h"
 #include "pages/settings_page/settings_page.h"
 #include "platform/icons.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
-#include "core/global_data.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,8 +66,10 @@ Drawer *MyHomePage::buildDrawer()
 
     const QColor iconColor = theme::scheme().onSurface;
     _createDDivider(drawer, QStringLiteral("Manage"));
-    _createDItem(drawer, QStringLiteral("Settings"), materialIcon(QStringLiteral("settings"), iconColor),
-                 [this] { openSettings(); });
+    _createDItem(drawer, QStringLiteral("Settings"),
+                 materialIcon(QStringLiteral("settings"), iconColor), [this] {
+                     openSettings();
+                 });
     const bool colors = m_gdm.showColors;
     _createDItem(drawer, colors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
                  colors ? materialIcon(QStringLiteral("palette"), iconColor)
@@ -76,19 +78,24 @@ Drawer *MyHomePage::buildDrawer()
                      m_gdm.showColors = !colors;
                      build();
                  });
-    _createDItem(drawer, QStringLiteral("Refresh Data"), materialIcon(QStringLiteral("sync"), iconColor),
-                 [this] { refreshSource(); });
+    _createDItem(drawer, QStringLiteral("Refresh Data"),
+                 materialIcon(QStringLiteral("sync"), iconColor), [this] {
+                     refreshSource();
+                 });
 
     _createDDivider(drawer, QStringLiteral("Sources"));
     const QString current = m_gdm.settings.currentSource;
     for (const SourceEntry &source : std::as_const(m_gdm.settings.sources)) {
         const bool active = source.name == current;
         // A long name is cut, never the mark of the active source.
-        _createDItem(drawer, source.name,
-                     active ? materialIcon(QStringLiteral("inventory_2"), iconColor)
-                            : materialIconOutline(QStringLiteral("inventory_2"), iconColor),
-                     [this, name = source.name] { switchSource(name); },
-                     active ? QStringLiteral(" (active)") : QString());
+        _createDItem(
+            drawer, source.name,
+            active ? materialIcon(QStringLiteral("inventory_2"), iconColor)
+                   : materialIconOutline(QStringLiteral("inventory_2"), iconColor),
+            [this, name = source.name] {
+                switchSource(name);
+            },
+            active ? QStringLiteral(" (active)") : QString());
     }
     return drawer;
 }
@@ -139,8 +146,6 @@ QFuture<void> MyHomePage::switchSource(const QString &name)
     return loadSourceThen(name, [this] {
         m_hpm.clearSetlist();
         m_hpm.forgetSetlistHistory();
-        m_hpm.checkUsed();
-        setlistRowsChanged();
     });
 }
 

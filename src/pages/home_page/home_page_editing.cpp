@@ -2,13 +2,13 @@
 // and keeping an unsaved setlist safe.
 #include "pages/home_page/home_page.h"
 
+#include "core/global_data.h"
+#include "core/setlist_recovery.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/prompts.h"
-#include "core/global_data.h"
-#include "core/setlist_recovery.h"
 
 #include <QKeySequence>
 #include <QLineEdit>
@@ -21,7 +21,9 @@ void MyHomePage::connectEditing()
 {
     connect(m_sourcePanel, &SourcePanel::searchChanged, this, &MyHomePage::onSearchChanged);
     connect(m_sourcePanel, &SourcePanel::hideUsedChanged, this, &MyHomePage::onHideUsedChanged);
-    connect(m_sourcePanel, &SourcePanel::searchLeft, this, [this] { setFocus(); });
+    connect(m_sourcePanel, &SourcePanel::searchLeft, this, [this] {
+        setFocus();
+    });
     m_sourcePanel->list()->setDropTarget(m_setlistPanel->list());
     connect(m_sourcePanel->list(), &RowListView::rowsDroppedOnTarget, this,
             &MyHomePage::onSongsDropped);
@@ -34,10 +36,18 @@ void MyHomePage::connectEditing()
         made->setContext(Qt::WidgetWithChildrenShortcut);
         connect(made, &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_sourcePanel->focusSearch(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { redo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        m_sourcePanel->focusSearch();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        undo();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
+        redo();
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
+        redo();
+    });
     m_sourcePanel->searchField()->setToolTip(
         QStringLiteral("Title, artist or book (%1)")
             .arg(QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText)));
@@ -46,7 +56,8 @@ void MyHomePage::connectEditing()
             .arg(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText)));
     m_setlistPanel->redoButton()->setToolTip(
         QStringLiteral("Redo (%1)")
-            .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText)));
+            .arg(
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText)));
 
     m_recovery = std::make_unique<RecoveryWriter>(defaultRecoveryPath());
     m_hpm.keepInRecovery(m_recovery.get());
@@ -71,32 +82,27 @@ void MyHomePage::onHideUsedChanged(bool hide)
 
 void MyHomePage::onSongsDropped(int gap)
 {
-    if (gap < 0 || gap > m_hpm.setlistItems.size())
+    if (gap < 0 || gap > m_hpm.setlistItems().size())
         return;
     m_hpm.insertSelectedAt(gap);
-    calcSetlistWidths();
-    build(SetlistRows);
 }
 
 void MyHomePage::undo()
 {
-    if (m_hpm.undo())
-        setlistRowsChanged();
+    m_hpm.undo();
 }
 
 void MyHomePage::redo()
 {
-    if (m_hpm.redo())
-        setlistRowsChanged();
+    m_hpm.redo();
 }
 
 bool MyHomePage::mayDropSetlistChanges()
 {
     if (!m_hpm.hasUnsavedWork())
         return true;
-    const QString name = m_hpm.setlistName.isEmpty() ? QStringLiteral("New Setlist")
-                                                     : m_hpm.setlistName;
-    const SaveChanges answer = Prompts::instance().askSaveChanges(name, this);
+    const SaveChanges answer
+        = Prompts::instance().askSaveChanges(m_hpm.document().displayName(), this);
     setFocus();
     switch (answer) {
     case SaveChanges::Discard:
@@ -104,7 +110,7 @@ bool MyHomePage::mayDropSetlistChanges()
     case SaveChanges::Save:
         // An unnamed setlist asks for its name; a save that was cancelled or failed keeps it.
         onSaveButtonClick();
-        return !m_hpm.modified;
+        return !m_hpm.modified();
     case SaveChanges::Cancel:
         break;
     }
@@ -124,7 +130,6 @@ void MyHomePage::offerRecovery()
         return;
     }
     m_hpm.restoreRecovered(*kept);
-    setlistRowsChanged();
 }
 
 } // namespace quillory

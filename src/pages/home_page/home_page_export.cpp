@@ -1,6 +1,9 @@
 // "Export…": the setlist as a PDF, a CSV or plain text, written where the user chooses.
 #include "pages/home_page/home_page.h"
 
+#include "core/global_data.h"
+#include "core/save_file.h"
+#include "core/setlist_export.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
 #include "platform/pdf_export.h"
@@ -90,14 +93,14 @@ void MyHomePage::onExportButtonClick()
          QVariant::fromValue(int(ExportFormat::PlainText))},
     };
     const QToolButton *button = m_setlistPanel->exportButton();
-    const std::optional<QVariant> chosen =
-        showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
+    const std::optional<QVariant> chosen
+        = showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
     if (!chosen)
         return;
     const auto format = ExportFormat(chosen->toInt());
 
     const QString title
-        = m_hpm.setlistName.isEmpty() ? QStringLiteral("New Setlist") : m_hpm.setlistName;
+        = m_hpm.setlistName().isEmpty() ? QStringLiteral("New Setlist") : m_hpm.setlistName();
     const std::optional<QString> path = Prompts::instance().pickSaveFile(
         QStringLiteral("Export Setlist"),
         suggestedExportPath(m_gdm.settings, exportFileName(title, format)), filterOf(format), this);
@@ -113,8 +116,8 @@ void MyHomePage::onExportButtonClick()
     switch (format) {
     case ExportFormat::StagePdf:
     case ExportFormat::BandPdf: {
-        const PdfSetlist setlist{title, m_hpm.setlistItems, m_gdm.showColors,
-                                 m_gdm.settings.timeBetween, m_hpm.plan,
+        const PdfSetlist setlist{title, m_hpm.setlistItems(), m_gdm.showColors,
+                                 m_gdm.settings.timeBetween, m_hpm.plan(),
                                  anySongHasKey(*m_gdm.getAllSongs())};
         bytes = setlistPdf(setlist,
                            format == ExportFormat::StagePdf ? PdfLayout::Stage : PdfLayout::Band,
@@ -126,15 +129,16 @@ void MyHomePage::onExportButtonClick()
         break;
     }
     case ExportFormat::Csv:
-        bytes = setlistCsv(m_hpm.setlistItems);
+        bytes = setlistCsv(m_hpm.setlistItems());
         break;
     case ExportFormat::PlainText:
-        bytes = setlistPlainText(title, m_hpm.setlistItems, m_hpm.runningTime);
+        bytes = setlistPlainText(title, m_hpm.setlistItems(), m_hpm.runningTime());
         break;
     }
     // Written whole or not at all: a file of that name stays as it was when the write fails.
-    const QString error =
-        saveFileAtomically(*path, [&bytes](QIODevice &device) { return writeAll(device, bytes); });
+    const QString error = saveFileAtomically(*path, [&bytes](QIODevice &device) {
+        return writeAll(device, bytes);
+    });
     if (!error.isEmpty()) {
         AlertBar::showAlert(this, QStringLiteral("The export could not be written: ") + error);
         return;

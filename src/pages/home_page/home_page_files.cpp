@@ -1,9 +1,9 @@
 // The setlist's files: Clear, Load, Save and Save as, their dialogs and keyboard shortcuts.
 #include "pages/home_page/home_page.h"
 
+#include "core/global_data.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
-#include "core/global_data.h"
 
 #include <QShortcut>
 #include <QToolButton>
@@ -35,8 +35,8 @@ void MyHomePage::setUpShortcuts()
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, entry.flow);
         QToolButton *button = (m_setlistPanel->*entry.button)();
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(entry.label),
-                                                         entry.keys.toString(QKeySequence::NativeText)));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            QString::fromLatin1(entry.label), entry.keys.toString(QKeySequence::NativeText)));
     }
 }
 
@@ -45,8 +45,6 @@ void MyHomePage::onClearButtonClick()
     if (!mayDropSetlistChanges())
         return;
     m_hpm.clearSetlist();
-    m_hpm.checkUsed();
-    setlistRowsChanged();
 }
 
 void MyHomePage::onLoadButtonClick()
@@ -58,8 +56,8 @@ void MyHomePage::onLoadButtonClick()
     for (const QString &name : names)
         entries.append({QStringLiteral("list"), name, name});
     const QToolButton *button = m_setlistPanel->loadButton();
-    const std::optional<QVariant> chosen =
-        showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
+    const std::optional<QVariant> chosen
+        = showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
     if (chosen && mayDropSetlistChanges())
         loadSetlist(chosen->toString());
 }
@@ -67,12 +65,11 @@ void MyHomePage::onLoadButtonClick()
 void MyHomePage::loadSetlist(const QString &name)
 {
     m_hpm.loadSetlist(name);
-    setlistRowsChanged();
 }
 
 void MyHomePage::onSaveButtonClick()
 {
-    if (m_hpm.setlistName.isEmpty()) {
+    if (m_hpm.setlistName().isEmpty()) {
         onSaveAsButtonClick();
         return;
     }
@@ -83,7 +80,7 @@ void MyHomePage::onSaveButtonClick()
 void MyHomePage::onSaveAsButtonClick()
 {
     Prompts &prompts = Prompts::instance();
-    const std::optional<QString> name = prompts.askName(m_hpm.setlistName, this);
+    const std::optional<QString> name = prompts.askName(m_hpm.setlistName(), this);
     setFocus();
     if (!name)
         return;
@@ -105,8 +102,8 @@ void MyHomePage::reportSave(const WriteResult &result)
     // name) to save under: the setlist is still unsaved, and the user has to know before the gig.
     if (result.ok())
         return;
-    const QString reason = result.error.isEmpty() ? QStringLiteral("The file could not be written.")
-                                                  : result.error;
+    const QString reason
+        = result.error.isEmpty() ? QStringLiteral("The file could not be written.") : result.error;
     AlertBar::showAlert(this, QStringLiteral("Setlist not saved: ") + reason);
 }
 

@@ -5,7 +5,9 @@
 namespace quillory {
 
 RowListModel::RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent)
-    : QAbstractListModel(parent), m_hpm(hpm), m_gdm(gdm)
+    : QAbstractListModel(parent),
+      m_hpm(hpm),
+      m_gdm(gdm)
 {
 }
 
@@ -70,12 +72,12 @@ RowColors SourceListModel::colors(const ListViewItem &row, bool showColors) cons
 
 const QList<ListViewItem> &SetlistModel::rows() const
 {
-    return m_hpm.setlistItems;
+    return m_hpm.setlistItems();
 }
 
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
-    return setlistRowCells(row, m_hpm.plan.startTime.has_value(), m_keyColumn);
+    return setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const

@@ -21,7 +21,9 @@
 namespace quillory {
 
 SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent)
-    : QWidget(parent), m_hpm(hpm), m_gdm(gdm)
+    : QWidget(parent),
+      m_hpm(hpm),
+      m_gdm(gdm)
 {
     setObjectName(QStringLiteral("setlistPanel"));
 
@@ -34,18 +36,22 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         void (SetlistPanel::*signal)();
         QToolButton *SetlistPanel::*member;
     } entries[] = {
-        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked, &SetlistPanel::m_clearButton},
-        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked, &SetlistPanel::m_loadButton},
+        {"clearButton", "Clear", "delete", 10, &SetlistPanel::clearClicked,
+         &SetlistPanel::m_clearButton},
+        {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked,
+         &SetlistPanel::m_loadButton},
         {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked, &SetlistPanel::m_saveButton},
         {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked,
          &SetlistPanel::m_saveAsButton},
-        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked, &SetlistPanel::m_printButton},
+        {"printButton", "Print", "print", 10, &SetlistPanel::printClicked,
+         &SetlistPanel::m_printButton},
         {"exportButton", "Export\u2026", "share", 10, &SetlistPanel::exportClicked,
          &SetlistPanel::m_exportButton},
     };
     for (const auto &entry : entries) {
-        QToolButton *button = makeButton(QString::fromLatin1(entry.name), QString::fromUtf8(entry.label),
-                                         QString::fromLatin1(entry.icon), entry.labelSize);
+        QToolButton *button
+            = makeButton(QString::fromLatin1(entry.name), QString::fromUtf8(entry.label),
+                         QString::fromLatin1(entry.icon), entry.labelSize);
         connect(button, &QToolButton::clicked, this, entry.signal);
         buttons->addWidget(button, 1);
         this->*entry.member = button;
@@ -171,7 +177,7 @@ QString SetlistPanel::totalsText(qint64 songCount, qint64 runningTime, qint64 ne
                                  qint64 timeBetween)
 {
     QString text = QString::number(songCount) + QStringLiteral(" songs; running time: ")
-                   + int2Duration(runningTime);
+        + int2Duration(runningTime);
     if (timeBetween > 0)
         text += u'(' + int2Duration(netTime) + u')';
     return text;
@@ -182,7 +188,7 @@ QString SetlistPanel::planTotalsHtml(const SetPlan &plan, qint64 runningTime)
     QString text;
     if (plan.startTime) {
         text += QStringLiteral(" \u00B7 ") + clockText(*plan.startTime) + QStringLiteral(" to ")
-                + clockText(addClamped(*plan.startTime, runningTime));
+            + clockText(addClamped(*plan.startTime, runningTime));
     }
     if (plan.target > 0) {
         const QString target = targetText(plan.target, runningTime);
@@ -199,9 +205,9 @@ QString SetlistPanel::planTotalsHtml(const SetPlan &plan, qint64 runningTime)
 void SetlistPanel::updateTotals()
 {
     // Rich text only with a plan, so the line of a setlist without one reads exactly as before.
-    const QString plain = totalsText(m_hpm.songCount, m_hpm.runningTime, m_hpm.netTime,
+    const QString plain = totalsText(m_hpm.songCount(), m_hpm.runningTime(), m_hpm.netTime(),
                                      m_gdm.settings.timeBetween);
-    const QString plan = planTotalsHtml(m_hpm.plan, m_hpm.runningTime);
+    const QString plan = planTotalsHtml(m_hpm.plan(), m_hpm.runningTime());
     m_totals->setTextFormat(plan.contains(u'<') ? Qt::RichText : Qt::PlainText);
     m_totals->setText(plain + plan);
     m_undoButton->setEnabled(m_hpm.canUndo());
@@ -229,7 +235,8 @@ QLayout *SetlistPanel::makePlanBar()
     m_targetField = new QLineEdit(this);
     m_targetField->setObjectName(QStringLiteral("setlistTargetField"));
     m_targetField->setPlaceholderText(QStringLiteral("h:mm:ss"));
-    m_targetField->setToolTip(QStringLiteral("How long the whole setlist should last; empty for no target"));
+    m_targetField->setToolTip(
+        QStringLiteral("How long the whole setlist should last; empty for no target"));
     m_targetField->setFixedWidth(104);
     enableClearButtonAfterFirstPaint(m_targetField);
     connect(m_targetField, &QLineEdit::editingFinished, this, &SetlistPanel::takeTarget);
@@ -261,7 +268,7 @@ void SetlistPanel::takeStartTime()
     const QString text = m_startField->text().trimmed();
     const TypedClockTime typed = readTypedClockTime(text);
     if (text.isEmpty() || typed.seconds) {
-        const bool changed = m_hpm.plan.startTime != typed.seconds;
+        const bool changed = m_hpm.plan().startTime != typed.seconds;
         m_hpm.setStartTime(typed.seconds);
         if (changed)
             Q_EMIT planEdited();
@@ -270,7 +277,8 @@ void SetlistPanel::takeStartTime()
     }
     // The field shows the start as the setlist keeps it ("9pm" as 21:00); a text that is no
     // time goes back to what the setlist has.
-    m_startField->setText(m_hpm.plan.startTime ? exactClockText(*m_hpm.plan.startTime) : QString());
+    m_startField->setText(m_hpm.plan().startTime ? exactClockText(*m_hpm.plan().startTime)
+                                                 : QString());
 }
 
 void SetlistPanel::takeTarget()
@@ -278,7 +286,7 @@ void SetlistPanel::takeTarget()
     const QString text = m_targetField->text().trimmed();
     const qint64 target = toDuration(text);
     if (text.isEmpty() || target > 0) {
-        const bool changed = m_hpm.plan.target != target;
+        const bool changed = m_hpm.plan().target != target;
         m_hpm.setSetlistTarget(target);
         if (changed)
             Q_EMIT planEdited();
@@ -286,7 +294,7 @@ void SetlistPanel::takeTarget()
         refuseTyped(u'\u201C' + text
                     + QStringLiteral("\u201D is not a length. Type it as 45:00 or 1:30:00."));
     }
-    m_targetField->setText(m_hpm.plan.target > 0 ? int2Duration(m_hpm.plan.target) : QString());
+    m_targetField->setText(m_hpm.plan().target > 0 ? int2Duration(m_hpm.plan().target) : QString());
 }
 
 void SetlistPanel::refuseTyped(const QString &why)
@@ -298,14 +306,16 @@ void SetlistPanel::refuseTyped(const QString &why)
 void SetlistPanel::syncPlan()
 {
     if (!m_startField->hasFocus())
-        m_startField->setText(m_hpm.plan.startTime ? exactClockText(*m_hpm.plan.startTime) : QString());
+        m_startField->setText(m_hpm.plan().startTime ? exactClockText(*m_hpm.plan().startTime)
+                                                     : QString());
     if (!m_targetField->hasFocus())
-        m_targetField->setText(m_hpm.plan.target > 0 ? int2Duration(m_hpm.plan.target) : QString());
+        m_targetField->setText(m_hpm.plan().target > 0 ? int2Duration(m_hpm.plan().target)
+                                                       : QString());
 
     // The Time column stands at the end of the line (after Key), only while the setlist has a
     // start time.
     QList<ColumnSpec> &columns = m_list->columnLayout().columns;
-    const bool wanted = m_hpm.plan.startTime.has_value();
+    const bool wanted = m_hpm.plan().startTime.has_value();
     qsizetype timeAt = -1;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (columns[i].header == QStringLiteral("Time"))
@@ -320,7 +330,7 @@ void SetlistPanel::syncPlan()
         m_header->update();
         m_list->viewport()->update();
     }
-    m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems));
+    m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems()));
 }
 
 } // namespace quillory
