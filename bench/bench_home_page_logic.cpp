@@ -59,9 +59,9 @@ void BM_checkUsed(benchmark::State &state)
 {
     GlobalDataManager global;
     HomePageManager manager(global);
-    manager.sourceItems = makeRows(sourceRows, 1);
+    manager.sourceItems() = makeRows(sourceRows, 1);
     for (int i = 0; i < setlistRows; ++i)
-        manager.setlistItems.append(ListViewItem(manager.sourceItems[i * 97].item));
+        manager.setlistItems.append(ListViewItem(manager.sourceItems()[i * 97].item));
 
     double opSeconds = 0;
     double floorSeconds = 0;
@@ -70,7 +70,7 @@ void BM_checkUsed(benchmark::State &state)
         qsizetype touched = 0;
         for (const ListViewItem &row : std::as_const(manager.setlistItems))
             touched += row.item->fileName.size();
-        for (ListViewItem &row : manager.sourceItems) {
+        for (ListViewItem &row : manager.sourceItems()) {
             touched += row.item->fileName.size();
             row.used = (touched & 1) != 0;
         }
@@ -82,7 +82,7 @@ void BM_checkUsed(benchmark::State &state)
         const double elapsed = secondsSince(start);
         opSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        benchmark::DoNotOptimize(manager.sourceItems.constData());
+        benchmark::DoNotOptimize(manager.sourceItems().constData());
     }
     reportRatio(state, opSeconds, floorSeconds);
 }
@@ -109,15 +109,15 @@ void BM_sourceSortTitle(benchmark::State &state)
         floorSeconds += secondsSince(start);
         benchmark::DoNotOptimize(titles.data());
 
-        manager.sourceItems = shuffled;
-        manager.sourceItems.detach();
-        manager.sortOrder = Sort::original;
+        manager.sourceItems() = shuffled;
+        manager.sourceItems().detach();
+        manager.sortOrder() = Sort::original;
         start = Clock::now();
         manager.sourceSort(Sort::title);
         const double elapsed = secondsSince(start);
         opSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        benchmark::DoNotOptimize(manager.sourceItems.constData());
+        benchmark::DoNotOptimize(manager.sourceItems().constData());
     }
     reportRatio(state, opSeconds, floorSeconds);
 }

@@ -334,7 +334,7 @@ void MyHomePage::updateFolderNote()
     QString note;
     bool offerSubfolders = false;
     const QString path = m_gdm.currentSourcePath;
-    if (m_hpm.sourceItems.isEmpty()) {
+    if (m_hpm.sourceItems().isEmpty()) {
         if (path.isEmpty()) {
             note = QStringLiteral("No song folder chosen yet.");
         } else if (!QFileInfo(path).isDir()) {
