@@ -34,14 +34,12 @@
 
 namespace quillory {
 
-MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent)
+MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     : QWidget(parent),
       m_hpm(getService<HomePageManager>()),
       m_gdm(getService<GlobalDataManager>()),
       m_windowManager(windowManager)
 {
-    // The shell's title is the window's; the title bar shows the setlist's.
-    Q_UNUSED(title);
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
