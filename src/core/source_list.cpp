@@ -66,7 +66,7 @@ void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistR
         bitCount *= 2;
     const size_t mask = bitCount - 1;
     std::vector<quint64> filter(bitCount / 64);
-    for (const ListViewItem &row : std::as_const(setlistRows)) {
+    for (const ListViewItem &row : setlistRows) {
         inSetlist.insert(row.item->fileName);
         const size_t bit = row.fileNameHash & mask;
         filter[bit / 64] |= quint64(1) << (bit % 64);
