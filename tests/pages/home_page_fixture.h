@@ -165,7 +165,7 @@ public:
         return result;
     }
 
-private:
+    // Writes a file into the library's folder; the next load reads it.
     void writeSong(const char *name, const char *text)
     {
         QFile file(folder.filePath(QString::fromUtf8(name)));

@@ -83,6 +83,139 @@ private Q_SLOTS:
         QCOMPARE(a, fittedArtist);
     }
 
+    // Title keeps its share of a narrow line: the number columns, Key and Time give way first
+    // (each by the same part of what it can give), then Artist, which goes when too narrow.
+    void fittingANarrowLine_data()
+    {
+        QTest::addColumn<bool>("setlist"); // "#", Key and Time besides; else the source list's Key
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<qreal>("title");
+        QTest::addColumn<qreal>("artist");
+        QTest::addColumn<qreal>("fittedTitle");
+        QTest::addColumn<qreal>("fittedArtist");
+        QTest::addColumn<qreal>("given"); // the part the others gave: 0 none, 1 all they can
+        // Setlist: fixed 35 + 65 + 55 + 55 + 90 + 42 = 342, at their narrowest 216.
+        QTest::newRow("wide: as fitColumns, nothing given")
+            << true << 1000.0 << false << 200.0 << 150.0 << 656.0 * 200 / 350 << 656.0 * 150 / 350
+            << 0.0;
+        QTest::newRow("the others give part of their room")
+            << true << 700.0 << false << 300.0 << 100.0 << 280.0 << 280.0 / 3 << 17.3333 / 126;
+        QTest::newRow("the header gives as its row does")
+            << true << 700.0 << true << 300.0 << 100.0 << 280.0 - 1.5 << 280.0 / 3 - 0.5
+            << 17.3333 / 126;
+        QTest::newRow("short titles need only their width")
+            << true << 500.0 << false << 100.0 << 300.0 << 100.0 << 182.0 << 1.0;
+        QTest::newRow("800x600 with a start time: Artist goes")
+            << true << 384.0 << false << 189.0 << 149.0 << 166.0 << 0.0 << 1.0;
+        QTest::newRow("no room even for the others")
+            << true << 200.0 << false << 189.0 << 149.0 << 0.0 << 0.0 << 1.0;
+        // Source list with keys: fixed 65 + 55 + 55 + 80 = 255, at their narrowest 145.
+        QTest::newRow("source list at 800x600: Artist gives way")
+            << false << 384.0 << false << 189.0 << 149.0 << 153.6 << 237.0 - 153.6 << 1.0;
+        QTest::newRow("source list header: Artist 2 less")
+            << false << 384.0 << true << 189.0 << 149.0 << 153.6 << 235.0 - 153.6 << 1.0;
+    }
+
+    void fittingANarrowLine()
+    {
+        QFETCH(bool, setlist);
+        QFETCH(qreal, width);
+        QFETCH(bool, header);
+        QFETCH(qreal, title);
+        QFETCH(qreal, artist);
+        QFETCH(qreal, fittedTitle);
+        QFETCH(qreal, fittedArtist);
+        QFETCH(qreal, given);
+        QList<ColumnSpec> columns{{"Title", title, Qt::AlignLeft, true},
+                                  {"Artist", artist, Qt::AlignLeft, true}};
+        if (setlist)
+            columns.prepend({"#", kNumberWidth, Qt::AlignHCenter, false, true});
+        columns += numberColumns();
+        columns.append(
+            {"Key", setlist ? kKeyWidth : 80.0, Qt::AlignHCenter, false, false, kKeyMinWidth});
+        if (setlist)
+            columns.append({"Time", kTimeWidth, Qt::AlignHCenter, false, false, kTimeMinWidth});
+        const QList<qreal> widths
+            = fitLine(columns, width, header ? LineKind::Header : LineKind::Row);
+        QCOMPARE(widths.size(), columns.size());
+        const int at = setlist ? 1 : 0;
+        QVERIFY2(qAbs(widths[at] - fittedTitle) < 0.01, qPrintable(QString::number(widths[at])));
+        QVERIFY2(qAbs(widths[at + 1] - fittedArtist) < 0.01,
+                 qPrintable(QString::number(widths[at + 1])));
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const ColumnSpec &column = columns[i];
+            if (column.fitted)
+                continue;
+            const qreal narrowest = column.minWidth < 0 ? column.width : column.minWidth;
+            const qreal expected = column.width - (column.width - narrowest) * given;
+            QVERIFY2(qAbs(widths[i] - expected) < 0.01, qPrintable(column.header));
+        }
+    }
+
+    // A divider's or an instruction's text too long for its cell runs on over the empty cells
+    // to its right; a song's stays in its column.
+    void textsRunOnOverEmptyCells_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("runOn");
+        QTest::addColumn<QList<qreal>>("spanWidths");
+        const QString longText
+            = QStringLiteral("Welcome everybody, introduce the band and thank the hosts");
+        const QList<qreal> each{35, 100, 100, 65, 55, 55};
+        QTest::newRow("long instruction")
+            << QStringList{" ", longText, "", "", "", ""} << true << QList<qreal>{35, 375};
+        QTest::newRow("up to the next text")
+            << QStringList{" ", longText, "", "", "5", ""} << true << QList<qreal>{35, 265, 55, 55};
+        QTest::newRow("short instruction")
+            << QStringList{" ", "Capo 2", "", "", "", ""} << true << each;
+        QTest::newRow("song") << QStringList{"1", longText, "", "", "", ""} << false << each;
+    }
+
+    void textsRunOnOverEmptyCells()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, runOn);
+        QFETCH(QList<qreal>, spanWidths);
+        QList<ColumnSpec> columns{{"#", kNumberWidth, Qt::AlignHCenter, false, true},
+                                  {"Title", 100, Qt::AlignLeft, true},
+                                  {"Artist", 100, Qt::AlignLeft, true}};
+        columns += numberColumns();
+        const QList<CellSpan> spans = rowCellSpans(columns, {35, 100, 100, 65, 55, 55}, texts,
+                                                   QPointF(0, 44), runOn, cellFont());
+        QList<qreal> widths;
+        qreal x = 0;
+        for (const CellSpan &span : spans) {
+            widths.append(span.rect.width());
+            QCOMPARE(span.rect.left(), x);
+            QCOMPARE(span.rect.top(), 44.0);
+            x = span.rect.right();
+        }
+        QCOMPARE(widths, spanWidths);
+    }
+
+    // A divider's figures, too long for the Artist cell, take what its short name leaves empty
+    // of the Title cell; the name still shows whole and the next cells stay where they are.
+    void dividerFiguresTakeTheRoomItsNameLeaves()
+    {
+        QList<ColumnSpec> columns{{"#", kNumberWidth, Qt::AlignHCenter, false, true},
+                                  {"Title", 150, Qt::AlignLeft, true},
+                                  {"Artist", 100, Qt::AlignLeft, true}};
+        columns += numberColumns();
+        const QString figures
+            = QStringLiteral("6 songs \u00B7 break 20:00 \u00B7 45:00 target, 18:49 under");
+        const QStringList texts{" ", "Set 2", figures, "26:11", "", "6.7"};
+        const QList<CellSpan> spans = rowCellSpans(columns, {35, 150, 100, 65, 55, 55}, texts,
+                                                   QPointF(0, 0), true, cellFont());
+        QCOMPARE(spans.size(), 6);
+        QCOMPARE(spans[1].rect.right(), spans[2].rect.left());
+        QVERIFY(spans[2].rect.width() > 100);
+        QCOMPARE(shownCellText("Set 2", cellFont(), spans[1].rect.width(), Qt::AlignLeft),
+                 QStringLiteral("Set 2"));
+        QCOMPARE(spans[3].rect.left(), 285.0);
+        QCOMPARE(spans[3].rect.width(), 65.0);
+    }
+
     void measuring()
     {
         const QFontMetricsF metrics(cellFont());

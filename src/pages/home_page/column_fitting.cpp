@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <tuple>
 
 namespace quillory {
 
@@ -157,6 +158,66 @@ std::pair<qreal, qreal> fitColumns(qreal width, qreal fixedColumns, LineKind kin
         return {titleWidth, artistWidth};
     const qreal factor = std::max<qreal>(room, 0) / sum;
     return {titleWidth * factor, artistWidth * factor};
+}
+
+QList<qreal> fitLine(const QList<ColumnSpec> &columns, qreal lineWidth, LineKind kind)
+{
+    QList<qreal> widths;
+    widths.reserve(columns.size());
+    qreal fixed = 0;
+    qreal fixedMin = 0;
+    QList<qsizetype> fitted;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const ColumnSpec &column = columns[i];
+        widths.append(column.width);
+        if (column.fitted) {
+            fitted.append(i);
+            continue;
+        }
+        fixed += column.width;
+        fixedMin += column.minWidth < 0 ? column.width : std::min(column.minWidth, column.width);
+    }
+    if (fitted.size() != 2)
+        return widths;
+    qreal &title = widths[fitted[0]];
+    qreal &artist = widths[fitted[1]];
+    const qreal measuredTitle = title;
+    const qreal measuredArtist = artist;
+    const qreal share = std::min(measuredTitle, kTitleShare * lineWidth);
+    // A row decides how far the columns give way, and the header follows it, so that its cells
+    // stand over the rows' cells; it only has 2 less for Title and Artist, as when it is wide.
+    const auto titleInRow = [&](qreal fixedColumns) {
+        return fitColumns(lineWidth, fixedColumns, LineKind::Row, measuredTitle, measuredArtist)
+            .first;
+    };
+    qreal fixedNow = fixed;
+    if (titleInRow(fixed) < share && measuredTitle > 0) {
+        // How wide the fixed columns may be for Title to get its share: each gives the same part
+        // of what it can give.
+        const qreal rowRoom = lineWidth - 2;
+        fixedNow = std::max(rowRoom - share * (measuredTitle + measuredArtist) / measuredTitle,
+                            fixedMin);
+        const qreal given = fixed > fixedMin ? (fixed - fixedNow) / (fixed - fixedMin) : 0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const ColumnSpec &column = columns[i];
+            if (!column.fitted && column.minWidth >= 0 && column.minWidth < column.width)
+                widths[i] = column.width - (column.width - column.minWidth) * given;
+        }
+    }
+    if (titleInRow(fixedNow) >= share - 1e-6) {
+        std::tie(title, artist)
+            = fitColumns(lineWidth, fixedNow, kind, measuredTitle, measuredArtist);
+        return widths;
+    }
+    // The other columns are at their narrowest: Artist takes what Title leaves, unless that is
+    // too little to show anything; then Title takes it too.
+    const qreal room
+        = std::max<qreal>(lineWidth - fixedNow - (kind == LineKind::Header ? 4 : 2), 0);
+    const qreal rowRoom = std::max<qreal>(lineWidth - fixedNow - 2, 0);
+    const bool artistShown = rowRoom - std::min(share, rowRoom) >= kNarrowestArtist;
+    title = artistShown ? std::min(share, room) : room;
+    artist = room - title;
+    return widths;
 }
 
 } // namespace quillory

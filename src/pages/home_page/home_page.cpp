@@ -415,7 +415,14 @@ void MyHomePage::calcSourceWidths()
 void MyHomePage::calcSetlistWidths()
 {
     const QFontMetricsF metrics(cellFont());
-    m_setlistTitleWidth = measureColumn(m_hpm.getSetlistTitles(), metrics);
+    // An instruction's text runs on over the empty cells of its row, so it needs no room of the
+    // Title column.
+    QStringList titles;
+    for (const ListViewItem &row : std::as_const(m_hpm.setlistItems)) {
+        if (!row.item->isInstruction)
+            titles.append(row.item->title);
+    }
+    m_setlistTitleWidth = measureColumn(titles, metrics);
     m_setlistArtistWidth = measureColumn(m_hpm.getSetlistArtists(), metrics);
     m_setlistPanel->setMeasuredWidths(m_setlistTitleWidth, m_setlistArtistWidth);
 }

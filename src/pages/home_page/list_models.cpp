@@ -29,6 +29,8 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
         const RowColors c = colors(row, m_gdm.showColors);
         return QVariantList{c.background, c.text};
     }
+    case TextsRunOnRole:
+        return textsRunOn(row);
     default:
         return {};
     }
@@ -74,6 +76,11 @@ const QList<ListViewItem> &SetlistModel::rows() const
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
     return setlistRowCells(row, m_hpm.plan.startTime.has_value(), m_keyColumn);
+}
+
+bool SetlistModel::textsRunOn(const ListViewItem &row) const
+{
+    return row.item->isDivider || row.item->isInstruction;
 }
 
 RowColors SetlistModel::colors(const ListViewItem &row, bool showColors) const

@@ -18,6 +18,7 @@ public:
     enum Role {
         CellsRole = Qt::UserRole + 1, // QStringList, one text per column
         RowColorsRole,                // background and text of the row, as two QColors
+        TextsRunOnRole,               // bool: a long text may run on over the empty cells beside it
     };
 
     RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent = nullptr);
@@ -34,6 +35,8 @@ protected:
     virtual const QList<ListViewItem> &rows() const = 0;
     virtual QStringList cells(const ListViewItem &row) const = 0;
     virtual RowColors colors(const ListViewItem &row, bool showColors) const = 0;
+    // A divider's and an instruction's texts have no columns of their own to keep to.
+    virtual bool textsRunOn(const ListViewItem &) const { return false; }
 
     HomePageManager &m_hpm;
 
@@ -67,6 +70,7 @@ protected:
     const QList<ListViewItem> &rows() const override;
     QStringList cells(const ListViewItem &row) const override;
     RowColors colors(const ListViewItem &row, bool showColors) const override;
+    bool textsRunOn(const ListViewItem &row) const override;
 
 private:
     bool m_keyColumn = false;

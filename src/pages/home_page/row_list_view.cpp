@@ -2,16 +2,16 @@
 
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_style.h"
-#include "platform/icons.h"
 #include "platform/theme.h"
+#include "platform/user_text.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quillory {
 
@@ -47,6 +47,7 @@ bool ColumnLayout::setKeyColumn(bool shown, qreal width)
         if (columns[at].width == width)
             return false;
         columns[at].width = width;
+        columns[at].minWidth = kKeyMinWidth;
         return true;
     }
     if ((at >= 0) == shown)
@@ -54,78 +55,30 @@ bool ColumnLayout::setKeyColumn(bool shown, qreal width)
     if (shown) {
         // Before the setlist's Time column when that shows.
         const qsizetype time = indexOf(QStringLiteral("Time"));
-        columns.insert(time >= 0 ? time : columns.size(),
-                       {QStringLiteral("Key"), width, Qt::AlignHCenter, false, false});
+        columns.insert(
+            time >= 0 ? time : columns.size(),
+            {QStringLiteral("Key"), width, Qt::AlignHCenter, false, false, kKeyMinWidth});
     } else {
         columns.removeAt(at);
     }
     return true;
 }
 
+QList<ColumnSpec> numberColumns()
+{
+    return {
+        {QStringLiteral("Duration"), kDurationWidth, Qt::AlignHCenter, false, false,
+         kDurationMinWidth, QStringLiteral("Dur.")},
+        {QStringLiteral("Tempo"), kTempoWidth, Qt::AlignHCenter, false, false, kTempoMinWidth,
+         QStringLiteral("BPM")},
+        {QStringLiteral("Energy"), kEnergyWidth, Qt::AlignHCenter, false, false, kEnergyMinWidth,
+         QStringLiteral("En.")},
+    };
+}
+
 QList<qreal> ColumnLayout::widths(qreal lineWidth, LineKind kind) const
 {
-    qreal fixed = 0;
-    QList<qreal> measured;
-    for (const ColumnSpec &column : columns) {
-        if (column.fitted)
-            measured.append(column.width);
-        else
-            fixed += column.width;
-    }
-    QList<qreal> result;
-    result.reserve(columns.size());
-    if (measured.size() != 2) {
-        for (const ColumnSpec &column : columns)
-            result.append(column.width);
-        return result;
-    }
-    const auto [title, artist] = fitColumns(lineWidth, fixed, kind, measured[0], measured[1]);
-    bool first = true;
-    for (const ColumnSpec &column : columns) {
-        if (!column.fitted) {
-            result.append(column.width);
-            continue;
-        }
-        result.append(first ? title : artist);
-        first = false;
-    }
-    return result;
-}
-
-QFont cellFont(bool bold)
-{
-    QFont font(robotoCondensedFamily());
-    font.setPixelSize(14);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
-qreal keyColumnWidth(const QStringList &texts)
-{
-    qreal widest = QFontMetricsF(cellFont(true)).horizontalAdvance(QStringLiteral("Key"));
-    const QFontMetricsF metrics(cellFont());
-    for (const QString &text : texts)
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    // The cell's margins of 5 on each side and its line.
-    return std::clamp(std::ceil(widest) + 12, kKeyMinWidth, kKeyWidth);
-}
-
-void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
-               const QColor &background, const QColor &textColor, Qt::Alignment align,
-               bool bottomBorder)
-{
-    painter.fillRect(rect, background);
-    painter.fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()), rowcolors::cellLine);
-    if (bottomBorder)
-        painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), rowcolors::cellLine);
-    const QRectF textRect = rect.adjusted(5, 0, -5, 0);
-    if (textRect.width() <= 0 || text.isEmpty())
-        return;
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    painter.setPen(textColor);
-    painter.drawText(textRect, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    return fitLine(columns, lineWidth, kind);
 }
 
 RowHeader::RowHeader(const RowListView *list, QWidget *parent)
@@ -153,6 +106,28 @@ QRectF RowHeader::cellRect(int column) const
     return {};
 }
 
+QString RowHeader::shownHeader(int column) const
+{
+    return quillory::shownHeader(m_list->columnLayout().columns[column], cellRect(column).width(),
+                                 cellFont(true));
+}
+
+bool RowHeader::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int column = columnAt(help->pos());
+    const QString header = column >= 0 ? m_list->columnLayout().columns[column].header : QString();
+    if (column < 0 || shownHeader(column) == header) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), header, this, cellRect(column).toAlignedRect());
+    }
+    return true;
+}
+
 int RowHeader::columnAt(const QPoint &pos) const
 {
     for (int i = 0; i < m_list->columnLayout().columns.size(); ++i) {
@@ -173,7 +148,7 @@ void RowHeader::paintEvent(QPaintEvent *)
     const QList<ColumnSpec> &columns = m_list->columnLayout().columns;
     for (int i = 0; i < columns.size(); ++i) {
         const ColumnSpec &column = columns[i];
-        paintCell(painter, cellRect(i), column.header, font, rowcolors::white, rowcolors::black,
+        paintCell(painter, cellRect(i), shownHeader(i), font, rowcolors::white, rowcolors::black,
                   column.align, false);
     }
 }
@@ -329,8 +304,42 @@ void RowListView::resizeEvent(QResizeEvent *event)
     Q_EMIT rowLineWidthChanged();
 }
 
+QList<CellSpan> RowListView::cellSpans(const QModelIndex &index, QPointF topLeft,
+                                       const QStringList &texts) const
+{
+    return rowCellSpans(m_layout.columns, m_layout.widths(rowLineWidth(), LineKind::Row), texts,
+                        topLeft, index.data(RowListModel::TextsRunOnRole).toBool(), cellFont());
+}
+
+QString RowListView::cutTextAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return QString();
+    const QStringList texts = index.data(RowListModel::CellsRole).toStringList();
+    for (const CellSpan &cell : cellSpans(index, visualRect(index).topLeft(), texts)) {
+        if (!cell.rect.contains(pos) || cell.column >= texts.size())
+            continue;
+        const QString &text = texts[cell.column];
+        const Qt::Alignment align = m_layout.columns[cell.column].align;
+        return shownCellText(text, cellFont(), cell.rect.width(), align) == text ? QString() : text;
+    }
+    return QString();
+}
+
 bool RowListView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = cutTextAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), plainToolTip(text), viewport());
+        }
+        return true;
+    }
     // The viewport narrows when the scroll bar comes and widens when it goes, without the list
     // itself changing its size.
     if (event->type() == QEvent::Resize)
@@ -427,19 +436,16 @@ void RowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     if (colors.size() != 2)
         return;
     const QColor background = colors[0].value<QColor>();
-    const QColor text = colors[1].value<QColor>();
-    const ColumnLayout &layout = m_view->columnLayout();
-    const QList<qreal> widths = layout.widths(m_view->rowLineWidth(), LineKind::Row);
-    qreal x = option.rect.left();
-    for (int i = 0; i < widths.size(); ++i) {
-        const ColumnSpec &column = layout.columns[i];
-        const QRectF rect(x, option.rect.top(), widths[i], kRowHeight);
-        const QString cell = i < cells.size() ? cells[i] : QString();
+    const QColor textColor = colors[1].value<QColor>();
+    const QList<ColumnSpec> &columns = m_view->columnLayout().columns;
+    for (const CellSpan &cell : m_view->cellSpans(index, option.rect.topLeft(), cells)) {
+        const ColumnSpec &column = columns[cell.column];
+        const QString text = cell.column < cells.size() ? cells[cell.column] : QString();
         if (column.plainColors)
-            paintCell(*painter, rect, cell, m_font, rowcolors::white, rowcolors::black, column.align, true);
+            paintCell(*painter, cell.rect, text, m_font, rowcolors::white, rowcolors::black,
+                      column.align, true);
         else
-            paintCell(*painter, rect, cell, m_font, background, text, column.align, true);
-        x += widths[i];
+            paintCell(*painter, cell.rect, text, m_font, background, textColor, column.align, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/home_page/column_fitting.h"
+#include "pages/home_page/row_cells.h"
 
 #include <QFont>
 #include <QListView>
@@ -9,17 +10,6 @@
 #include <QWidget>
 
 namespace quillory {
-
-// The columns of one list: the Title and Artist columns are measured and fitted to the line,
-// the others keep their width.
-struct ColumnSpec
-{
-    QString header;
-    qreal width = 100;
-    Qt::Alignment align = Qt::AlignLeft;
-    bool fitted = false;      // Title or Artist
-    bool plainColors = false; // always white with black text, whatever the row's colours
-};
 
 class ColumnLayout
 {
@@ -33,17 +23,8 @@ public:
     QList<qreal> widths(qreal lineWidth, LineKind kind) const;
 };
 
-// The font of every cell, also used to measure the Title and Artist columns.
-QFont cellFont(bool bold = false);
-
-// The width of a Key column showing these texts under its bold header.
-qreal keyColumnWidth(const QStringList &texts);
-
-// One cell: filled box, text with margins of 5 cut off with an ellipsis, a line on its right
-// side and, when asked, on its bottom side.
-void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
-               const QColor &background, const QColor &textColor, Qt::Alignment align,
-               bool bottomBorder);
+// The Duration, Tempo and Energy columns that both lists have after Title and Artist.
+QList<ColumnSpec> numberColumns();
 
 class RowListView;
 
@@ -61,11 +42,14 @@ public:
     int columnAt(const QPoint &pos) const;
     // Where a column's cell is drawn, for tests and tool tips.
     QRectF cellRect(int column) const;
+    // What a column's cell shows: its header or, where that does not fit, its short header.
+    QString shownHeader(int column) const;
 
 Q_SIGNALS:
     void columnClicked(int column);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -102,6 +86,14 @@ public:
 
     // A drag does not outlive the rows it started on.
     void reset() override;
+
+    // The cells of a row as drawn, with a divider's and an instruction's long texts run on over
+    // the empty cells beside them.
+    QList<CellSpan> cellSpans(const QModelIndex &index, QPointF topLeft,
+                              const QStringList &texts) const;
+    // The whole text of the cell under a point of the viewport when the cell shows it cut, else
+    // "": what the cell's tool tip says.
+    QString cutTextAt(const QPoint &pos) const;
 
 Q_SIGNALS:
     // The width the rows are fitted into changed: the list was resized, or its scroll bar came

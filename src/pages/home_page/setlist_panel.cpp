@@ -58,10 +58,8 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         {QStringLiteral("#"), kNumberWidth, Qt::AlignHCenter, false, true},
         {QStringLiteral("Title"), 100, Qt::AlignLeft, true, false},
         {QStringLiteral("Artist"), 100, Qt::AlignLeft, true, false},
-        {QStringLiteral("Duration"), kDurationWidth, Qt::AlignHCenter, false, false},
-        {QStringLiteral("Tempo"), kTempoWidth, Qt::AlignHCenter, false, false},
-        {QStringLiteral("Energy"), kEnergyWidth, Qt::AlignHCenter, false, false},
     };
+    m_list->columnLayout().columns.append(numberColumns());
     m_model = new SetlistModel(hpm, gdm, this);
     m_list->setModel(m_model);
 
@@ -78,6 +76,11 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     m_totals->setFont(theme::bodyFont(14));
     m_totals->setContentsMargins(0, 8, 0, 8);
     m_totals->setTextFormat(Qt::AutoText);
+    // A long line with a plan goes on in a second line rather than widening the panel or
+    // losing its end, where the over or under stands.
+    m_totals->setWordWrap(true);
+    m_totals->setMinimumWidth(1);
+    m_totals->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_curve = new EnergyCurveView(this);
     m_curve->setObjectName(QStringLiteral("energyCurve"));
@@ -310,7 +313,8 @@ void SetlistPanel::syncPlan()
     }
     if (wanted != (timeAt >= 0)) {
         if (wanted)
-            columns.append({QStringLiteral("Time"), kTimeWidth, Qt::AlignHCenter, false, false});
+            columns.append({QStringLiteral("Time"), kTimeWidth, Qt::AlignHCenter, false, false,
+                            kTimeMinWidth});
         else
             columns.removeAt(timeAt);
         m_header->update();

@@ -57,10 +57,8 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     columns.columns = {
         {QStringLiteral("Title"), 100, Qt::AlignLeft, true, false},
         {QStringLiteral("Artist"), 100, Qt::AlignLeft, true, false},
-        {QStringLiteral("Duration"), kDurationWidth, Qt::AlignHCenter, false, false},
-        {QStringLiteral("Tempo"), kTempoWidth, Qt::AlignHCenter, false, false},
-        {QStringLiteral("Energy"), kEnergyWidth, Qt::AlignHCenter, false, false},
     };
+    columns.columns.append(numberColumns());
     m_model = new SourceListModel(hpm, gdm, this);
     m_list->setModel(m_model);
 
