@@ -58,10 +58,10 @@ void BM_checkUsed(benchmark::State &state)
 {
     GlobalDataManager global;
     HomePageManager manager(global);
-    manager.sourceItems = makeRows(sourceRows, 1);
+    manager.sourceItems() = makeRows(sourceRows, 1);
     QList<SetlistItemPtr> setlist;
     for (int i = 0; i < setlistRows; ++i)
-        setlist.append(manager.sourceItems[i * 97].item);
+        setlist.append(manager.sourceItems()[i * 97].item);
     manager.restoreSetlist(setlist, QString(), false);
 
     double opSeconds = 0;
@@ -71,7 +71,7 @@ void BM_checkUsed(benchmark::State &state)
         qsizetype touched = 0;
         for (const ListViewItem &row : std::as_const(manager.setlistItems()))
             touched += row.item->fileName.size();
-        for (ListViewItem &row : manager.sourceItems) {
+        for (ListViewItem &row : manager.sourceItems()) {
             touched += row.item->fileName.size();
             row.used = (touched & 1) != 0;
         }
@@ -83,7 +83,7 @@ void BM_checkUsed(benchmark::State &state)
         const double elapsed = secondsSince(start);
         opSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        benchmark::DoNotOptimize(manager.sourceItems.constData());
+        benchmark::DoNotOptimize(manager.sourceItems().constData());
     }
     reportRatio(state, opSeconds, floorSeconds);
 }
@@ -110,15 +110,15 @@ void BM_sourceSortTitle(benchmark::State &state)
         floorSeconds += secondsSince(start);
         benchmark::DoNotOptimize(titles.data());
 
-        manager.sourceItems = shuffled;
-        manager.sourceItems.detach();
-        manager.sortOrder = Sort::original;
+        manager.sourceItems() = shuffled;
+        manager.sourceItems().detach();
+        manager.sortOrder() = Sort::original;
         start = Clock::now();
         manager.sourceSort(Sort::title);
         const double elapsed = secondsSince(start);
         opSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        benchmark::DoNotOptimize(manager.sourceItems.constData());
+        benchmark::DoNotOptimize(manager.sourceItems().constData());
     }
     reportRatio(state, opSeconds, floorSeconds);
 }

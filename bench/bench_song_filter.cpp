@@ -88,7 +88,7 @@ void BM_filterKeystroke(benchmark::State &state)
         },
         [&] {
             manager.setSourceFilterText(texts[turn % 2]);
-            shown = manager.sourceItems.size();
+            shown = manager.sourceItems().size();
             ++turn;
         });
     timing.report(state, "filter");
@@ -153,7 +153,7 @@ void BM_undoRedo(benchmark::State &state)
     GlobalDataManager &global = globalWith(editedRows);
     HomePageManager manager(global);
     manager.loadSourceAll();
-    for (ListViewItem &row : manager.sourceItems)
+    for (ListViewItem &row : manager.sourceItems())
         row.selected = true;
     manager.addSelectedToList();
     manager.moveItem(0, editedRows);

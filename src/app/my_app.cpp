@@ -24,7 +24,7 @@ void MyApp::placeWindow(const Settings &settings)
 
 void MyApp::start()
 {
-    m_homePage = new MyHomePage(QStringLiteral("New Setlist"), &m_windowManager, m_pages);
+    m_homePage = new MyHomePage(&m_windowManager, m_pages);
     m_homePage->setPages(m_pages);
     m_homePage->setUrlLauncher(&m_urlLauncher);
     m_pages->addWidget(m_homePage);

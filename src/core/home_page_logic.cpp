@@ -11,429 +11,28 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace quillory {
 
-namespace {
-
-const QString bookPrefix = QStringLiteral("Book\\");
-
-void selectBetween(QList<ListViewItem> &rows, int a, int b)
-{
-    const int from = std::min(a, b);
-    const int to = std::max(a, b);
-    for (int i = from; i <= to; ++i)
-        rows[i].selected = true;
-}
-
-void unselectAll(QList<ListViewItem> &rows)
-{
-    for (ListViewItem &row : rows)
-        row.selected = false;
-}
-
-QStringList titlesOf(const QList<ListViewItem> &rows)
-{
-    QStringList titles;
-    titles.reserve(rows.size());
-    for (const ListViewItem &row : rows)
-        titles.append(row.item->title);
-    return titles;
-}
-
-QStringList artistsOf(const QList<ListViewItem> &rows)
-{
-    QStringList artists;
-    artists.reserve(rows.size());
-    for (const ListViewItem &row : rows)
-        artists.append(row.item->artist);
-    return artists;
-}
-
-// Texts in UTF-16 code-unit order: every upper-case letter before every lower-case one.
-bool titleLess(const ListViewItem &a, const ListViewItem &b)
-{
-    return QString::compare(a.item->title, b.item->title, Qt::CaseSensitive) < 0;
-}
-
-bool artistLess(const ListViewItem &a, const ListViewItem &b)
-{
-    return QString::compare(a.item->artist, b.item->artist, Qt::CaseSensitive) < 0;
-}
-
-bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
-{
-    return keyLess(*a.item, *b.item);
-}
-
-bool tempoLess(const ListViewItem &a, const ListViewItem &b)
-{
-    return a.item->tempo < b.item->tempo;
-}
-
-bool tempoGreater(const ListViewItem &a, const ListViewItem &b)
-{
-    return a.item->tempo > b.item->tempo;
-}
-
-bool energyLess(const ListViewItem &a, const ListViewItem &b)
-{
-    return a.item->energy < b.item->energy;
-}
-
-bool energyGreater(const ListViewItem &a, const ListViewItem &b)
-{
-    return a.item->energy > b.item->energy;
-}
-
-} // namespace
-
-HomePageManager::HomePageManager()
-    : HomePageManager(getService<GlobalDataManager>())
-{
-}
+HomePageManager::HomePageManager() : HomePageManager(getService<GlobalDataManager>()) {}
 
 HomePageManager::HomePageManager(GlobalDataManager &globalData)
     : m_globalData(globalData),
-      m_rowsLibrary(globalData.getAllSongs()),
+      m_source(globalData),
       m_document(std::make_unique<SetlistDocument>(globalData.settings))
 {
     m_document->setSourceFolder(globalData.currentSourcePath);
-    // The used marks follow every change of the setlist, whoever made it.
+    // The used marks of the source list follow every change of the setlist, whoever made it.
     QObject::connect(m_document.get(), &SetlistDocument::changed, m_document.get(), [this] {
         checkUsed();
     });
 }
 
 HomePageManager::~HomePageManager() = default;
-
-// ---- Source list ----
-
-void HomePageManager::loadSource(const QString &listName)
-{
-    QList<ListViewItem> rows;
-    QString name;
-    int kind = 0;
-
-    if (listName.isEmpty()) {
-        rows = rowsOf(m_globalData.getAllSongs()->items);
-    } else if (listName.startsWith(bookPrefix)) {
-        name = listName.mid(bookPrefix.size());
-        kind = 1;
-        const SetlistPtr book = m_globalData.getBook(name);
-        rows.reserve(book->items.size());
-        for (const SetlistItemPtr &item : book->items)
-            rows.append(ListViewItem(item));
-    } else {
-        name = listName;
-        kind = 2;
-        const SetlistPtr setlist = m_globalData.getSetlist(name);
-        for (const SetlistItemPtr &item : setlist->items) {
-            if (item->isSong())
-                rows.append(ListViewItem(item));
-        }
-    }
-
-    showRows(std::move(rows), name, kind);
-}
-
-void HomePageManager::showRows(QList<ListViewItem> rows, const QString &name, int kind)
-{
-    // Every row of the old list goes, also those that the search or "Hide used songs" kept out
-    // of view; the text and the switch stay as they are and filter the new rows.
-    if (m_filterApplied)
-        releaseInBackground(std::exchange(m_allSourceItems, {}));
-    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
-    m_rowsLibrary = m_globalData.getAllSongs();
-    m_allSearchTexts.clear();
-    m_shownRows.clear();
-    m_filteredWords.clear();
-    m_filterApplied = false;
-    markUsed(sourceItems);
-    applyFilter();
-    sourceListName = name;
-    sourceListKind = kind;
-    sortOrder = Sort::original;
-}
-
-void HomePageManager::loadSourceAll()
-{
-    loadSource(QString());
-}
-
-QList<ListViewItem> HomePageManager::rowsOf(const QList<SetlistItemPtr> &songs)
-{
-    QList<ListViewItem> rows;
-    rows.reserve(songs.size());
-    for (const SetlistItemPtr &item : songs)
-        rows.append(ListViewItem(item));
-    return rows;
-}
-
-void HomePageManager::showAllSongs(QList<ListViewItem> rows)
-{
-    showRows(std::move(rows), QString(), 0);
-}
-
-QList<SelectorItem> HomePageManager::getSelectorList() const
-{
-    QList<SelectorItem> entries;
-    entries.append(SelectorItem{QString(), false});
-    for (const QString &book : m_globalData.dataLayer.getBookNames())
-        entries.append(SelectorItem{book, true});
-    for (const QString &setlist : m_globalData.dataLayer.getSetlistNames())
-        entries.append(SelectorItem{setlist, false});
-    return entries;
-}
-
-void HomePageManager::sourceSort(Sort request)
-{
-    bool (*less)(const ListViewItem &, const ListViewItem &) = nullptr;
-    Sort next = sortOrder;
-    switch (request) {
-    case Sort::title:
-        less = titleLess;
-        next = Sort::title;
-        break;
-    case Sort::artist:
-        less = artistLess;
-        next = Sort::artist;
-        break;
-    case Sort::key:
-        less = keyOrderLess;
-        next = Sort::key;
-        break;
-    case Sort::tempo:
-        next = sortOrder == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
-        less = next == Sort::tempoDec ? tempoGreater : tempoLess;
-        break;
-    case Sort::energy:
-        next = sortOrder == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
-        less = next == Sort::energyDec ? energyGreater : energyLess;
-        break;
-    default:
-        // Only header clicks are requests; a stored order asked for again changes nothing.
-        return;
-    }
-    if (m_filterApplied) {
-        // The whole list is sorted and filtered again, so the shown rows are in the same order as
-        // they would be without the filter.
-        takeSelectionBack();
-        std::sort(m_allSourceItems.begin(), m_allSourceItems.end(), less);
-        m_allSearchTexts.clear();
-        sourceItems.clear();
-        m_shownRows.clear();
-        applyFilter();
-    } else {
-        std::sort(sourceItems.begin(), sourceItems.end(), less);
-    }
-    sortOrder = next;
-}
-
-bool HomePageManager::sourceSelect(int index)
-{
-    sourceItems[index].selected = true;
-    return true;
-}
-
-bool HomePageManager::sourceUnselect(int index)
-{
-    sourceItems[index].selected = false;
-    return false;
-}
-
-void HomePageManager::sourceSelectBetween(int a, int b)
-{
-    selectBetween(sourceItems, a, b);
-}
-
-void HomePageManager::sourceUnselectAll()
-{
-    unselectAll(sourceItems);
-}
-
-void HomePageManager::markUsed(QList<ListViewItem> &rows) const
-{
-    // Every setlist row counts, dividers and instructions included (their file name is ""),
-    // so the marks are those of comparing each source row with each setlist row.
-    // A source row is compared by name only when the filter of the setlist's name hashes lets it
-    // through: one bit test per row for the many songs that are not in the setlist.
-    QSet<QString> inSetlist;
-    inSetlist.reserve(setlistItems().size());
-    size_t bitCount = 64;
-    while (bitCount < size_t(setlistItems().size()) * 64)
-        bitCount *= 2;
-    const size_t mask = bitCount - 1;
-    std::vector<quint64> filter(bitCount / 64);
-    for (const ListViewItem &row : setlistItems()) {
-        inSetlist.insert(row.item->fileName);
-        const size_t bit = row.fileNameHash & mask;
-        filter[bit / 64] |= quint64(1) << (bit % 64);
-    }
-    for (ListViewItem &row : rows) {
-        const size_t bit = row.fileNameHash & mask;
-        row.used
-            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName);
-    }
-}
-
-void HomePageManager::checkUsed()
-{
-    if (!m_filterApplied) {
-        markUsed(sourceItems);
-        return;
-    }
-    markUsed(m_allSourceItems);
-    if (m_filter.hideUsed) {
-        // Songs taken out of the setlist come back at once, songs put in go.
-        applyFilter();
-        return;
-    }
-    for (qsizetype i = 0; i < sourceItems.size() && i < m_shownRows.size(); ++i)
-        sourceItems[i].used = m_allSourceItems.at(m_shownRows[i]).used;
-}
-
-QStringList HomePageManager::getSourceTitles() const
-{
-    return titlesOf(sourceItems);
-}
-
-QStringList HomePageManager::getSourceArtists() const
-{
-    return artistsOf(sourceItems);
-}
-
-// ---- Search and "Hide used songs" ----
-
-void HomePageManager::setSourceFilterText(const QString &text)
-{
-    m_filter.setText(text);
-    applyFilter(m_filter.wordsNarrow(m_filteredWords));
-}
-
-void HomePageManager::setHideUsed(bool hide)
-{
-    if (m_filter.hideUsed == hide)
-        return;
-    m_filter.hideUsed = hide;
-    applyFilter(hide);
-}
-
-qsizetype HomePageManager::sourceTotalCount() const
-{
-    return m_filterApplied ? m_allSourceItems.size() : sourceItems.size();
-}
-
-QString HomePageManager::sourceCountText() const
-{
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const qsizetype total = sourceTotalCount();
-    return english.toString(qint64(sourceItems.size())) + QStringLiteral(" of ")
-        + english.toString(qint64(total))
-        + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
-}
-
-void HomePageManager::takeSelectionBack()
-{
-    if (!m_filterApplied || sourceItems.size() != m_shownRows.size())
-        return;
-    for (qsizetype i = 0; i < sourceItems.size(); ++i)
-        m_allSourceItems[m_shownRows[i]].selected = sourceItems[i].selected;
-}
-
-bool HomePageManager::rowsAreIndexedSongs() const
-{
-    const SetlistPtr songs = m_searchIndex.songs();
-    if (!songs || songs->items.size() != m_allSourceItems.size())
-        return false;
-    for (qsizetype i = 0; i < m_allSourceItems.size(); ++i) {
-        if (m_allSourceItems.at(i).item != songs->items.at(i))
-            return false;
-    }
-    return true;
-}
-
-void HomePageManager::applyFilter(bool narrowing)
-{
-    takeSelectionBack();
-    if (!m_filter.isActive()) {
-        if (m_filterApplied) {
-            releaseInBackground(std::exchange(sourceItems, std::move(m_allSourceItems)));
-            m_allSourceItems.clear();
-            m_allSearchTexts.clear();
-            m_shownRows.clear();
-            m_filterApplied = false;
-        }
-        m_filteredWords.clear();
-        return;
-    }
-    if (!m_filterApplied) {
-        m_allSourceItems = std::exchange(sourceItems, {});
-        m_allSearchTexts.clear();
-        m_shownRows.clear();
-        m_filterApplied = true;
-        narrowing = false;
-    }
-    if (m_shownRows.size() != sourceItems.size())
-        narrowing = false;
-    const bool byWords = m_filter.hasWords();
-    if (byWords && m_allSearchTexts.size() != m_allSourceItems.size()) {
-        m_searchIndex.update(m_globalData.dataLayer.source);
-        m_allSearchTexts.clear();
-        if (rowsAreIndexedSongs()) {
-            m_allSearchTexts = m_searchIndex.texts();
-        } else {
-            m_allSearchTexts.reserve(m_allSourceItems.size());
-            for (const ListViewItem &row : std::as_const(m_allSourceItems))
-                m_searchIndex.appendTextOf(*row.item, m_allSearchTexts);
-            m_allSearchTexts.squeeze();
-        }
-    }
-    // Looking at every row, each word is swept through all texts at once.
-    std::vector<char> wordsFound;
-    if (byWords && !narrowing)
-        wordsFound = m_allSearchTexts.matchAll(m_filter);
-
-    const auto keep = [&](qsizetype index) {
-        const ListViewItem &row = m_allSourceItems.at(index);
-        if (m_filter.hideUsed && row.used)
-            return false;
-        if (!byWords)
-            return true;
-        return narrowing ? m_filter.matchesText(m_allSearchTexts.textAt(index))
-                         : bool(wordsFound[size_t(index)]);
-    };
-    QList<qsizetype> shown;
-    const auto consider = [&](qsizetype index) {
-        if (keep(index)) {
-            shown.append(index);
-        } else if (m_allSourceItems.at(index).selected) {
-            // A hidden row is never added by Enter or a drag, so it loses its selection.
-            m_allSourceItems[index].selected = false;
-        }
-    };
-    if (narrowing) {
-        for (const qsizetype index : std::as_const(m_shownRows))
-            consider(index);
-    } else {
-        for (qsizetype index = 0; index < m_allSourceItems.size(); ++index)
-            consider(index);
-    }
-    QList<ListViewItem> rows;
-    rows.reserve(shown.size());
-    for (const qsizetype index : std::as_const(shown))
-        rows.append(m_allSourceItems.at(index));
-    m_shownRows = std::move(shown);
-    releaseInBackground(std::exchange(sourceItems, std::move(rows)));
-    m_filteredWords = m_filter.words();
-}
 
 // ---- Setlist ----
 
@@ -451,15 +50,9 @@ void HomePageManager::insertSelectedAt(int position)
 {
     // Between a load taking the library and the list showing its rows, the rows shown are of
     // the library before, maybe of another folder: none of them may go into this setlist.
-    if (m_rowsLibrary.lock() != m_globalData.getAllSongs())
+    if (!m_source.rowsOfLoadedLibrary())
         return;
-    QList<SetlistItemPtr> added;
-    for (ListViewItem &row : sourceItems) {
-        if (row.selected) {
-            added.append(row.item);
-            row.selected = false;
-        }
-    }
+    const QList<SetlistItemPtr> added = m_source.takeSelected();
     followSourceFolder();
     m_document->insertSongs(position, added);
 }
@@ -591,12 +184,12 @@ void HomePageManager::songUnselectAll()
 
 QStringList HomePageManager::getSetlistTitles() const
 {
-    return titlesOf(setlistItems());
+    return rowTitles(setlistItems());
 }
 
 QStringList HomePageManager::getSetlistArtists() const
 {
-    return artistsOf(setlistItems());
+    return rowArtists(setlistItems());
 }
 
 void HomePageManager::setStartTime(std::optional<qint64> secondsAfterMidnight)

@@ -6,7 +6,7 @@
 #include "core/setlist_document.h"
 #include "core/setlist_recovery.h"
 #include "core/setlist_row.h"
-#include "core/song_filter.h"
+#include "core/source_list.h"
 
 #include <QHash>
 #include <QList>
@@ -21,28 +21,6 @@ namespace quillory {
 class GlobalDataManager;
 class UrlLauncher;
 
-// One entry of the source selector: all songs (empty name), a book or a setlist.
-struct SelectorItem
-{
-    QString name;
-    bool isBook = false;
-    bool operator==(const SelectorItem &) const = default;
-};
-
-// Order of the source list; tempo and energy are requests that toggle the direction.
-enum class Sort {
-    original,
-    title,
-    artist,
-    tempo,
-    tempoInc,
-    tempoDec,
-    energy,
-    energyInc,
-    energyDec,
-    key
-};
-
 // The view model behind the home screen: the source list on the left, the setlist on the right.
 class HomePageManager
 {
@@ -51,11 +29,6 @@ public:
     explicit HomePageManager(GlobalDataManager &globalData);
 
     ~HomePageManager();
-
-    QList<ListViewItem> sourceItems;
-    QString sourceListName;
-    int sourceListKind = 0; // 0 all songs, 1 a book, 2 a setlist
-    Sort sortOrder = Sort::original;
 
     // The working setlist. Every change of it, whoever makes it, goes through the document and
     // ends in its changed() signal; the used marks of the source list follow that signal.
@@ -70,33 +43,47 @@ public:
     // The setlist's start time and target; dividers carry their own.
     const SetPlan &plan() const { return m_document->plan(); }
 
-    // Source list
-    void loadSource(const QString &listName); // "", "Book\<name>" or a setlist name
-    void loadSourceAll();
-    // The rows that loadSourceAll makes, made beforehand from the songs, on any thread.
-    static QList<ListViewItem> rowsOf(const QList<SetlistItemPtr> &songs);
-    // What loadSourceAll does, with rows made by rowsOf from the library's songs.
-    void showAllSongs(QList<ListViewItem> rows);
-    QList<SelectorItem> getSelectorList() const;
-    void sourceSort(Sort request);
-    bool sourceSelect(int index);
-    bool sourceUnselect(int index);
-    void sourceSelectBetween(int a, int b);
-    void sourceUnselectAll();
-    void checkUsed();
-    QStringList getSourceTitles() const;
-    QStringList getSourceArtists() const;
-
-    // The search field and "Hide used songs". While either is on, sourceItems holds only the rows
-    // they let through, in the list's order, and every source operation works on those rows; the
-    // text and the switch stay when the list is sorted, changed or loaded anew.
-    void setSourceFilterText(const QString &text);
-    QString sourceFilterText() const { return m_filter.text(); }
-    void setHideUsed(bool hide);
-    bool hideUsed() const { return m_filter.hideUsed; }
-    bool sourceFiltered() const { return m_filterApplied; }
-    qsizetype sourceTotalCount() const; // rows of the list, shown or not
-    QString sourceCountText() const;    // "12 of 10,000 songs"
+    // Source list: forwards to sourceList().
+    SourceList &sourceList() { return m_source; }
+    const SourceList &sourceList() const { return m_source; }
+    const QList<ListViewItem> &sourceItems() const { return m_source.rows(); }
+    const QString &sourceListName() const { return m_source.name(); }
+    SourceListKind sourceListKind() const { return m_source.kind(); }
+    Sort sortOrder() const { return m_source.sortOrder(); }
+    void loadSource(const QString &listName) { m_source.load(listName, setlistItems()); }
+    void loadSourceAll() { loadSource(QString()); }
+    static QList<ListViewItem> rowsOf(const QList<SetlistItemPtr> &songs)
+    {
+        return SourceList::rowsOf(songs);
+    }
+    void showAllSongs(QList<ListViewItem> rows)
+    {
+        m_source.showAllSongs(std::move(rows), setlistItems());
+    }
+    QList<SelectorItem> getSelectorList() const { return m_source.selectorList(); }
+    void sourceSort(Sort request) { m_source.sort(request); }
+    bool sourceSelect(int index)
+    {
+        m_source.select(index);
+        return true;
+    }
+    bool sourceUnselect(int index)
+    {
+        m_source.unselect(index);
+        return false;
+    }
+    void sourceSelectBetween(int a, int b) { m_source.selectBetween(a, b); }
+    void sourceUnselectAll() { m_source.unselectAll(); }
+    void checkUsed() { m_source.markUsed(setlistItems()); }
+    QStringList getSourceTitles() const { return rowTitles(m_source.rows()); }
+    QStringList getSourceArtists() const { return rowArtists(m_source.rows()); }
+    void setSourceFilterText(const QString &text) { m_source.setFilterText(text); }
+    QString sourceFilterText() const { return m_source.filterText(); }
+    void setHideUsed(bool hide) { m_source.setHideUsed(hide); }
+    bool hideUsed() const { return m_source.hideUsed(); }
+    bool sourceFiltered() const { return m_source.filtered(); }
+    qsizetype sourceTotalCount() const { return m_source.totalCount(); }
+    QString sourceCountText() const { return m_source.countText(); }
 
     // Setlist
     void addSelectedToList();
@@ -162,30 +149,11 @@ private:
     void followSourceFolder();
     // The content a dialog gives back for a divider or instruction row, with its plan as it is.
     EntryContent contentAt(int index) const;
-    // Replaces the rows of the source list by those of a load, filtered as the list is now.
-    void showRows(QList<ListViewItem> rows, const QString &name, int kind);
-    // Builds sourceItems from all rows of the list; the rows that stay keep their selection.
-    // narrowing looks only at the rows shown now, when nothing hidden can come back.
-    void applyFilter(bool narrowing = false);
-    // True when the rows are all the library's songs in its order, so that the search texts of
-    // the library stand for the rows' texts as they are.
-    bool rowsAreIndexedSongs() const;
-    void takeSelectionBack();
-    void markUsed(QList<ListViewItem> &rows) const;
-
     GlobalDataManager &m_globalData;
     UrlLauncher *m_urlLauncher = nullptr;
     QString m_writtenPage; // the page the last createHTML wrote, "" when that write failed
 
-    SongFilter m_filter;
-    SongSearchIndex m_searchIndex;
-    bool m_filterApplied = false;
-    QList<ListViewItem> m_allSourceItems; // every row of the list while the filter is applied
-    SearchTexts m_allSearchTexts;         // beside m_allSourceItems, empty until words are typed
-    QList<qsizetype> m_shownRows;         // the row of m_allSourceItems behind each sourceItems row
-    std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made
-    QStringList m_filteredWords;          // the words that made sourceItems
-
+    SourceList m_source;
     std::unique_ptr<SetlistDocument> m_document;
 };
 

@@ -236,10 +236,10 @@ void TestHomePageLogic::loadSource()
     m_manager->loadSource(listName);
 
     QCOMPARE(m_manager->getSourceTitles(), titles);
-    QCOMPARE(m_manager->sourceListName, name);
-    QCOMPARE(m_manager->sourceListKind, kind);
-    QCOMPARE(m_manager->sortOrder, Sort::original);
-    for (const ListViewItem &row : std::as_const(m_manager->sourceItems)) {
+    QCOMPARE(m_manager->sourceListName(), name);
+    QCOMPARE(m_manager->sourceListKind(), kind);
+    QCOMPARE(m_manager->sortOrder(), Sort::original);
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
         QCOMPARE(row.item, song(row.item->title)); // the library's object, not a copy
         QVERIFY(!row.facts().number.has_value());
     }
@@ -256,15 +256,15 @@ void TestHomePageLogic::loadResetsSortAndSelection()
 
     m_manager->loadSourceAll();
 
-    QCOMPARE(m_manager->sortOrder, Sort::original);
+    QCOMPARE(m_manager->sortOrder(), Sort::original);
     QCOMPARE(m_manager->getSourceTitles(), QStringList({"Mango", "Zebra", "apple", "kiwi"}));
-    QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>());
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, true}));
+    QCOMPARE(selectedRows(m_manager->sourceItems()), QList<int>());
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, false, false, true}));
 
     m_manager->loadSource("Book\\Rock");
     m_manager->sourceSort(Sort::tempo);
     m_manager->loadSource("Book\\Rock");
-    QCOMPARE(m_manager->sortOrder, Sort::original);
+    QCOMPARE(m_manager->sortOrder(), Sort::original);
     QCOMPARE(m_manager->getSourceTitles(), QStringList({"Mango", "Zebra"}));
 }
 
@@ -315,7 +315,7 @@ void TestHomePageLogic::sourceSort()
         m_manager->sourceSort(sortFromName(request));
 
     QCOMPARE(m_manager->getSourceTitles(), titles);
-    QCOMPARE(m_manager->sortOrder, sortFromName(order));
+    QCOMPARE(m_manager->sortOrder(), sortFromName(order));
 }
 
 void TestHomePageLogic::sortKeepsMarksWithTheirRows()
@@ -325,8 +325,8 @@ void TestHomePageLogic::sortKeepsMarksWithTheirRows()
     m_manager->sourceSelect(2);         // apple
     m_manager->sourceSort(Sort::tempo); // kiwi, apple, Zebra, Mango
 
-    QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>({1}));
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, true}));
+    QCOMPARE(selectedRows(m_manager->sourceItems()), QList<int>({1}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, false, false, true}));
     QCOMPARE(m_manager->getSourceArtists(), QStringList({"Cure", "ABBA", "Queen", "beatles"}));
 }
 
@@ -343,7 +343,7 @@ void TestHomePageLogic::keySortAndPrintedKeys()
     }
     // C, then G, then Em after its relative major G, then the song without a key.
     QCOMPARE(m_manager->getSourceTitles(), QStringList({"apple", "Zebra", "kiwi", "Mango"}));
-    QCOMPARE(m_manager->sortOrder, Sort::key);
+    QCOMPARE(m_manager->sortOrder(), Sort::key);
 
     m_global->currentSourcePath = m_dir->path();
     m_manager->loadSetlist("Gig");
@@ -400,11 +400,11 @@ void TestHomePageLogic::selection()
 
     m_manager->loadSourceAll();
     m_manager->loadSetlist("Gig");
-    QCOMPARE(m_manager->sourceItems.size(), 4);
+    QCOMPARE(m_manager->sourceItems().size(), 4);
     QCOMPARE(m_manager->setlistItems().size(), 5);
     HomePageManager &m = *m_manager;
-    const QList<ListViewItem> &rows = onSetlist ? m.setlistItems() : m.sourceItems;
-    const QList<ListViewItem> &other = onSetlist ? m.sourceItems : m.setlistItems();
+    const QList<ListViewItem> &rows = onSetlist ? m.setlistItems() : m.sourceItems();
+    const QList<ListViewItem> &other = onSetlist ? m.sourceItems() : m.setlistItems();
 
     QVERIFY(onSetlist ? m.songSelect(0) : m.sourceSelect(0));
     onSetlist ? m.songSelectBetween(a, b) : m.sourceSelectBetween(a, b);
@@ -430,21 +430,21 @@ void TestHomePageLogic::usedMarksFollowTheSetlist()
     m_manager->addSelectedToList();
     m_manager->addNonSong(1, "Break", "", true);
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"apple", "Break", "apple"}));
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, true, false}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, false, true, false}));
 
     m_manager->songSelect(0);
     m_manager->removeSelectedFromList();
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, true, false}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, false, true, false}));
 
     m_manager->songSelect(1);
     m_manager->removeSelectedFromList();
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Break"}));
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, false}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, false, false, false}));
 
     // A setlist as the source list marks each of its rows by file name.
     m_manager->document().appendSongs({song("apple")});
     m_manager->loadSource("Gig"); // apple, Zebra, apple
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({true, false, true}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({true, false, true}));
 }
 
 void TestHomePageLogic::addSelectedAppendsInSourceOrder()
@@ -456,7 +456,7 @@ void TestHomePageLogic::addSelectedAppendsInSourceOrder()
 
     QCOMPARE(m_manager->getSetlistTitles(), QStringList({"Zebra", "kiwi"}));
     QCOMPARE(m_manager->setlistItems()[0].item, song("Zebra"));
-    QCOMPARE(selectedRows(m_manager->sourceItems), QList<int>());
+    QCOMPARE(selectedRows(m_manager->sourceItems()), QList<int>());
     QCOMPARE(selectedRows(m_manager->setlistItems()), QList<int>());
     QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({1, 2}));
     QCOMPARE(m_manager->songCount(), 2);
@@ -490,7 +490,7 @@ void TestHomePageLogic::removeSelectedKeepsTheOthersInOrder()
     QCOMPARE(numbersOf(m_manager->setlistItems()), QList<int>({1, 2}));
     QCOMPARE(m_manager->songCount(), 2);
     QCOMPARE(m_manager->netTime(), 300);
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, false, true}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, true, false, true}));
     QVERIFY(m_manager->modified());
 
     // Delete with nothing selected removes nothing and changes nothing.
@@ -710,7 +710,7 @@ void TestHomePageLogic::clearSetlist()
     QVERIFY(!m_manager->modified());
     QCOMPARE(m_manager->getSetlistTitle(), QString("<New Setlist>"));
     // The marks follow the cleared setlist at once.
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, false, false, false}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, false, false, false}));
 }
 
 void TestHomePageLogic::loadSetlist()
@@ -734,7 +734,7 @@ void TestHomePageLogic::loadSetlist()
     QCOMPARE(m_manager->runningTime(), 590);
     QCOMPARE(m_manager->setlistItems()[0].facts().sectionSongCount, 3);
     QCOMPARE(m_manager->setlistItems()[0].facts().sectionEnergy, 13.0 / 3.0);
-    QCOMPARE(usedMarks(m_manager->sourceItems), QList<bool>({false, true, true, false}));
+    QCOMPARE(usedMarks(m_manager->sourceItems()), QList<bool>({false, true, true, false}));
 }
 
 void TestHomePageLogic::loadSetlistUnknownNameChangesNothing()

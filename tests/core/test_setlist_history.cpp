@@ -112,8 +112,8 @@ Shown TestSetlistHistory::shown() const
 void TestSetlistHistory::selectSource(const QStringList &titles)
 {
     m_manager->sourceUnselectAll();
-    for (int i = 0; i < m_manager->sourceItems.size(); ++i) {
-        if (titles.contains(m_manager->sourceItems[i].item->title))
+    for (int i = 0; i < m_manager->sourceItems().size(); ++i) {
+        if (titles.contains(m_manager->sourceItems()[i].item->title))
             m_manager->sourceSelect(i);
     }
 }
@@ -192,7 +192,7 @@ void TestSetlistHistory::undoAllAndRedoAll()
 
     // The used marks follow every state.
     QVERIFY(m_manager->undo());
-    for (const ListViewItem &source : std::as_const(m_manager->sourceItems)) {
+    for (const ListViewItem &source : std::as_const(m_manager->sourceItems())) {
         bool inSetlist = false;
         for (const ListViewItem &row : std::as_const(m_manager->setlistItems()))
             inSetlist = inSetlist || row.item == source.item;

@@ -275,7 +275,7 @@ void TestSetlistRecovery::aNewStartOffersTheSetlistAfterACrash()
              QStringList({"divider:Opening|Count in\n", "song:Song B.pro", "song:Song A.cho"}));
     QCOMPARE(next->getSetlistTitle(), QString("Gig •"));
     QCOMPARE(next->songCount(), 2);
-    QVERIFY(next->sourceItems[0].used && next->sourceItems[1].used);
+    QVERIFY(next->sourceItems()[0].used && next->sourceItems()[1].used);
     QVERIFY(next->undo());
     QVERIFY(next->setlistItems().isEmpty());
 

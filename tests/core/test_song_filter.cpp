@@ -244,16 +244,16 @@ void TestSongFilter::filter()
         m_manager->document().appendSongs({song(title)});
     m_manager->setSourceFilterText(text);
     m_manager->setHideUsed(hideUsed);
-    QCOMPARE(titlesOf(m_manager->sourceItems), titles);
+    QCOMPARE(titlesOf(m_manager->sourceItems()), titles);
     QCOMPARE(m_manager->getSourceTitles(), titles);
     QCOMPARE(m_manager->sourceTotalCount(), 6);
-    for (const ListViewItem &row : std::as_const(m_manager->sourceItems))
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems()))
         QCOMPARE(row.used, setlist.contains(row.item->title));
 
     // Taking the filter away gives the whole list back in its order.
     m_manager->setSourceFilterText(QString());
     m_manager->setHideUsed(false);
-    QCOMPARE(m_manager->sourceItems.size(), 6);
+    QCOMPARE(m_manager->sourceItems().size(), 6);
     QVERIFY(!m_manager->sourceFiltered());
 }
 
@@ -325,7 +325,7 @@ void TestSongFilter::filterStaysAcrossSortAddAndListChange()
     m_manager->addSelectedToList();
     QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Amazing Grace"});
     QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Grace Notes", "Amazing Grace"}));
-    QVERIFY(m_manager->sourceItems[1].used);
+    QVERIFY(m_manager->sourceItems()[1].used);
 
     // A setlist as the list: its songs only, filtered by the same words.
     m_manager->loadSource("Gig");
@@ -334,8 +334,8 @@ void TestSongFilter::filterStaysAcrossSortAddAndListChange()
     QCOMPARE(m_manager->sourceTotalCount(), 3);
     m_manager->loadSource("Book\\Slow");
     QCOMPARE(m_manager->getSourceTitles(), QStringList{"Amazing Grace"});
-    QVERIFY(m_manager->sourceItems[0].used);
-    QCOMPARE(m_manager->sortOrder, Sort::original);
+    QVERIFY(m_manager->sourceItems()[0].used);
+    QCOMPARE(m_manager->sortOrder(), Sort::original);
 
     m_manager->setSourceFilterText(QString());
     QCOMPARE(m_manager->getSourceTitles(), (QStringList{"Amazing Grace", "Café del Mar"}));
@@ -344,50 +344,50 @@ void TestSongFilter::filterStaysAcrossSortAddAndListChange()
 void TestSongFilter::selectionFollowsTheShownRows()
 {
     // Selected before the search: one row stays shown, one is hidden by it.
-    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Amazing Grace"));
-    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Amazing Grace"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Blue Moon"));
     m_manager->setSourceFilterText("grace");
-    QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList{"Amazing Grace"});
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), QStringList{"Amazing Grace"});
 
     // Row indexes are those of the shown rows.
     m_manager->sourceSelectBetween(0, 1);
-    QCOMPARE(selectedTitles(m_manager->sourceItems), (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), (QStringList{"Amazing Grace", "Grace Notes"}));
     m_manager->setSourceFilterText(QString());
-    QCOMPARE(selectedTitles(m_manager->sourceItems), (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), (QStringList{"Amazing Grace", "Grace Notes"}));
 
     // Enter adds only what is shown and selected.
     m_manager->setSourceFilterText("notes");
     m_manager->addSelectedToList();
     QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Grace Notes"});
     m_manager->setSourceFilterText(QString());
-    QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList());
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), QStringList());
 }
 
 void TestSongFilter::hideUsedFollowsTheSetlist()
 {
     m_manager->setHideUsed(true);
-    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Blue Moon"));
     m_manager->addSelectedToList();
-    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Midnight Tram"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Midnight Tram"));
     m_manager->addSelectedToList();
     m_manager->loadSource(QString());
-    QCOMPARE(rowOf(m_manager->sourceItems, "Blue Moon"), -1);
-    QCOMPARE(m_manager->sourceItems.size(), 4);
+    QCOMPARE(rowOf(m_manager->sourceItems(), "Blue Moon"), -1);
+    QCOMPARE(m_manager->sourceItems().size(), 4);
 
     // Twice in the setlist: hidden until both rows are gone.
     m_manager->document().appendSongs({song("Blue Moon")});
     m_manager->songSelect(0);
     m_manager->removeSelectedFromList();
-    QCOMPARE(rowOf(m_manager->sourceItems, "Blue Moon"), -1);
+    QCOMPARE(rowOf(m_manager->sourceItems(), "Blue Moon"), -1);
     m_manager->songSelect(1);
     m_manager->removeSelectedFromList();
     QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Midnight Tram"});
-    QVERIFY(rowOf(m_manager->sourceItems, "Blue Moon") >= 0);
-    QVERIFY(!m_manager->sourceItems[rowOf(m_manager->sourceItems, "Blue Moon")].used);
+    QVERIFY(rowOf(m_manager->sourceItems(), "Blue Moon") >= 0);
+    QVERIFY(!m_manager->sourceItems()[rowOf(m_manager->sourceItems(), "Blue Moon")].used);
 
     m_manager->clearSetlist();
     m_manager->checkUsed();
-    QCOMPARE(m_manager->sourceItems.size(), 6);
+    QCOMPARE(m_manager->sourceItems().size(), 6);
     m_manager->setHideUsed(false);
     QVERIFY(!m_manager->sourceFiltered());
 }
@@ -450,11 +450,11 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands()
     QFETCH(QStringList, shown);
     QFETCH(QString, count);
 
-    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Blue Moon"));
     m_manager->addSelectedToList();
     m_manager->setSourceFilterText(text);
     m_manager->setHideUsed(hideUsed);
-    if (!m_manager->sourceItems.isEmpty())
+    if (!m_manager->sourceItems().isEmpty())
         m_manager->sourceSelect(0);
 
     auto next = std::make_shared<Source>();
@@ -474,8 +474,8 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands()
 
     QCOMPARE(m_manager->getSourceTitles(), shown);
     QCOMPARE(m_manager->sourceCountText(), count);
-    QCOMPARE(selectedTitles(m_manager->sourceItems), QStringList());
-    for (const ListViewItem &row : std::as_const(m_manager->sourceItems))
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), QStringList());
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems()))
         QVERIFY(next->allSongs->items.contains(row.item));
 
     // Taking the text and the switch away brings back the new library's rows, all of them.
@@ -486,7 +486,7 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands()
     const QStringList all{"Grace Road", "Paper Moon", "Psalm"};
     QCOMPARE(m_manager->getSourceTitles(), book ? QStringList{"Psalm"} : all);
     QStringList used;
-    for (const ListViewItem &row : std::as_const(m_manager->sourceItems)) {
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
         if (row.used)
             used.append(row.item->title);
     }
@@ -497,7 +497,7 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands()
 // the library before, maybe of another folder, and none of them goes into the setlist.
 void TestSongFilter::rowsOfAnEarlierLibraryAreNeverAdded()
 {
-    m_manager->sourceSelect(rowOf(m_manager->sourceItems, "Blue Moon"));
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Blue Moon"));
     auto next = std::make_shared<Source>();
     next->addSong(SetlistItem::song("psalm.cho", "Psalm", "", "", 0, 0, 0));
     m_global->dataLayer.installSource(next);

@@ -85,7 +85,7 @@ public:
         app->show();
         QApplication::setActiveWindow(app.get());
         return QTest::qWaitForWindowExposed(app.get()) && (loaded.count() > 0 || loaded.wait(10000))
-               && hpm->sourceItems.size() == 8;
+               && hpm->sourceItems().size() == 8;
     }
 
     // The seam every question to the user goes through; answers are queued here.

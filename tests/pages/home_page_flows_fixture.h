@@ -58,7 +58,7 @@ public:
         reset();
         for (AlertBar *alert : app->findChildren<AlertBar *>())
             delete alert;
-        return hpm->sourceItems.size() == 8;
+        return hpm->sourceItems().size() == 8;
     }
 
     // Lets the event loop run until the load and the screen's follow-up are done.

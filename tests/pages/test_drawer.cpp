@@ -239,10 +239,10 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->setlistName(), QStringLiteral("Draft"));
         QVERIFY(f.hpm->modified());
         QCOMPARE(f.selectedRows(f.hpm->setlistItems()), QList<int>{});
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), QList<int>{});
         QCOMPARE(f.page->sourceAnchor(), -1);
         QCOMPARE(f.page->setlistAnchor(), -1);
-        QVERIFY(f.hpm->sourceItems[0].used);
+        QVERIFY(f.hpm->sourceItems()[0].used);
     }
 
     void settingsScreenPicksFoldersWithTheWindowsPicker()
@@ -296,8 +296,8 @@ private Q_SLOTS:
         choose(target);
         QVERIFY(loaded.wait(5000));
 
-        QCOMPARE(f.titles(f.hpm->sourceItems), expectedSongs);
-        QCOMPARE(f.hpm->sourceListKind, 0);
+        QCOMPARE(f.titles(f.hpm->sourceItems()), expectedSongs);
+        QCOMPARE(f.hpm->sourceListKind(), SourceListKind::AllSongs);
         QVERIFY(f.hpm->setlistItems().isEmpty());
         QCOMPARE(f.hpm->setlistName(), QString());
         QVERIFY(!f.hpm->modified());
@@ -305,7 +305,7 @@ private Q_SLOTS:
                  QStringLiteral("<New Setlist>"));
         QCOMPARE(f.page->sourceAnchor(), -1);
         QCOMPARE(f.page->setlistAnchor(), -1);
-        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
+        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems()))
             QVERIFY(!row.used);
         QCOMPARE(f.gdm->settings.currentSource, target.section(u' ', 0, 0));
     }
@@ -323,16 +323,16 @@ private Q_SLOTS:
         choose(QStringLiteral("Refresh Data"));
         QVERIFY(loaded.wait(5000));
 
-        QCOMPARE(f.hpm->sourceListKind, 0);
-        QCOMPARE(f.hpm->sourceItems.size(), 9);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{});
+        QCOMPARE(f.hpm->sourceListKind(), SourceListKind::AllSongs);
+        QCOMPARE(f.hpm->sourceItems().size(), 9);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), QList<int>{});
         QCOMPARE(f.page->sourceAnchor(), -1);
         QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Bravo", "Charlie"}));
         QCOMPARE(f.selectedRows(f.hpm->setlistItems()), QList<int>{1});
         QCOMPARE(f.page->setlistAnchor(), 1);
         QList<int> used;
-        for (int i = 0; i < f.hpm->sourceItems.size(); ++i) {
-            if (f.hpm->sourceItems[i].used)
+        for (int i = 0; i < f.hpm->sourceItems().size(); ++i) {
+            if (f.hpm->sourceItems()[i].used)
                 used.append(i);
         }
         QCOMPARE(used, (QList<int>{1, 2}));

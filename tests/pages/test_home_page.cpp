@@ -58,7 +58,7 @@ private:
     void checkState(const IntList &source, const IntList &setlist, int sourceAnchor,
                     int setlistAnchor)
     {
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), source);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), source);
         QCOMPARE(f.selectedRows(f.hpm->setlistItems()), setlist);
         QCOMPARE(f.page->sourceAnchor(), sourceAnchor);
         QCOMPARE(f.page->setlistAnchor(), setlistAnchor);
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         const QPoint at = f.rowCenter(f.sourceList(), 2);
         QTest::mousePress(f.sourceList()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{2});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{2});
         QTest::mouseRelease(f.sourceList()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(f.page->setlistAnchor(), -1);
         // Songs that left the setlist are no longer greyed in the source list.
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(f.hpm->sourceItems[i].used, left.contains(f.hpm->sourceItems[i].item->title));
+            QCOMPARE(f.hpm->sourceItems()[i].used, left.contains(f.hpm->sourceItems()[i].item->title));
     }
 
     void addFlow_data()
@@ -487,7 +487,7 @@ private Q_SLOTS:
         QTest::mouseMove(list->viewport(), f.rowCenter(list, 4));
         QVERIFY(!list->isDragging());
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, f.rowCenter(list, 4));
-        QCOMPARE(f.hpm->sourceItems[0].item->title, QStringLiteral("Alpha Song"));
+        QCOMPARE(f.hpm->sourceItems()[0].item->title, QStringLiteral("Alpha Song"));
     }
 
     void headerClicksSort_data()
@@ -520,9 +520,9 @@ private Q_SLOTS:
         run("S2 S4^");
         for (int column : columns)
             clickHeader(column);
-        QCOMPARE(f.hpm->sourceItems.first().item->title, first);
-        QCOMPARE(f.hpm->sourceItems.last().item->title, last);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{});
+        QCOMPARE(f.hpm->sourceItems().first().item->title, first);
+        QCOMPARE(f.hpm->sourceItems().last().item->title, last);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{});
         QCOMPARE(f.page->sourceAnchor(), -1);
     }
 
@@ -554,21 +554,21 @@ private Q_SLOTS:
         QTest::mouseClick(selector, Qt::LeftButton);
         QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"All Songs", "Rock", "Slow", "Gig"}));
         QCOMPARE(faceText->text(), face);
-        QCOMPARE(f.hpm->sourceListKind, kind);
+        QCOMPARE(f.hpm->sourceListKind(), kind);
         if (choice.isEmpty()) {
-            QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{3});
+            QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{3});
             return;
         }
-        QCOMPARE(f.titles(f.hpm->sourceItems), rows);
+        QCOMPARE(f.titles(f.hpm->sourceItems()), rows);
         // The old anchor named a row of the old list.
         QCOMPARE(f.page->sourceAnchor(), -1);
         f.press(f.sourceList(), 1, Qt::ShiftModifier);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{1});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{1});
 
         f.prompts().setNextMenuChoice(QStringLiteral("")); // All Songs
         QTest::mouseClick(selector, Qt::LeftButton);
         QCOMPARE(faceText->text(), QStringLiteral("All Songs"));
-        QCOMPARE(f.hpm->sourceItems.size(), 8);
+        QCOMPARE(f.hpm->sourceItems().size(), 8);
     }
 
     void hintsClearTheirList()

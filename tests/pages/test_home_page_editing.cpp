@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), search());
         QTest::keyClicks(search(), typed);
         QCOMPARE(shownTitles(), shown);
-        QCOMPARE(f.titles(f.hpm->sourceItems), shown);
+        QCOMPARE(f.titles(f.hpm->sourceItems()), shown);
         QVERIFY(countLine()->isVisible());
         QCOMPARE(countLine()->text(), count);
         // Still typing: the field keeps the keyboard.
@@ -120,16 +120,16 @@ private Q_SLOTS:
         // Rows: Alpha Song, Bravo, Charlie, Echo, Foxtrot, Golf, Hotel.
         f.press(f.sourceList(), 3);
         f.press(f.sourceList(), 5, Qt::ShiftModifier);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), (IntList{3, 4, 5}));
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), (IntList{3, 4, 5}));
         QTest::keyClick(f.page, Qt::Key_Return);
         QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Echo", "Foxtrot", "Golf"}));
-        QVERIFY(f.hpm->sourceItems[4].used);
-        QVERIFY(!f.hpm->sourceItems[2].used);
+        QVERIFY(f.hpm->sourceItems()[4].used);
+        QVERIFY(!f.hpm->sourceItems()[2].used);
 
         // Sorting and switching the list keep the text.
         f.page->onColumnClicked(Sort::tempo);
         QCOMPARE(
-            f.titles(f.hpm->sourceItems),
+            f.titles(f.hpm->sourceItems()),
             (QStringList{"Echo", "Golf", "Bravo", "Charlie", "Foxtrot", "Alpha Song", "Hotel"}));
         f.page->onListSelected(QStringLiteral("Book\\Rock"));
         QCOMPARE(search()->text(), QStringLiteral("o"));
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(f.setlistList()->incomingGap(), -1);
         QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, f.rowCenter(source, 5));
         QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
-        QCOMPARE(f.hpm->sourceItems[1].item->title, QStringLiteral("Bravo"));
+        QCOMPARE(f.hpm->sourceItems()[1].item->title, QStringLiteral("Bravo"));
     }
 
     void undoAndRedoByKeysAndButtons()
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(f.titles(f.hpm->setlistItems()),
                  (QStringList{"Set 1", "Alpha Song", "Bravo", "Thank you"}));
         QCOMPARE(title(), QStringLiteral("Gig"));
-        QVERIFY(!f.hpm->sourceItems[7].used);
+        QVERIFY(!f.hpm->sourceItems()[7].used);
         QVERIFY(button("redoButton")->isEnabled());
 
         QTest::keyClick(f.page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!QFile::exists(path));
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::WriteOnly));
-        kept.write(recoveryContent({f.hpm->sourceItems[6].item, f.hpm->sourceItems[1].item}, "Gig",
+        kept.write(recoveryContent({f.hpm->sourceItems()[6].item, f.hpm->sourceItems()[1].item}, "Gig",
                                    true, f.gdm->currentSourcePath,
                                    QDateTime::currentDateTimeUtc()));
         kept.close();
@@ -378,7 +378,7 @@ private Q_SLOTS:
         if (restore) {
             QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Golf", "Bravo"}));
             QCOMPARE(title(), QStringLiteral("Gig •"));
-            QVERIFY(f.hpm->sourceItems[6].used);
+            QVERIFY(f.hpm->sourceItems()[6].used);
             QTRY_VERIFY(QFile::exists(path));
         } else {
             QVERIFY(f.hpm->setlistItems().isEmpty());

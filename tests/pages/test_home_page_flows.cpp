@@ -349,8 +349,8 @@ private Q_SLOTS:
         if (!choice.isEmpty()) {
             QCOMPARE(title(), choice);
             QCOMPARE(f.page->setlistAnchor(), -1);
-            QVERIFY(f.hpm->sourceItems[0].used);
-            QVERIFY(!f.hpm->sourceItems[4].used);
+            QVERIFY(f.hpm->sourceItems()[0].used);
+            QVERIFY(!f.hpm->sourceItems()[4].used);
         }
     }
 
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(f.hpm->setlistItems().isEmpty());
         QCOMPARE(title(), QStringLiteral("<New Setlist>"));
         QCOMPARE(f.page->setlistAnchor(), -1);
-        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
+        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems()))
             QVERIFY(!row.used);
         QCOMPARE(f.page->findChild<QLabel *>(QStringLiteral("totalsLine"))->text(),
                  QStringLiteral("0 songs; running time: 0:00"));

@@ -283,7 +283,7 @@ private Q_SLOTS:
         RowHeader *header = f.page->sourcePanel()->header();
         QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
                           header->cellRect(SourcePanel::KeyColumn).center().toPoint());
-        QCOMPARE(f.hpm->sortOrder, Sort::key);
+        QCOMPARE(f.hpm->sortOrder(), Sort::key);
         QCOMPARE(f.hpm->getSourceTitles().mid(0, 3),
                  (QStringList{"Juliet", "India", "Alpha Song"}));
         QCOMPARE(header->cellRect(SourcePanel::KeyColumn).right(), header->width() - 3.0);
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(headers(f.sourceList()), sourceHeaders);
         QCOMPARE(headers(f.setlistList()), setlistHeaders);
-        QCOMPARE(f.hpm->sourceItems.size(), 8);
+        QCOMPARE(f.hpm->sourceItems().size(), 8);
     }
 
     // The Key column takes the room its texts need: a plain key little, a key with its capo
@@ -340,14 +340,14 @@ private Q_SLOTS:
         QTRY_VERIFY(status->isVisible());
         QCOMPARE(status->text(), QStringLiteral("Loading songs…"));
         f.press(f.sourceList(), 2);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{2});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), QList<int>{2});
 
         release->store(true);
         QVERIFY(loaded.wait(5000));
         GlobalDataManager::setSourceReaderForTests({});
         QVERIFY(!status->isVisible());
         QCOMPARE(f.page->sourceAnchor(), -1);
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), QList<int>{});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), QList<int>{});
     }
 
     void onlyTheNewestLoadFillsTheList()
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QTest::qWait(100);
         QCOMPARE(loaded.count(), 1);
-        QCOMPARE(f.hpm->sourceItems.size(), 8);
+        QCOMPARE(f.hpm->sourceItems().size(), 8);
     }
 
     void buttonsStandInOrder()

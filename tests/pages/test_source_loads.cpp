@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(f.gdm->settings.currentSource, expectedSource);
         QCOMPARE(f.gdm->currentSourcePath, expectedFolder);
-        QCOMPARE(f.titles(f.hpm->sourceItems), expectedSongs);
+        QCOMPARE(f.titles(f.hpm->sourceItems()), expectedSongs);
         QCOMPARE(f.hpm->setlistItems().size(), expectedSetlistRows);
         QCOMPARE(f.hpm->setlistName(), expectedSetlistRows ? QStringLiteral("Kept") : QString());
         QCOMPARE(f.page->sourceAnchor(), -1);
@@ -215,13 +215,13 @@ private Q_SLOTS:
         gate->open.store(true);
         QVERIFY(FlowsFixture::waitForLoad(loaded));
 
-        QCOMPARE(f.titles(f.hpm->sourceItems), shown);
+        QCOMPARE(f.titles(f.hpm->sourceItems()), shown);
         QCOMPARE(f.sourceList()->model()->rowCount(), shown.size());
         auto *countLine = f.page->findChild<QLabel *>(QStringLiteral("sourceCount"));
         QVERIFY(countLine->isVisible());
         QCOMPARE(countLine->text(), count);
         const QList<SetlistItemPtr> &library = f.gdm->getAllSongs()->items;
-        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
+        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems()))
             QVERIFY(library.contains(row.item));
         if (!shown.isEmpty()) {
             f.doubleClick(f.sourceList(), 0);
@@ -231,8 +231,8 @@ private Q_SLOTS:
         search->clear();
         hide->setChecked(false);
         QVERIFY(!countLine->isVisible());
-        QCOMPARE(f.hpm->sourceItems.size(), library.size());
-        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems))
+        QCOMPARE(f.hpm->sourceItems().size(), library.size());
+        for (const ListViewItem &row : std::as_const(f.hpm->sourceItems()))
             QVERIFY(library.contains(row.item));
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(notice->color() != AlertBar::warningColor());
         QCOMPARE(notice->toolTip(), skipped.join(u'\n'));
         // The list is usable under it, and the line by the selector does not say it again.
-        QCOMPARE(f.hpm->sourceItems.size(), 8);
+        QCOMPARE(f.hpm->sourceItems().size(), 8);
         QVERIFY(!f.page->findChild<QLabel *>(QStringLiteral("sourceStatus"))->isVisible());
         // Using the screen does not bring it back.
         f.press(f.sourceList(), 1);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(alerts.first()->text(), expected);
         QVERIFY(alerts.first()->isVisible());
         QCOMPARE(alerts.first()->toolTip(), (folders + files).join(u'\n'));
-        QCOMPARE(f.hpm->sourceItems.size(), 8);
+        QCOMPARE(f.hpm->sourceItems().size(), 8);
     }
 
     void editsWhileTheSourceLoads_data()
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QCOMPARE(names, expectedSources);
         QCOMPARE(f.gdm->currentSourcePath,
                  expectedSource == u"Other" ? f.other.path() : f.folder.path());
-        QCOMPARE(f.hpm->sourceItems.size(), expectedSource == u"Other" ? 2 : 8);
+        QCOMPARE(f.hpm->sourceItems().size(), expectedSource == u"Other" ? 2 : 8);
         Settings stored;
         stored.load();
         QCOMPARE(stored.currentSource, expectedSource);
@@ -472,7 +472,7 @@ private Q_SLOTS:
         f.gdm->settings.sources = sources;
         f.gdm->settings.currentSource = current;
         QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
-        QVERIFY(f.hpm->sourceItems.isEmpty());
+        QVERIFY(f.hpm->sourceItems().isEmpty());
         QCOMPARE(note()->text(), expectedNote);
         if (expectedNote.isEmpty())
             return;
@@ -496,7 +496,7 @@ private Q_SLOTS:
         }
         QVERIFY(loaded.wait(5000));
         QCOMPARE(f.gdm->settings.currentSource, current);
-        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Oscar", "Papa"}));
+        QCOMPARE(f.titles(f.hpm->sourceItems()), (QStringList{"Oscar", "Papa"}));
         QCOMPARE(note()->text(), QString());
         QVERIFY(!note()->isVisible());
     }
@@ -512,7 +512,7 @@ private Q_SLOTS:
         f.gdm->settings.sources = {{QStringLiteral("Default"), m_sheetMusic.path()}};
         f.gdm->settings.currentSource = QStringLiteral("Default");
         QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
-        QVERIFY(f.hpm->sourceItems.isEmpty());
+        QVERIFY(f.hpm->sourceItems().isEmpty());
         QCOMPARE(
             note()->text(),
             QStringLiteral("No song files here: Quillory reads .cho, .chordpro, .chopro, .pro, "
@@ -524,7 +524,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCOMPARE(f.prompts().lastStartFolder(), m_sheetMusic.path());
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Oscar", "Papa"}));
+        QCOMPARE(f.titles(f.hpm->sourceItems()), (QStringList{"Oscar", "Papa"}));
         QCOMPARE(note()->text(), QString());
     }
 
@@ -559,7 +559,7 @@ private Q_SLOTS:
             = {{QStringLiteral("Other"), f.other.path()}, {QStringLiteral("Band"), library.path()}};
         f.gdm->settings.currentSource = QStringLiteral("Band");
         QVERIFY(FlowsFixture::waitForLoad(f.page->loadActiveSource()));
-        QVERIFY(f.hpm->sourceItems.isEmpty());
+        QVERIFY(f.hpm->sourceItems().isEmpty());
         QVERIFY(!note()->text().isEmpty());
         auto *offer = note()->findChild<QPushButton *>(QStringLiteral("includeSubfoldersButton"));
         QVERIFY(offer);
@@ -573,7 +573,7 @@ private Q_SLOTS:
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         QTest::mouseClick(offer, Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(f.titles(f.hpm->sourceItems), (QStringList{"Dawn", "Lone Pine"}));
+        QCOMPARE(f.titles(f.hpm->sourceItems()), (QStringList{"Dawn", "Lone Pine"}));
         QCOMPARE(note()->text(), QString());
         QVERIFY(!note()->isVisible());
         // Only the active source changed, and the choice is stored.

@@ -36,14 +36,12 @@
 
 namespace quillory {
 
-MyHomePage::MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent)
+MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     : QWidget(parent),
       m_hpm(getService<HomePageManager>()),
       m_gdm(getService<GlobalDataManager>()),
       m_windowManager(windowManager)
 {
-    // The shell's title is the window's; the title bar shows the setlist's.
-    Q_UNUSED(title);
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -350,7 +348,7 @@ void MyHomePage::updateFolderNote()
     QString note;
     bool offerSubfolders = false;
     const QString path = m_gdm.currentSourcePath;
-    if (m_hpm.sourceItems.isEmpty()) {
+    if (m_hpm.sourceItems().isEmpty()) {
         if (path.isEmpty()) {
             note = QStringLiteral("No song folder chosen yet.");
         } else if (!QFileInfo(path).isDir()) {

@@ -41,7 +41,7 @@ public:
     enum class RowAction { AddToList, Delete, Edit, AddDivider, AddInstruction };
     Q_ENUM(RowAction)
 
-    MyHomePage(const QString &title, QtWindowManager *windowManager, QWidget *parent = nullptr);
+    explicit MyHomePage(QtWindowManager *windowManager, QWidget *parent = nullptr);
     ~MyHomePage() override;
 
     // Draws the screen again from the view model and takes the keyboard back, unless a text

@@ -25,7 +25,7 @@ void MyHomePage::onSetlistClick(int index, Qt::KeyboardModifiers modifiers)
 
 void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers modifiers)
 {
-    const QList<ListViewItem> &rows = sourceList ? m_hpm.sourceItems : m_hpm.setlistItems();
+    const QList<ListViewItem> &rows = sourceList ? m_hpm.sourceItems() : m_hpm.setlistItems();
     if (index < 0 || index >= rows.size())
         return;
     int &anchor = sourceList ? m_sourceAnchor : m_setlistAnchor;
@@ -171,12 +171,12 @@ QList<MenuEntry> MyHomePage::buildSourceSelector() const
     for (const SelectorItem &entry : m_hpm.getSelectorList()) {
         if (entry.name.isEmpty())
             items.append(
-                {SourcePanel::kindIcon(0), QStringLiteral("All Songs"), QStringLiteral("")});
+                {SourcePanel::kindIcon(SourceListKind::AllSongs), QStringLiteral("All Songs"), QStringLiteral("")});
         else if (entry.isBook)
             items.append(
-                {SourcePanel::kindIcon(1), entry.name, QStringLiteral("Book\\") + entry.name});
+                {SourcePanel::kindIcon(SourceListKind::Book), entry.name, QStringLiteral("Book\\") + entry.name});
         else
-            items.append({SourcePanel::kindIcon(2), entry.name, entry.name});
+            items.append({SourcePanel::kindIcon(SourceListKind::Setlist), entry.name, entry.name});
     }
     return items;
 }

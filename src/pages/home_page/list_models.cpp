@@ -57,7 +57,7 @@ void RowListModel::marksChanged()
 
 const QList<ListViewItem> &SourceListModel::rows() const
 {
-    return m_hpm.sourceItems;
+    return m_hpm.sourceItems();
 }
 
 QStringList SourceListModel::cells(const ListViewItem &row) const

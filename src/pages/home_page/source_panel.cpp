@@ -20,7 +20,8 @@
 namespace quillory {
 
 SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *parent)
-    : QWidget(parent), m_hpm(hpm)
+    : QWidget(parent),
+      m_hpm(hpm)
 {
     setObjectName(QStringLiteral("sourcePanel"));
 
@@ -92,7 +93,8 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_header->setObjectName(QStringLiteral("sourceHeader"));
     m_header->setCursor(Qt::PointingHandCursor);
 
-    m_hint = hintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"), this);
+    m_hint = hintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+                      this);
     m_hint->setObjectName(QStringLiteral("sourceHint"));
     connect(m_hint, &ClickableLabel::clicked, this, &SourcePanel::hintClicked);
 
@@ -122,26 +124,27 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     updateSelector();
 }
 
-QString SourcePanel::kindIcon(int kind)
+QString SourcePanel::kindIcon(SourceListKind kind)
 {
     switch (kind) {
-    case 1:
+    case SourceListKind::Book:
         return QStringLiteral("menu_book");
-    case 2:
+    case SourceListKind::Setlist:
         return QStringLiteral("list");
-    default:
-        return QStringLiteral("inventory_2");
+    case SourceListKind::AllSongs:
+        break;
     }
+    return QStringLiteral("inventory_2");
 }
 
 void SourcePanel::updateSelector()
 {
-    if (m_shownKind != m_hpm.sourceListKind) {
-        m_shownKind = m_hpm.sourceListKind;
-        m_selectorIcon->setPixmap(materialIcon(kindIcon(m_shownKind)).pixmap(24, 24));
+    if (m_shownKind != m_hpm.sourceListKind()) {
+        m_shownKind = m_hpm.sourceListKind();
+        m_selectorIcon->setPixmap(materialIcon(kindIcon(*m_shownKind)).pixmap(24, 24));
     }
-    m_selectorText->setText(m_hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
-                                                           : m_hpm.sourceListName);
+    m_selectorText->setText(m_hpm.sourceListName().isEmpty() ? QStringLiteral("All Songs")
+                                                             : m_hpm.sourceListName());
 }
 
 void SourcePanel::setKeyColumn(bool shown, qreal width)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +53,7 @@ public:
     FolderNote *folderNote() const { return m_folderNote; }
 
     // The icon of a list kind: 0 all songs, 1 a book, 2 a setlist.
-    static QString kindIcon(int kind);
+    static QString kindIcon(SourceListKind kind);
 
     // The header's columns, in the order of the cells.
     enum Column { TitleColumn, ArtistColumn, DurationColumn, TempoColumn, EnergyColumn, KeyColumn };
@@ -83,7 +85,7 @@ private:
     QLineEdit *m_search;
     QCheckBox *m_hideUsed;
     QLabel *m_count;
-    int m_shownKind = -1; // the kind whose icon the selector shows
+    std::optional<SourceListKind> m_shownKind; // the kind whose icon the selector shows
 };
 
 } // namespace quillory

@@ -1,0 +1,396 @@
+#include "core/source_list.h"
+
+#include "core/global_data.h"
+#include "core/musical_key.h"
+#include "core/release_in_background.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace quillory {
+
+namespace {
+
+const QString bookPrefix = QStringLiteral("Book\\");
+
+// Texts in UTF-16 code-unit order: every upper-case letter before every lower-case one.
+bool titleLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return QString::compare(a.item->title, b.item->title, Qt::CaseSensitive) < 0;
+}
+
+bool artistLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return QString::compare(a.item->artist, b.item->artist, Qt::CaseSensitive) < 0;
+}
+
+bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return keyLess(*a.item, *b.item);
+}
+
+bool tempoLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->tempo < b.item->tempo;
+}
+
+bool tempoGreater(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->tempo > b.item->tempo;
+}
+
+bool energyLess(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->energy < b.item->energy;
+}
+
+bool energyGreater(const ListViewItem &a, const ListViewItem &b)
+{
+    return a.item->energy > b.item->energy;
+}
+
+void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistRows)
+{
+    // Every setlist row counts, dividers and instructions included (their file name is ""),
+    // so the marks are those of comparing each source row with each setlist row.
+    // A source row is compared by name only when the filter of the setlist's name hashes lets it
+    // through: one bit test per row for the many songs that are not in the setlist.
+    QSet<QString> inSetlist;
+    inSetlist.reserve(setlistRows.size());
+    size_t bitCount = 64;
+    while (bitCount < size_t(setlistRows.size()) * 64)
+        bitCount *= 2;
+    const size_t mask = bitCount - 1;
+    std::vector<quint64> filter(bitCount / 64);
+    for (const ListViewItem &row : setlistRows) {
+        inSetlist.insert(row.item->fileName);
+        const size_t bit = row.fileNameHash & mask;
+        filter[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    for (ListViewItem &row : rows) {
+        const size_t bit = row.fileNameHash & mask;
+        row.used
+            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName);
+    }
+}
+
+} // namespace
+
+QStringList rowTitles(const QList<ListViewItem> &rows)
+{
+    QStringList titles;
+    titles.reserve(rows.size());
+    for (const ListViewItem &row : rows)
+        titles.append(row.item->title);
+    return titles;
+}
+
+QStringList rowArtists(const QList<ListViewItem> &rows)
+{
+    QStringList artists;
+    artists.reserve(rows.size());
+    for (const ListViewItem &row : rows)
+        artists.append(row.item->artist);
+    return artists;
+}
+
+void selectRowsBetween(QList<ListViewItem> &rows, int a, int b)
+{
+    const int from = std::min(a, b);
+    const int to = std::max(a, b);
+    for (int i = from; i <= to; ++i)
+        rows[i].selected = true;
+}
+
+void unselectRows(QList<ListViewItem> &rows)
+{
+    for (ListViewItem &row : rows)
+        row.selected = false;
+}
+
+SourceList::SourceList(GlobalDataManager &globalData)
+    : m_globalData(globalData),
+      m_rowsLibrary(globalData.getAllSongs())
+{
+}
+
+void SourceList::load(const QString &listName, const QList<ListViewItem> &setlistRows)
+{
+    QList<ListViewItem> rows;
+    QString name;
+    SourceListKind kind = SourceListKind::AllSongs;
+
+    if (listName.isEmpty()) {
+        rows = rowsOf(m_globalData.getAllSongs()->items);
+    } else if (listName.startsWith(bookPrefix)) {
+        name = listName.mid(bookPrefix.size());
+        kind = SourceListKind::Book;
+        const SetlistPtr book = m_globalData.getBook(name);
+        rows.reserve(book->items.size());
+        for (const SetlistItemPtr &item : book->items)
+            rows.append(ListViewItem(item));
+    } else {
+        name = listName;
+        kind = SourceListKind::Setlist;
+        const SetlistPtr setlist = m_globalData.getSetlist(name);
+        for (const SetlistItemPtr &item : setlist->items) {
+            if (item->isSong())
+                rows.append(ListViewItem(item));
+        }
+    }
+
+    showRows(std::move(rows), name, kind, setlistRows);
+}
+
+void SourceList::showRows(QList<ListViewItem> rows, const QString &name, SourceListKind kind,
+                          const QList<ListViewItem> &setlistRows)
+{
+    // Every row of the old list goes, also those that the search or "Hide used songs" kept out
+    // of view; the text and the switch stay as they are and filter the new rows.
+    if (m_filterApplied)
+        releaseInBackground(std::exchange(m_allRows, {}));
+    releaseInBackground(std::exchange(m_rows, std::move(rows)));
+    m_rowsLibrary = m_globalData.getAllSongs();
+    m_allSearchTexts.clear();
+    m_shownRows.clear();
+    m_filteredWords.clear();
+    m_filterApplied = false;
+    markUsed(setlistRows); // the filter is off here, so this marks every row
+    applyFilter();
+    m_name = name;
+    m_kind = kind;
+    m_sortOrder = Sort::original;
+}
+
+QList<ListViewItem> SourceList::rowsOf(const QList<SetlistItemPtr> &songs)
+{
+    QList<ListViewItem> rows;
+    rows.reserve(songs.size());
+    for (const SetlistItemPtr &item : songs)
+        rows.append(ListViewItem(item));
+    return rows;
+}
+
+void SourceList::showAllSongs(QList<ListViewItem> rows, const QList<ListViewItem> &setlistRows)
+{
+    showRows(std::move(rows), QString(), SourceListKind::AllSongs, setlistRows);
+}
+
+QList<SelectorItem> SourceList::selectorList() const
+{
+    QList<SelectorItem> entries;
+    entries.append(SelectorItem{QString(), false});
+    for (const QString &book : m_globalData.dataLayer.getBookNames())
+        entries.append(SelectorItem{book, true});
+    for (const QString &setlist : m_globalData.dataLayer.getSetlistNames())
+        entries.append(SelectorItem{setlist, false});
+    return entries;
+}
+
+void SourceList::sort(Sort request)
+{
+    bool (*less)(const ListViewItem &, const ListViewItem &) = nullptr;
+    Sort next = m_sortOrder;
+    switch (request) {
+    case Sort::title:
+        less = titleLess;
+        next = Sort::title;
+        break;
+    case Sort::artist:
+        less = artistLess;
+        next = Sort::artist;
+        break;
+    case Sort::key:
+        less = keyOrderLess;
+        next = Sort::key;
+        break;
+    case Sort::tempo:
+        next = m_sortOrder == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
+        less = next == Sort::tempoDec ? tempoGreater : tempoLess;
+        break;
+    case Sort::energy:
+        next = m_sortOrder == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
+        less = next == Sort::energyDec ? energyGreater : energyLess;
+        break;
+    default:
+        // Only header clicks are requests; a stored order asked for again changes nothing.
+        return;
+    }
+    if (m_filterApplied) {
+        // The whole list is sorted and filtered again, so the shown rows are in the same order as
+        // they would be without the filter.
+        takeSelectionBack();
+        std::sort(m_allRows.begin(), m_allRows.end(), less);
+        m_allSearchTexts.clear();
+        m_rows.clear();
+        m_shownRows.clear();
+        applyFilter();
+    } else {
+        std::sort(m_rows.begin(), m_rows.end(), less);
+    }
+    m_sortOrder = next;
+}
+
+bool SourceList::rowsOfLoadedLibrary() const
+{
+    return m_rowsLibrary.lock() == m_globalData.getAllSongs();
+}
+
+QList<SetlistItemPtr> SourceList::takeSelected()
+{
+    QList<SetlistItemPtr> songs;
+    for (ListViewItem &row : m_rows) {
+        if (row.selected) {
+            songs.append(row.item);
+            row.selected = false;
+        }
+    }
+    return songs;
+}
+
+void SourceList::markUsed(const QList<ListViewItem> &setlistRows)
+{
+    if (!m_filterApplied) {
+        markRowsUsed(m_rows, setlistRows);
+        return;
+    }
+    markRowsUsed(m_allRows, setlistRows);
+    if (m_filter.hideUsed) {
+        // Songs taken out of the setlist come back at once, songs put in go.
+        applyFilter();
+        return;
+    }
+    for (qsizetype i = 0; i < m_rows.size() && i < m_shownRows.size(); ++i)
+        m_rows[i].used = m_allRows.at(m_shownRows[i]).used;
+}
+
+// ---- Search and "Hide used songs" ----
+
+void SourceList::setFilterText(const QString &text)
+{
+    m_filter.setText(text);
+    applyFilter(m_filter.wordsNarrow(m_filteredWords));
+}
+
+void SourceList::setHideUsed(bool hide)
+{
+    if (m_filter.hideUsed == hide)
+        return;
+    m_filter.hideUsed = hide;
+    applyFilter(hide);
+}
+
+qsizetype SourceList::totalCount() const
+{
+    return m_filterApplied ? m_allRows.size() : m_rows.size();
+}
+
+QString SourceList::countText() const
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const qsizetype total = totalCount();
+    return english.toString(qint64(m_rows.size())) + QStringLiteral(" of ")
+        + english.toString(qint64(total))
+        + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
+}
+
+void SourceList::takeSelectionBack()
+{
+    if (!m_filterApplied || m_rows.size() != m_shownRows.size())
+        return;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_allRows[m_shownRows[i]].selected = m_rows[i].selected;
+}
+
+bool SourceList::rowsAreIndexedSongs() const
+{
+    const SetlistPtr songs = m_searchIndex.songs();
+    if (!songs || songs->items.size() != m_allRows.size())
+        return false;
+    for (qsizetype i = 0; i < m_allRows.size(); ++i) {
+        if (m_allRows.at(i).item != songs->items.at(i))
+            return false;
+    }
+    return true;
+}
+
+void SourceList::applyFilter(bool narrowing)
+{
+    takeSelectionBack();
+    if (!m_filter.isActive()) {
+        if (m_filterApplied) {
+            releaseInBackground(std::exchange(m_rows, std::move(m_allRows)));
+            m_allRows.clear();
+            m_allSearchTexts.clear();
+            m_shownRows.clear();
+            m_filterApplied = false;
+        }
+        m_filteredWords.clear();
+        return;
+    }
+    if (!m_filterApplied) {
+        m_allRows = std::exchange(m_rows, {});
+        m_allSearchTexts.clear();
+        m_shownRows.clear();
+        m_filterApplied = true;
+        narrowing = false;
+    }
+    if (m_shownRows.size() != m_rows.size())
+        narrowing = false;
+    const bool byWords = m_filter.hasWords();
+    if (byWords && m_allSearchTexts.size() != m_allRows.size()) {
+        m_searchIndex.update(m_globalData.dataLayer.source);
+        m_allSearchTexts.clear();
+        if (rowsAreIndexedSongs()) {
+            m_allSearchTexts = m_searchIndex.texts();
+        } else {
+            m_allSearchTexts.reserve(m_allRows.size());
+            for (const ListViewItem &row : std::as_const(m_allRows))
+                m_searchIndex.appendTextOf(*row.item, m_allSearchTexts);
+            m_allSearchTexts.squeeze();
+        }
+    }
+    // Looking at every row, each word is swept through all texts at once.
+    std::vector<char> wordsFound;
+    if (byWords && !narrowing)
+        wordsFound = m_allSearchTexts.matchAll(m_filter);
+
+    const auto keep = [&](qsizetype index) {
+        const ListViewItem &row = m_allRows.at(index);
+        if (m_filter.hideUsed && row.used)
+            return false;
+        if (!byWords)
+            return true;
+        return narrowing ? m_filter.matchesText(m_allSearchTexts.textAt(index))
+                         : bool(wordsFound[size_t(index)]);
+    };
+    QList<qsizetype> shown;
+    const auto consider = [&](qsizetype index) {
+        if (keep(index)) {
+            shown.append(index);
+        } else if (m_allRows.at(index).selected) {
+            // A hidden row is never added by Enter or a drag, so it loses its selection.
+            m_allRows[index].selected = false;
+        }
+    };
+    if (narrowing) {
+        for (const qsizetype index : std::as_const(m_shownRows))
+            consider(index);
+    } else {
+        for (qsizetype index = 0; index < m_allRows.size(); ++index)
+            consider(index);
+    }
+    QList<ListViewItem> rows;
+    rows.reserve(shown.size());
+    for (const qsizetype index : std::as_const(shown))
+        rows.append(m_allRows.at(index));
+    m_shownRows = std::move(shown);
+    releaseInBackground(std::exchange(m_rows, std::move(rows)));
+    m_filteredWords = m_filter.words();
+}
+
+} // namespace quillory

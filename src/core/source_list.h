@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/setlist_row.h"
+#include "core/song_filter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quillory {
+
+class GlobalDataManager;
+
+// One entry of the source selector: all songs (empty name), a book or a setlist.
+struct SelectorItem
+{
+    QString name;
+    bool isBook = false;
+    bool operator==(const SelectorItem &) const = default;
+};
+
+// Order of the source list; tempo and energy are requests that toggle the direction.
+enum class Sort {
+    original,
+    title,
+    artist,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec,
+    key
+};
+
+// What the source list shows: every song of the library, one book, or the songs of one setlist.
+enum class SourceListKind { AllSongs, Book, Setlist };
+
+// Texts of the rows' entries, in the rows' order.
+QStringList rowTitles(const QList<ListViewItem> &rows);
+QStringList rowArtists(const QList<ListViewItem> &rows);
+// Selects the rows from a to b, both included, in either order; other rows stay as they are.
+void selectRowsBetween(QList<ListViewItem> &rows, int a, int b);
+void unselectRows(QList<ListViewItem> &rows);
+
+// The list on the left of the home screen: the rows of the chosen list with their order,
+// selection and used marks, narrowed by the search text and "Hide used songs".
+//
+// While the search or the switch is on, rows() holds only the rows they let through, in the
+// list's order, and every operation works on those rows; the text and the switch stay when the
+// list is sorted, marked or loaded anew. A song is used when a setlist row has its file name;
+// the setlist's rows are handed in, so the list knows nothing of the setlist beyond them.
+class SourceList
+{
+public:
+    explicit SourceList(GlobalDataManager &globalData);
+
+    const QList<ListViewItem> &rows() const { return m_rows; }
+    const QString &name() const { return m_name; } // "" for all songs
+    SourceListKind kind() const { return m_kind; }
+    Sort sortOrder() const { return m_sortOrder; }
+
+    // "" for all songs, "Book\<name>" for a book, else a setlist's name (its songs only).
+    void load(const QString &listName, const QList<ListViewItem> &setlistRows);
+    // The rows that loading all songs makes, made beforehand from the songs, on any thread.
+    static QList<ListViewItem> rowsOf(const QList<SetlistItemPtr> &songs);
+    // What loading all songs does, with rows made by rowsOf from the library's songs.
+    void showAllSongs(QList<ListViewItem> rows, const QList<ListViewItem> &setlistRows);
+    // All songs, then the library's books, then its setlists.
+    QList<SelectorItem> selectorList() const;
+
+    void sort(Sort request);
+    void select(int index) { m_rows[index].selected = true; }
+    void unselect(int index) { m_rows[index].selected = false; }
+    void selectBetween(int a, int b) { selectRowsBetween(m_rows, a, b); }
+    void unselectAll() { unselectRows(m_rows); }
+    // False while the rows shown are of a library that a load has since replaced: none of them
+    // may go into the setlist.
+    bool rowsOfLoadedLibrary() const;
+    // The songs of the selected rows, in the list's order; their rows lose the selection.
+    QList<SetlistItemPtr> takeSelected();
+
+    // Marks the rows whose songs the setlist holds; with "Hide used songs" on, songs taken out of
+    // the setlist come back at once and songs put in go.
+    void markUsed(const QList<ListViewItem> &setlistRows);
+
+    void setFilterText(const QString &text);
+    const QString &filterText() const { return m_filter.text(); }
+    void setHideUsed(bool hide);
+    bool hideUsed() const { return m_filter.hideUsed; }
+    bool filtered() const { return m_filterApplied; }
+    qsizetype totalCount() const; // rows of the list, shown or not
+    QString countText() const;    // "12 of 10,000 songs"
+
+private:
+    // Replaces the rows by those of a load, filtered as the list is now.
+    void showRows(QList<ListViewItem> rows, const QString &name, SourceListKind kind,
+                  const QList<ListViewItem> &setlistRows);
+    // Builds m_rows from all rows of the list; the rows that stay keep their selection.
+    // narrowing looks only at the rows shown now, when nothing hidden can come back.
+    void applyFilter(bool narrowing = false);
+    // True when the rows are all the library's songs in its order, so that the search texts of
+    // the library stand for the rows' texts as they are.
+    bool rowsAreIndexedSongs() const;
+    void takeSelectionBack();
+
+    GlobalDataManager &m_globalData;
+    QList<ListViewItem> m_rows;
+    QString m_name;
+    SourceListKind m_kind = SourceListKind::AllSongs;
+    Sort m_sortOrder = Sort::original;
+
+    SongFilter m_filter;
+    SongSearchIndex m_searchIndex;
+    bool m_filterApplied = false;
+    QList<ListViewItem> m_allRows;        // every row of the list while the filter is applied
+    SearchTexts m_allSearchTexts;         // beside m_allRows, empty until words are typed
+    QList<qsizetype> m_shownRows;         // the row of m_allRows behind each row of m_rows
+    std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made
+    QStringList m_filteredWords;          // the words that made m_rows
+};
+
+} // namespace quillory
