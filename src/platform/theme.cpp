@@ -2,6 +2,7 @@
 
 #include "platform/icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
@@ -94,6 +95,14 @@ public:
         if (metric == PM_SmallIconSize)
             return 20;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    // Buttons and check boxes that the keyboard reaches draw a ring of their own.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 #include "platform/theme.h"
 #include "core/global_data.h"
 #include "core/set_plan.h"
@@ -89,7 +90,7 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         button->setIcon(materialIcon(icon, theme::scheme().onSurfaceVariant));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        makeKeyboardReachable(button);
         button->setEnabled(false);
         return button;
     };
@@ -136,7 +137,7 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     button->setIcon(materialIcon(icon, Qt::white));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(button);
     button->setCursor(Qt::PointingHandCursor);
     QFont font = theme::bodyFont(labelSize);
     button->setFont(font);
@@ -145,6 +146,13 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setStyleSheet(theme::setlistButtonSheet());
     return button;
+}
+
+QList<QWidget *> SetlistPanel::keyboardOrder() const
+{
+    return {m_clearButton, m_loadButton,   m_saveButton, m_saveAsButton,
+            m_printButton, m_exportButton, m_startField, m_targetField,
+            m_curveToggle, m_undoButton,   m_redoButton};
 }
 
 void SetlistPanel::setKeyColumn(bool shown, qreal width)
@@ -214,7 +222,8 @@ QLayout *SetlistPanel::makePlanBar()
         l->setFont(theme::bodyFont(14));
         return l;
     };
-    m_startField = new QLineEdit(this);
+    // Return takes the typed time; it never also adds the selected songs.
+    m_startField = new TypingField(this);
     m_startField->setObjectName(QStringLiteral("startTimeField"));
     m_startField->setPlaceholderText(QStringLiteral("hh:mm"));
     m_startField->setToolTip(QStringLiteral("When the setlist starts; empty for no clock times"));
@@ -222,7 +231,7 @@ QLayout *SetlistPanel::makePlanBar()
     enableClearButtonAfterFirstPaint(m_startField);
     connect(m_startField, &QLineEdit::editingFinished, this, &SetlistPanel::takeStartTime);
 
-    m_targetField = new QLineEdit(this);
+    m_targetField = new TypingField(this);
     m_targetField->setObjectName(QStringLiteral("setlistTargetField"));
     m_targetField->setPlaceholderText(QStringLiteral("h:mm:ss"));
     m_targetField->setToolTip(QStringLiteral("How long the whole setlist should last; empty for no target"));
@@ -235,7 +244,7 @@ QLayout *SetlistPanel::makePlanBar()
     m_curveToggle->setText(QStringLiteral("Energy curve"));
     m_curveToggle->setCheckable(true);
     m_curveToggle->setChecked(m_gdm.settings.showEnergyCurve);
-    m_curveToggle->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_curveToggle);
     m_curve->setVisible(m_gdm.settings.showEnergyCurve);
     connect(m_curveToggle, &QToolButton::toggled, this, [this](bool on) {
         m_gdm.settings.showEnergyCurve = on;
