@@ -128,6 +128,8 @@ private:
 void makeKeyboardReachable(QAbstractButton *button, qreal ringRadius)
 {
     button->setFocusPolicy(Qt::TabFocus);
+    // The style leaves out its own focus frame where this ring is drawn.
+    button->setProperty(kKeyboardRingProperty, true);
     auto *reach = new KeyboardReach(button, ringRadius);
     button->installEventFilter(reach);
 }

@@ -11,6 +11,8 @@ namespace quillory {
 // Enter presses it as the space bar does, and a ring around it shows that it has the keyboard.
 // The ring's corners follow the button's: its corner radius and the gap of 3 around it.
 void makeKeyboardReachable(QAbstractButton *button, qreal ringRadius = 12);
+// Set on the widgets that draw that ring.
+inline constexpr char kKeyboardRingProperty[] = "keyboardRing";
 
 // A one-line field that keeps every key it is sent. A key typed into it never goes on to the
 // screen around it as well, where Return would add songs to the setlist and Delete remove them.

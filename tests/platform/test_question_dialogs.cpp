@@ -175,6 +175,37 @@ private Q_SLOTS:
             QCOMPARE(*name, QStringLiteral("Gig"));
         QCOMPARE(m_focused.first(), QStringLiteral("fileNameField"));
     }
+
+    // The source dialog: Return in a field gives "OK", its default; on Cancel, reached with Tab
+    // past the path, its button and the switch, it cancels.
+    void sourceDialog_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Return in the name") << QStringList{"Return"} << true;
+        QTest::newRow("Return on Cancel")
+            << QStringList{"Tab", "Tab", "Tab", "Tab", "Return"} << false;
+        QTest::newRow("Return on OK")
+            << QStringList{"Tab", "Tab", "Tab", "Tab", "Tab", "Return"} << true;
+    }
+
+    void sourceDialog()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, accepted);
+        answerWith(keys);
+        const std::optional<SourceEntry> entry
+            = Prompts::instance().editSource(QStringLiteral("Edit Source"), QStringLiteral("Band"),
+                                             QStringLiteral("/songs"), &m_window);
+        QCOMPARE(entry.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(entry->name, QStringLiteral("Band"));
+        QCOMPARE(m_focused.first(), QStringLiteral("sourceNameField"));
+        QCOMPARE(m_focused.last(),
+                 keys.size() == 5       ? QStringLiteral("cancelButton")
+                     : keys.size() == 6 ? QStringLiteral("okButton")
+                                        : QStringLiteral("sourceNameField"));
+    }
 };
 
 QTEST_MAIN(TestQuestionDialogs)
