@@ -1,5 +1,6 @@
 #include "platform/card_dialog.h"
 
+#include "platform/keyboard_reach.h"
 #include "platform/theme.h"
 
 #include <QFrame>
@@ -68,6 +69,7 @@ QPushButton *cancelButton(QWidget *parent)
     auto *button = new QPushButton(QStringLiteral("Cancel"), parent);
     button->setObjectName(QStringLiteral("cancelButton"));
     button->setAutoDefault(false);
+    makeKeyboardReachable(button, 23);
     return button;
 }
 
@@ -76,6 +78,7 @@ QPushButton *okButton(QWidget *parent)
     auto *button = new QPushButton(QStringLiteral("OK"), parent);
     button->setObjectName(QStringLiteral("okButton"));
     button->setAutoDefault(false);
+    makeKeyboardReachable(button, 23);
     return button;
 }
 

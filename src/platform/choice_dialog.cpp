@@ -1,5 +1,7 @@
 #include "platform/choice_dialog.h"
 
+#include "platform/keyboard_reach.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +26,7 @@ ChoiceDialog::ChoiceDialog(const QString &title, const QString &question,
         auto *button = new QPushButton(buttons[i].text, card());
         button->setObjectName(buttons[i].objectName);
         button->setAutoDefault(false);
+        makeKeyboardReachable(button, 23);
         button->setMinimumHeight(40);
         button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; "
                                              "border-radius: 20px; padding: 0px 20px; "
@@ -34,6 +37,9 @@ ChoiceDialog::ChoiceDialog(const QString &title, const QString &question,
             accept();
         });
         row->addWidget(button);
+        // Return answers with the last button, the one that keeps the user's work ("Save",
+        // "Restore"), until Tab moves on.
+        button->setFocus();
     }
 
     body()->addWidget(text);

@@ -1,6 +1,7 @@
 #include "platform/source_dialog.h"
 
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
@@ -65,6 +66,7 @@ SourceDialog::SourceDialog(const QString &title, const QString &name, const QStr
     auto *browse = new QPushButton(QStringLiteral("..."), content);
     browse->setObjectName(QStringLiteral("browseButton"));
     browse->setAutoDefault(false);
+    makeKeyboardReachable(browse, 4);
     browse->setFixedWidth(40);
     connect(browse, &QPushButton::clicked, this, &SourceDialog::choosePath);
     auto *pathRow = new QHBoxLayout;
@@ -85,9 +87,11 @@ SourceDialog::SourceDialog(const QString &title, const QString &name, const QStr
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
+    makeKeyboardReachable(cancel, 23);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
+    makeKeyboardReachable(ok, 23);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;

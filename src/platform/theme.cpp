@@ -1,11 +1,13 @@
 #include "platform/theme.h"
 
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,16 @@ public:
         if (metric == PM_SmallIconSize)
             return 20;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    // Buttons that the keyboard reaches draw a ring of their own.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect && widget
+            && widget->property(kKeyboardRingProperty).toBool()) {
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 

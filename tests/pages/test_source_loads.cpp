@@ -36,6 +36,19 @@ private:
         std::atomic<bool> open{false};
     };
 
+    // Every read of the folder waits until the gate opens.
+    static std::shared_ptr<Gate> holdReadsOf(const QString &folder)
+    {
+        auto gate = std::make_shared<Gate>();
+        gate->folder = folder;
+        GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
+            while (path == gate->folder && !gate->open.load())
+                QThread::msleep(2);
+            return readSource(path);
+        });
+        return gate;
+    }
+
     void start(const QString &action)
     {
         if (action == u"refresh") {
@@ -197,17 +210,9 @@ private Q_SLOTS:
         QTest::keyClicks(search, text);
         hide->setChecked(hideUsed);
 
-        auto gate = std::make_shared<Gate>();
-        gate->folder = f.other.path();
+        const std::shared_ptr<Gate> gate = holdReadsOf(f.other.path());
         gate->open.store(typed.isEmpty());
-        const auto release = qScopeGuard([gate] {
-            gate->open.store(true);
-        });
-        GlobalDataManager::setSourceReaderForTests([gate](const QString &path) {
-            while (path == gate->folder && !gate->open.load())
-                QThread::msleep(2);
-            return readSource(path);
-        });
+        const auto release = qScopeGuard([gate] { gate->open.store(true); });
         QFuture<void> loaded = load == u"start" ? f.page->loadActiveSource()
             : load == u"refresh"                ? f.page->refreshSource()
                                                 : f.page->switchSource(load);
@@ -234,6 +239,48 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->sourceItems().size(), library.size());
         for (const ListViewItem &row : std::as_const(f.hpm->sourceItems()))
             QVERIFY(library.contains(row.item));
+    }
+
+    void aLoadLeavesTheKeyboardWhereItIs_data()
+    {
+        QTest::addColumn<QString>("focused"); // the widget the user is at when the load ends
+        QTest::addColumn<QString>("before");  // typed while the library is read
+        QTest::addColumn<QString>("after");   // typed once the list shows it
+        QTest::newRow("typing a search") << "sourceSearch" << "quo" << "kka";
+        QTest::newRow("typing a start time") << "startTimeField" << "21:" << "00";
+        QTest::newRow("a button reached with Tab") << "printButton" << "" << "";
+    }
+
+    // A load ends with the screen drawn anew; whatever has the keyboard keeps it, so no letter
+    // typed meanwhile goes astray.
+    void aLoadLeavesTheKeyboardWhereItIs()
+    {
+        QFETCH(QString, focused);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+
+        auto *widget = f.page->findChild<QWidget *>(focused);
+        auto *field = qobject_cast<QLineEdit *>(widget);
+        const auto leave = qScopeGuard([this, field] {
+            if (field)
+                field->clear();
+            f.page->setFocus();
+            f.hpm->plan = {};
+        });
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), widget);
+
+        const std::shared_ptr<Gate> gate = holdReadsOf(f.folder.path());
+        const auto release = qScopeGuard([gate] { gate->open.store(true); });
+        QFuture<void> loaded = f.page->refreshSource();
+        QTest::keyClicks(QApplication::focusWidget(), before);
+        gate->open.store(true);
+        QVERIFY(FlowsFixture::waitForLoad(loaded));
+
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QTest::keyClicks(QApplication::focusWidget(), after);
+        if (field)
+            QCOMPARE(field->text(), before + after);
     }
 
     void skippedFilesAreToldOnce_data()

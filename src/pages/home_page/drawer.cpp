@@ -2,6 +2,7 @@
 
 #include "platform/theme.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,6 +44,8 @@ Drawer::Drawer(QWidget *window) : QWidget(window)
     m_entries->setContentsMargins(0, 0, 0, 8);
     m_entries->setSpacing(0);
     scroll->setWidget(column);
+    // The arrow keys go from entry to entry rather than scrolling the column.
+    scroll->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,12 +103,38 @@ void Drawer::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         dismiss();
+    else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+        focusNextPrevChild(event->key() == Qt::Key_Down);
     else
         QWidget::keyPressEvent(event);
 }
 
+bool Drawer::focusNextPrevChild(bool next)
+{
+    QList<QAbstractButton *> entries;
+    for (QAbstractButton *entry : m_panel->findChildren<QAbstractButton *>()) {
+        if ((entry->focusPolicy() & Qt::TabFocus) && entry->isVisibleTo(m_panel)
+            && entry->isEnabled())
+            entries.append(entry);
+    }
+    if (entries.isEmpty())
+        return true;
+    const qsizetype count = entries.size();
+    const qsizetype at = entries.indexOf(focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    entries[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (auto *scroll = m_panel->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(entries[to]);
+    return true;
+}
+
 bool Drawer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != parentWidget() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up)
+            return focusNextPrevChild(key == Qt::Key_Down);
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         m_panel->resize(kWidth, height());

@@ -37,6 +37,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab, Up and Down go round the entries; the screen behind is out of reach while it is open.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget *m_panel;

@@ -1,5 +1,6 @@
 #include "pages/home_page/folder_note.h"
 
+#include "platform/keyboard_reach.h"
 #include "platform/theme.h"
 
 #include <QEvent>
@@ -24,14 +25,14 @@ FolderNote::FolderNote(QWidget *over) : QWidget(over)
     m_button = new QPushButton(QStringLiteral("Choose song folder..."), this);
     m_button->setObjectName(QStringLiteral("chooseFolderButton"));
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_button, 21);
     m_button->setStyleSheet(theme::pillButtonSheet());
     connect(m_button, &QPushButton::clicked, this, &FolderNote::chooseClicked);
 
     m_subfolders = new QPushButton(QStringLiteral("Include subfolders"), this);
     m_subfolders->setObjectName(QStringLiteral("includeSubfoldersButton"));
     m_subfolders->setCursor(Qt::PointingHandCursor);
-    m_subfolders->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_subfolders, 21);
     m_subfolders->setStyleSheet(theme::pillButtonSheet());
     m_subfolders->hide();
     connect(m_subfolders, &QPushButton::clicked, this, &FolderNote::includeSubfoldersClicked);

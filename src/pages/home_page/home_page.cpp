@@ -14,6 +14,7 @@
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 #include "platform/qt_window_manager.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
@@ -72,6 +73,7 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     connectPanels();
     setUpShortcuts();
     connectEditing();
+    setUpKeyboard();
     connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
     connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
     m_sourcePanel->setLoading(m_gdm.isLoading());
@@ -103,7 +105,7 @@ QWidget *MyHomePage::buildTitleBar()
     m_menuButton->setIcon(materialIcon(QStringLiteral("menu"), theme::scheme().onSurfaceVariant));
     m_menuButton->setIconSize(QSize(24, 24));
     m_menuButton->setFixedSize(40, 40);
-    m_menuButton->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_menuButton, 23);
     m_menuButton->setToolTip(QStringLiteral("Menu"));
     connect(m_menuButton, &QToolButton::clicked, this, &MyHomePage::menuRequested);
 
@@ -130,9 +132,11 @@ QWidget *MyHomePage::buildTitleBar()
 void MyHomePage::connectPanels()
 {
     RowListView *sourceList = m_sourcePanel->list();
+    // A press in a list takes the keyboard to the screen, also from a field being typed in.
     connect(sourceList, &RowListView::rowPressed, this,
             [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                    const QPoint &pos) {
+                setFocus(Qt::MouseFocusReason);
                 if (button == Qt::RightButton)
                     onSourceRightClick(row, modifiers, pos);
                 else
@@ -171,6 +175,7 @@ void MyHomePage::connectPanels()
     connect(setlist, &RowListView::rowPressed, this,
             [this](int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                    const QPoint &pos) {
+                setFocus(Qt::MouseFocusReason);
                 if (button == Qt::RightButton)
                     onSetlistRightClick(row, modifiers, pos);
                 else
@@ -217,9 +222,7 @@ void MyHomePage::build(Changes changes)
     else
         m_setlistPanel->model()->marksChanged();
     m_setlistPanel->updateTotals();
-    const QWidget *focused = QApplication::focusWidget();
-    if (!focused || !isAncestorOf(focused) || !qobject_cast<const QLineEdit *>(focused))
-        setFocus();
+    takeKeyboard();
 }
 
 void MyHomePage::showEvent(QShowEvent *event)
@@ -450,8 +453,15 @@ void MyHomePage::keyPressEvent(QKeyEvent *event)
 
 void MyHomePage::onKeyPressed(QKeyEvent *event)
 {
+    // Held down, the arrow keys go on moving.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        return moveSelection(event->key() == Qt::Key_Down ? 1 : -1, event->modifiers());
     if (event->isAutoRepeat())
         return;
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        return openRowMenu();
+    }
     switch (event->key()) {
     case Qt::Key_Return:
         addSelectedToList();

@@ -138,6 +138,8 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QWidget *buildTitleBar();
@@ -145,6 +147,20 @@ private:
     void connectPanels();
     void setUpShortcuts();
     void connectEditing();
+    // The keyboard beyond Return, Escape and Delete: the order of Tab, the arrow keys, the
+    // search field's Down and Return, and the key that opens a row's menu.
+    void setUpKeyboard();
+    // After a change the screen's keys work again, unless a field, a button or the drawer that is
+    // in view has the keyboard: a redraw never takes it away from them.
+    void takeKeyboard();
+    // Up or Down in the list that the keys work in: the row above or below is selected alone,
+    // or with Shift the rows from the anchor to it, as a press on it would.
+    void moveSelection(int step, Qt::KeyboardModifiers modifiers);
+    void enterSourceList();
+    void addFirstMatch();
+    void openRowMenu();
+    // The list that the arrow keys move in shows a ring while the screen has the keyboard.
+    void updateListRing();
     // Reads the named source; when it is done and no newer load has started, the source list
     // shows all its songs, then andThen runs and the screen is rebuilt.
     QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
@@ -178,6 +194,7 @@ private:
     qreal m_setlistArtistWidth = 100;
     int m_sourceAnchor = -1;
     int m_setlistAnchor = -1;
+    bool m_keysInSetlist = false; // the arrow keys move in the list pressed last
 
     ElidedLabel *m_titleLabel = nullptr;
     QToolButton *m_menuButton = nullptr;

@@ -4,6 +4,7 @@
 #include "core/global_data.h"
 #include "core/press_rule.h"
 #include "pages/home_page/row_list_view.h"
+#include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
 
@@ -55,7 +56,12 @@ void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers mod
     }
     anchor = outcome.anchor;
     otherAnchor = outcome.otherAnchor;
+    // The arrow keys go on from this row.
+    m_keysInSetlist = !sourceList;
     build();
+    RowListView *list = sourceList ? m_sourcePanel->list() : m_setlistPanel->list();
+    list->setCurrentIndex(list->model()->index(index, 0));
+    updateListRing();
 }
 
 void MyHomePage::addSelectedToList()
@@ -144,7 +150,7 @@ std::optional<QVariant> MyHomePage::showPopupMenu(const QList<MenuEntry> &entrie
                                                   const QPoint &globalPos)
 {
     std::optional<QVariant> chosen = Prompts::instance().chooseFromMenu(entries, globalPos, this);
-    setFocus();
+    takeKeyboard();
     return chosen;
 }
 

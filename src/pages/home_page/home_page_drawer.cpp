@@ -6,6 +6,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/settings_page/settings_page.h"
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
 
@@ -107,7 +108,7 @@ void MyHomePage::_createDItem(Drawer *drawer, const QString &text, const QIcon &
     entry->setObjectName(QStringLiteral("drawerItem"));
     entry->setIconSize(QSize(24, 24));
     entry->setFont(theme::titleFont(14));
-    entry->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(entry, 4);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setMinimumHeight(40);
     entry->setStyleSheet(theme::drawerEntrySheet());

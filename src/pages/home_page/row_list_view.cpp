@@ -151,6 +151,10 @@ void RowHeader::paintEvent(QPaintEvent *)
         paintCell(painter, cellRect(i), shownHeader(i), font, rowcolors::white, rowcolors::black,
                   column.align, false);
     }
+    if (hasFocus() && m_keyboardColumn < columns.size()) {
+        painter.setPen(QPen(theme::scheme().primary, 2));
+        painter.drawRect(cellRect(m_keyboardColumn).adjusted(1, 1, -2, -1));
+    }
 }
 
 void RowHeader::mousePressEvent(QMouseEvent *event)
@@ -171,6 +175,8 @@ RowListView::RowListView(QWidget *parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
+    // The screen scrolls to the rows that the keys move to; a press never scrolls.
+    setAutoScroll(false);
     setUniformItemSizes(true);
     setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -273,6 +279,12 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent *event)
 void RowListView::paintEvent(QPaintEvent *event)
 {
     QListView::paintEvent(event);
+    if (m_keyboardRing) {
+        QPainter painter(viewport());
+        painter.setPen(QPen(theme::scheme().primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
     if (m_incomingGap >= 0) {
         QPainter painter(viewport());
         paintDropLine(painter, m_incomingGap);

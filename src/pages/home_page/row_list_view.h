@@ -44,6 +44,9 @@ public:
     QRectF cellRect(int column) const;
     // What a column's cell shows: its header or, where that does not fit, its short header.
     QString shownHeader(int column) const;
+    // Tab stops at the header; Left and Right pick a column, Return or the space bar clicks it.
+    void setKeyboardReachable();
+    int keyboardColumn() const { return m_keyboardColumn; }
 
 Q_SIGNALS:
     void columnClicked(int column);
@@ -53,10 +56,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     const RowListView *m_list;
     int m_pressedColumn = -1;
+    int m_keyboardColumn = 0;
 };
 
 // A list of rows drawn cell by cell, only the rows in view. Selection is not the view's
@@ -94,6 +101,10 @@ public:
     // The whole text of the cell under a point of the viewport when the cell shows it cut, else
     // "": what the cell's tool tip says.
     QString cutTextAt(const QPoint &pos) const;
+    // The ring that shows that the arrow keys move the selection in this list. The screen holds
+    // the keyboard, not the list, so the screen says when it shows.
+    void setKeyboardRing(bool shown);
+    bool keyboardRing() const { return m_keyboardRing; }
 
 Q_SIGNALS:
     // The width the rows are fitted into changed: the list was resized, or its scroll bar came
@@ -114,6 +125,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     int gapAt(const QPoint &pos) const;
@@ -138,6 +150,7 @@ private:
     int m_outRow = -1; // the row under a held primary button, when rows can be dragged out
     bool m_draggingOut = false;
     int m_incomingGap = -1;
+    bool m_keyboardRing = false;
 };
 
 // Paints a row of a RowListView from the model's cell texts and row colours.

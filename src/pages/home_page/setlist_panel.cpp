@@ -10,6 +10,7 @@
 #include "pages/home_page/row_list_view.h"
 #include "platform/alert_bar.h"
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 #include "platform/theme.h"
 
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
         button->setIcon(materialIcon(icon, theme::scheme().onSurfaceVariant));
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        makeKeyboardReachable(button);
         button->setEnabled(false);
         return button;
     };
@@ -146,7 +147,7 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     button->setIcon(materialIcon(icon, Qt::white));
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(button);
     button->setCursor(Qt::PointingHandCursor);
     QFont font = theme::bodyFont(labelSize);
     button->setFont(font);
@@ -155,6 +156,13 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setStyleSheet(theme::setlistButtonSheet());
     return button;
+}
+
+QList<QWidget *> SetlistPanel::keyboardOrder() const
+{
+    return {m_clearButton, m_loadButton,   m_saveButton, m_saveAsButton,
+            m_printButton, m_exportButton, m_startField, m_targetField,
+            m_curveToggle, m_undoButton,   m_redoButton};
 }
 
 void SetlistPanel::setKeyColumn(bool shown, qreal width)
@@ -224,7 +232,8 @@ QLayout *SetlistPanel::makePlanBar()
         l->setFont(theme::bodyFont(14));
         return l;
     };
-    m_startField = new QLineEdit(this);
+    // Return takes the typed time; it never also adds the selected songs.
+    m_startField = new TypingField(this);
     m_startField->setObjectName(QStringLiteral("startTimeField"));
     m_startField->setPlaceholderText(QStringLiteral("hh:mm"));
     m_startField->setToolTip(QStringLiteral("When the setlist starts; empty for no clock times"));
@@ -232,7 +241,7 @@ QLayout *SetlistPanel::makePlanBar()
     enableClearButtonAfterFirstPaint(m_startField);
     connect(m_startField, &QLineEdit::editingFinished, this, &SetlistPanel::takeStartTime);
 
-    m_targetField = new QLineEdit(this);
+    m_targetField = new TypingField(this);
     m_targetField->setObjectName(QStringLiteral("setlistTargetField"));
     m_targetField->setPlaceholderText(QStringLiteral("h:mm:ss"));
     m_targetField->setToolTip(
@@ -246,7 +255,7 @@ QLayout *SetlistPanel::makePlanBar()
     m_curveToggle->setText(QStringLiteral("Energy curve"));
     m_curveToggle->setCheckable(true);
     m_curveToggle->setChecked(m_gdm.settings.showEnergyCurve);
-    m_curveToggle->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_curveToggle);
     m_curve->setVisible(m_gdm.settings.showEnergyCurve);
     connect(m_curveToggle, &QToolButton::toggled, this, [this](bool on) {
         m_gdm.settings.showEnergyCurve = on;

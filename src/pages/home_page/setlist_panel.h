@@ -38,6 +38,8 @@ public:
     QToolButton *undoButton() const { return m_undoButton; }
     QToolButton *redoButton() const { return m_redoButton; }
 
+    // What Tab stops at, in the order it does.
+    QList<QWidget *> keyboardOrder() const;
     void setMeasuredWidths(qreal title, qreal artist);
     // The Key column shows only while some song of the library has a key.
     void setKeyColumn(bool shown, qreal width);

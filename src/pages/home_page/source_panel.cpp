@@ -6,6 +6,7 @@
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
 #include "platform/icons.h"
+#include "platform/keyboard_reach.h"
 #include "platform/theme.h"
 #include "platform/user_text.h"
 
@@ -27,7 +28,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
 
     m_selector = new QPushButton(this);
     m_selector->setObjectName(QStringLiteral("sourceSelector"));
-    m_selector->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_selector, 11);
     m_selector->setFlat(true);
     m_selector->setMinimumHeight(40);
     m_selectorIcon = new QLabel(m_selector);
@@ -67,7 +68,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     connect(m_folderNote, &FolderNote::includeSubfoldersClicked, this,
             &SourcePanel::includeSubfoldersClicked);
 
-    m_search = new QLineEdit(this);
+    m_search = new TypingField(this);
     m_search->setObjectName(QStringLiteral("sourceSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search songs"));
     enableClearButtonAfterFirstPaint(m_search);
@@ -79,7 +80,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_hideUsed = new QCheckBox(QStringLiteral("Hide used songs"), this);
     m_hideUsed->setObjectName(QStringLiteral("hideUsedSongs"));
     m_hideUsed->setFont(theme::bodyFont(13));
-    m_hideUsed->setFocusPolicy(Qt::NoFocus);
+    makeKeyboardReachable(m_hideUsed);
     connect(m_hideUsed, &QCheckBox::toggled, this, &SourcePanel::hideUsedChanged);
 
     m_count = new QLabel(this);
@@ -92,6 +93,7 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_header = new RowHeader(m_list, this);
     m_header->setObjectName(QStringLiteral("sourceHeader"));
     m_header->setCursor(Qt::PointingHandCursor);
+    m_header->setKeyboardReachable();
 
     m_hint = hintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
                       this);
@@ -161,6 +163,15 @@ void SourcePanel::focusSearch()
     m_search->selectAll();
 }
 
+QList<QWidget *> SourcePanel::keyboardOrder() const
+{
+    QList<QWidget *> order{m_selector, m_search, m_hideUsed, m_header};
+    // The folder note's buttons, while the list is empty.
+    for (QPushButton *button : m_folderNote->findChildren<QPushButton *>())
+        order.append(button);
+    return order;
+}
+
 void SourcePanel::updateCount()
 {
     m_count->setVisible(m_hpm.sourceFiltered());
@@ -169,13 +180,23 @@ void SourcePanel::updateCount()
 
 bool SourcePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (watched != m_search || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Escape:
         m_search->clear();
         Q_EMIT searchLeft();
         return true;
+    case Qt::Key_Down:
+        Q_EMIT searchDown();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT searchSubmitted();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SourcePanel::setMeasuredWidths(qreal title, qreal artist)

@@ -36,6 +36,8 @@ public:
     QCheckBox *hideUsedSwitch() const { return m_hideUsed; }
     // The search field takes the keyboard (Ctrl+F).
     void focusSearch();
+    // What Tab stops at, in the order it does.
+    QList<QWidget *> keyboardOrder() const;
     // "12 of 10,000 songs" under the list while the search or "Hide used songs" leaves rows out.
     void updateCount();
 
@@ -67,6 +69,10 @@ Q_SIGNALS:
     void hideUsedChanged(bool hide);
     // Escape in the search field: the text is gone and the list has the keyboard again.
     void searchLeft();
+    // Down in the search field: the keyboard goes on to the list.
+    void searchDown();
+    // Return or Enter in the search field.
+    void searchSubmitted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
