@@ -195,6 +195,10 @@ void MyHomePage::connectPanels()
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
     connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
     connect(&m_hpm.document(), &SetlistDocument::changed, this, &MyHomePage::setlistRowsChanged);
+    // A start or target taken with Return hands the keyboard back to the lists.
+    connect(m_setlistPanel, &SetlistPanel::planEdited, this, [this] {
+        setFocus();
+    });
 }
 
 void MyHomePage::build(Changes changes)

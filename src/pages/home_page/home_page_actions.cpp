@@ -160,7 +160,10 @@ void MyHomePage::onDragAndDrop(int oldIndex, int newPosition)
         || newPosition > m_hpm.setlistItems().size()) {
         return;
     }
+    // The dragged row keeps its selection and the anchor stays where it was.
+    const int anchor = m_setlistAnchor;
     m_hpm.moveItem(oldIndex, newPosition);
+    m_setlistAnchor = anchor;
 }
 
 void MyHomePage::onColumnClicked(Sort sort)
@@ -215,6 +218,7 @@ void MyHomePage::addNonSong(int index, bool isDivider)
     m_hpm.document().insertEntry(
         index, isDivider,
         EntryContent{answer->title, answer->details, answer->breakLength, answer->target});
+    m_setlistAnchor = -1;
     build(SetlistRows);
 }
 

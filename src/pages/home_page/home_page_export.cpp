@@ -2,16 +2,13 @@
 #include "pages/home_page/home_page.h"
 
 #include "core/global_data.h"
+#include "core/musical_key.h"
 #include "core/save_file.h"
 #include "core/setlist_export.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
 #include "platform/pdf_export.h"
 #include "platform/prompts.h"
-#include "core/global_data.h"
-#include "core/musical_key.h"
-#include "core/save_file.h"
-#include "core/setlist_export.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,8 +96,7 @@ void MyHomePage::onExportButtonClick()
         return;
     const auto format = ExportFormat(chosen->toInt());
 
-    const QString title
-        = m_hpm.setlistName().isEmpty() ? QStringLiteral("New Setlist") : m_hpm.setlistName();
+    const QString title = m_hpm.document().displayName();
     const std::optional<QString> path = Prompts::instance().pickSaveFile(
         QStringLiteral("Export Setlist"),
         suggestedExportPath(m_gdm.settings, exportFileName(title, format)), filterOf(format), this);
@@ -116,8 +112,11 @@ void MyHomePage::onExportButtonClick()
     switch (format) {
     case ExportFormat::StagePdf:
     case ExportFormat::BandPdf: {
-        const PdfSetlist setlist{title, m_hpm.setlistItems(), m_gdm.showColors,
-                                 m_gdm.settings.timeBetween, m_hpm.plan(),
+        const PdfSetlist setlist{title,
+                                 m_hpm.setlistItems(),
+                                 m_gdm.showColors,
+                                 m_gdm.settings.timeBetween,
+                                 m_hpm.plan(),
                                  anySongHasKey(*m_gdm.getAllSongs())};
         bytes = setlistPdf(setlist,
                            format == ExportFormat::StagePdf ? PdfLayout::Stage : PdfLayout::Band,
