@@ -58,7 +58,7 @@ void BM_checkUsed(benchmark::State &state)
 {
     GlobalDataManager global;
     HomePageManager manager(global);
-    manager.sourceItems() = makeRows(sourceRows, 1);
+    manager.sourceList().rowsForTests() = makeRows(sourceRows, 1);
     QList<SetlistItemPtr> setlist;
     for (int i = 0; i < setlistRows; ++i)
         setlist.append(manager.sourceItems()[i * 97].item);
@@ -71,7 +71,7 @@ void BM_checkUsed(benchmark::State &state)
         qsizetype touched = 0;
         for (const ListViewItem &row : std::as_const(manager.setlistItems()))
             touched += row.item->fileName.size();
-        for (ListViewItem &row : manager.sourceItems()) {
+        for (ListViewItem &row : manager.sourceList().rowsForTests()) {
             touched += row.item->fileName.size();
             row.used = (touched & 1) != 0;
         }
@@ -110,9 +110,9 @@ void BM_sourceSortTitle(benchmark::State &state)
         floorSeconds += secondsSince(start);
         benchmark::DoNotOptimize(titles.data());
 
-        manager.sourceItems() = shuffled;
-        manager.sourceItems().detach();
-        manager.sortOrder() = Sort::original;
+        manager.sourceList().rowsForTests() = shuffled;
+        manager.sourceList().rowsForTests().detach();
+        manager.sourceList().forgetSortForTests();
         start = Clock::now();
         manager.sourceSort(Sort::title);
         const double elapsed = secondsSince(start);

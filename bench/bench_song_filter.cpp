@@ -153,8 +153,7 @@ void BM_undoRedo(benchmark::State &state)
     GlobalDataManager &global = globalWith(editedRows);
     HomePageManager manager(global);
     manager.loadSourceAll();
-    for (ListViewItem &row : manager.sourceItems())
-        row.selected = true;
+    manager.sourceSelectBetween(0, int(manager.sourceItems().size()) - 1);
     manager.addSelectedToList();
     manager.moveItem(0, editedRows);
 

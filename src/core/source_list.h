@@ -62,6 +62,10 @@ public:
     SourceListKind kind() const { return m_kind; }
     Sort sortOrder() const { return m_sortOrder; }
 
+    // For benchmarks that time one step over rows of their own making.
+    QList<ListViewItem> &rowsForTests() { return m_rows; }
+    void forgetSortForTests() { m_sortOrder = Sort::original; }
+
     // "" for all songs, "Book\<name>" for a book, else a setlist's name (its songs only).
     void load(const QString &listName, const QList<ListViewItem> &setlistRows);
     // The rows that loading all songs makes, made beforehand from the songs, on any thread.

@@ -237,7 +237,7 @@ void TestHomePageLogic::loadSource()
 
     QCOMPARE(m_manager->getSourceTitles(), titles);
     QCOMPARE(m_manager->sourceListName(), name);
-    QCOMPARE(m_manager->sourceListKind(), kind);
+    QCOMPARE(int(m_manager->sourceListKind()), kind);
     QCOMPARE(m_manager->sortOrder(), Sort::original);
     for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
         QCOMPARE(row.item, song(row.item->title)); // the library's object, not a copy

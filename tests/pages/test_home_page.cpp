@@ -554,7 +554,7 @@ private Q_SLOTS:
         QTest::mouseClick(selector, Qt::LeftButton);
         QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"All Songs", "Rock", "Slow", "Gig"}));
         QCOMPARE(faceText->text(), face);
-        QCOMPARE(f.hpm->sourceListKind(), kind);
+        QCOMPARE(int(f.hpm->sourceListKind()), kind);
         if (choice.isEmpty()) {
             QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{3});
             return;

@@ -114,8 +114,8 @@ private Q_SLOTS:
             const QChar name = k.back();
             key(name == u'D' ? Qt::Key_Down : name == u'U' ? Qt::Key_Up : Qt::Key_Escape, modifiers);
         }
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), source);
-        QCOMPARE(f.selectedRows(f.hpm->setlistItems), setlist);
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), source);
+        QCOMPARE(f.selectedRows(f.hpm->setlistItems()), setlist);
         QCOMPARE(f.page->sourceAnchor(), sourceAnchor);
         QCOMPARE(f.page->setlistAnchor(), setlistAnchor);
         // The screen keeps the keyboard; the list the keys move in shows it.
@@ -133,22 +133,22 @@ private Q_SLOTS:
         type(QStringLiteral("o"));
         key(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.page));
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{0});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{0});
         QCOMPARE(f.page->sourceAnchor(), 0);
         QVERIFY(f.sourceList()->keyboardRing());
         key(Qt::Key_Down);
-        QCOMPARE(f.titles({f.hpm->sourceItems[f.selectedRows(f.hpm->sourceItems).value(0)]}),
+        QCOMPARE(f.titles({f.hpm->sourceItems()[f.selectedRows(f.hpm->sourceItems()).value(0)]}),
                  QStringList{"Bravo"});
 
         f.page->sourcePanel()->focusSearch();
         type(QStringLiteral("golf"));
         key(Qt::Key_Return);
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Golf"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Golf"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(search()));
         QCOMPARE(search()->selectedText(), QStringLiteral("golf"));
         type(QStringLiteral("echo"));
         key(Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Golf", "Echo"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Golf", "Echo"}));
     }
 
     void aKeyTypedIntoAFieldStaysThere_data()
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         f.addToSetlist({0});
-        f.hpm->modified = false;
+        f.hpm->document().markSaved(QStringLiteral("Keys"));
         press(QStringLiteral("S1"));
         auto *edit = widget<QLineEdit>(field);
         edit->setFocus(Qt::MouseFocusReason);
@@ -175,20 +175,21 @@ private Q_SLOTS:
         type(typed);
         key(Qt::Key_Up);
         key(Qt::Key_Return);
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Alpha Song"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
         if (field == u"sourceSearch") {
             // Nothing found, nothing added, nothing changed.
             QCOMPARE(edit->text(), typed);
-            QVERIFY(!f.hpm->modified);
+            QVERIFY(!f.hpm->modified());
             return;
         }
-        QCOMPARE(f.selectedRows(f.hpm->sourceItems), IntList{1});
+        QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{1});
         if (field == u"startTimeField")
-            QCOMPARE(f.hpm->plan.startTime, std::optional<qint64>(20 * 3600));
+            QCOMPARE(f.hpm->plan().startTime, std::optional<qint64>(20 * 3600));
         else
-            QCOMPARE(f.hpm->plan.target, qint64(45 * 60));
-        f.hpm->plan = {};
+            QCOMPARE(f.hpm->plan().target, qint64(45 * 60));
+        f.hpm->setStartTime(std::nullopt);
+            f.hpm->setSetlistTarget(0);
     }
 
     // Tab stops at every command of the screen, one after another from the top left, with a ring
@@ -227,15 +228,15 @@ private Q_SLOTS:
         QVERIFY(hide->isChecked());
         key(Qt::Key_Space);
         QVERIFY(!hide->isChecked());
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Alpha Song"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
         widget(QStringLiteral("undoButton"))->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Return);
-        QVERIFY(f.hpm->setlistItems.isEmpty());
+        QVERIFY(f.hpm->setlistItems().isEmpty());
         // A click on a button leaves the keyboard where it was.
         f.page->setFocus();
         QTest::mouseClick(widget<QToolButton>(QStringLiteral("redoButton")), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.page));
-        QCOMPARE(f.titles(f.hpm->setlistItems), QStringList{"Alpha Song"});
+        QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
     }
 
     // The source list's header from the keyboard: Left and Right pick a column, Return sorts by
@@ -250,17 +251,17 @@ private Q_SLOTS:
             key(Qt::Key_Right);
         QCOMPARE(header->keyboardColumn(), int(SourcePanel::TempoColumn));
         key(Qt::Key_Return);
-        QCOMPARE(f.hpm->sortOrder, Sort::tempoInc);
+        QCOMPARE(f.hpm->sortOrder(), Sort::tempoInc);
         key(Qt::Key_Space);
-        QCOMPARE(f.hpm->sortOrder, Sort::tempoDec);
+        QCOMPARE(f.hpm->sortOrder(), Sort::tempoDec);
         key(Qt::Key_Left);
         key(Qt::Key_Left);
         key(Qt::Key_Left);
         key(Qt::Key_Left);
         QCOMPARE(header->keyboardColumn(), int(SourcePanel::TitleColumn));
         key(Qt::Key_Return);
-        QCOMPARE(f.titles(f.hpm->sourceItems).first(), QStringLiteral("Alpha Song"));
-        QCOMPARE(f.hpm->sortOrder, Sort::title);
+        QCOMPARE(f.titles(f.hpm->sourceItems()).first(), QStringLiteral("Alpha Song"));
+        QCOMPARE(f.hpm->sortOrder(), Sort::title);
     }
 
     // The menu key (or Shift+F10) opens the menu of the row the keys are at, as a right press
@@ -272,20 +273,20 @@ private Q_SLOTS:
         f.prompts().setNextMenuChoice(QVariant::fromValue(MyHomePage::RowAction::AddToList));
         key(Qt::Key_Menu);
         QCOMPARE(f.prompts().lastMenuTexts(), QStringList{"Add to list"});
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Alpha Song", "Bravo", "Delta"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Alpha Song", "Bravo", "Delta"}));
 
         press(QStringLiteral("T0"));
         key(Qt::Key_Down);
         f.prompts().setNextMenuChoice(QVariant::fromValue(MyHomePage::RowAction::Delete));
         key(Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(f.prompts().lastMenuTexts().first(), QStringLiteral("Delete"));
-        QCOMPARE(f.titles(f.hpm->setlistItems), (QStringList{"Alpha Song", "Delta"}));
+        QCOMPARE(f.titles(f.hpm->setlistItems()), (QStringList{"Alpha Song", "Delta"}));
 
         // With nothing selected there is no row to open a menu for.
         key(Qt::Key_Escape);
         f.prompts().setNextMenuChoice(QVariant::fromValue(MyHomePage::RowAction::Delete));
         key(Qt::Key_Menu);
-        QCOMPARE(f.hpm->setlistItems.size(), 2);
+        QCOMPARE(f.hpm->setlistItems().size(), 2);
         f.prompts().clearForTests();
     }
 

@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QString, overOrUnder);
         planTheNight(target);
-        QVERIFY(f.hpm->plan.startTime);
+        QVERIFY(f.hpm->plan().startTime);
         // Once the window has laid itself out again, the two halves are still equal, however
         // long the totals line is, and that line shows its end, where over or under is.
         auto *totals = f.page->findChild<QLabel *>(QStringLiteral("totalsLine"));

@@ -265,7 +265,8 @@ private Q_SLOTS:
             if (field)
                 field->clear();
             f.page->setFocus();
-            f.hpm->plan = {};
+            f.hpm->setStartTime(std::nullopt);
+            f.hpm->setSetlistTarget(0);
         });
         widget->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), widget);

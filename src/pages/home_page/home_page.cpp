@@ -195,10 +195,6 @@ void MyHomePage::connectPanels()
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
     connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
     connect(&m_hpm.document(), &SetlistDocument::changed, this, &MyHomePage::setlistRowsChanged);
-    // A start or target taken with Return hands the keyboard back to the lists.
-    connect(m_setlistPanel, &SetlistPanel::planEdited, this, [this] {
-        setFocus();
-    });
 }
 
 void MyHomePage::build(Changes changes)
@@ -441,7 +437,7 @@ void MyHomePage::calcSetlistWidths()
     // An instruction's text runs on over the empty cells of its row, so it needs no room of the
     // Title column.
     QStringList titles;
-    for (const ListViewItem &row : std::as_const(m_hpm.setlistItems)) {
+    for (const ListViewItem &row : std::as_const(m_hpm.setlistItems())) {
         if (!row.item->isInstruction)
             titles.append(row.item->title);
     }

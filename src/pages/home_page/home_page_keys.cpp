@@ -57,7 +57,7 @@ void MyHomePage::updateListRing()
 void MyHomePage::moveSelection(int step, Qt::KeyboardModifiers modifiers)
 {
     const bool source = !m_keysInSetlist;
-    const QList<ListViewItem> &rows = source ? m_hpm.sourceItems : m_hpm.setlistItems;
+    const QList<ListViewItem> &rows = source ? m_hpm.sourceItems() : m_hpm.setlistItems();
     RowListView *list = source ? m_sourcePanel->list() : m_setlistPanel->list();
     const Qt::KeyboardModifiers held = modifiers
         & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -83,7 +83,7 @@ void MyHomePage::enterSourceList()
     m_keysInSetlist = false;
     setFocus(Qt::TabFocusReason);
     updateListRing();
-    if (m_hpm.sourceItems.isEmpty())
+    if (m_hpm.sourceItems().isEmpty())
         return;
     m_hpm.sourceUnselectAll();
     pressRule(true, 0, Qt::NoModifier);
@@ -92,7 +92,7 @@ void MyHomePage::enterSourceList()
 
 void MyHomePage::addFirstMatch()
 {
-    if (m_hpm.sourceFilterText().trimmed().isEmpty() || m_hpm.sourceItems.isEmpty())
+    if (m_hpm.sourceFilterText().trimmed().isEmpty() || m_hpm.sourceItems().isEmpty())
         return;
     m_hpm.sourceUnselectAll();
     pressRule(true, 0, Qt::NoModifier);
@@ -104,7 +104,7 @@ void MyHomePage::addFirstMatch()
 void MyHomePage::openRowMenu()
 {
     const bool source = !m_keysInSetlist;
-    const QList<ListViewItem> &rows = source ? m_hpm.sourceItems : m_hpm.setlistItems;
+    const QList<ListViewItem> &rows = source ? m_hpm.sourceItems() : m_hpm.setlistItems();
     RowListView *list = source ? m_sourcePanel->list() : m_setlistPanel->list();
     int row = list->currentIndex().row();
     if (row < 0 || row >= rows.size() || !rows[row].selected) {
