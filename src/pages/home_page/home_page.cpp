@@ -346,83 +346,6 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
     return finished;
 }
 
-void MyHomePage::updateFolderNote()
-{
-    QString note;
-    bool offerSubfolders = false;
-    const QString path = m_gdm.currentSourcePath;
-    if (m_hpm.sourceItems().isEmpty()) {
-        if (path.isEmpty()) {
-            note = QStringLiteral("No song folder chosen yet.");
-        } else if (!QFileInfo(path).isDir()) {
-            note = QStringLiteral("The song folder %1 does not exist.").arg(path);
-        } else {
-            FolderSurvey survey = surveyFolder(path);
-            // With the subfolders read, their song files are ones that could not be read.
-            if (activeSourceIncludesSubfolders())
-                survey.songsInSubfolders = false;
-            offerSubfolders = survey.songsInSubfolders;
-            note = emptyFolderNote(survey);
-        }
-    }
-    m_sourcePanel->setFolderNote(note, offerSubfolders);
-}
-
-bool MyHomePage::activeSourceIncludesSubfolders() const
-{
-    // The load takes the last entry of the name, as here.
-    bool include = false;
-    for (const SourceEntry &entry : std::as_const(m_gdm.settings.sources)) {
-        if (entry.name == m_gdm.settings.currentSource)
-            include = entry.includeSubfolders;
-    }
-    return include;
-}
-
-void MyHomePage::includeSubfolders()
-{
-    Settings &settings = m_gdm.settings;
-    for (SourceEntry &entry : settings.sources) {
-        if (entry.name == settings.currentSource)
-            entry.includeSubfolders = true;
-    }
-    settings.save();
-    loadActiveSource();
-}
-
-void MyHomePage::announceSkippedFiles()
-{
-    // Folders that could not be listed are told by name, files by their number.
-    const QString text = m_gdm.lastLoadNotice();
-    if (text.isEmpty())
-        return;
-    const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
-    // A notice, not a warning: the songs that could be read are all there.
-    AlertBar *notice
-        = AlertBar::showAlert(this, text, theme::colors::notice, 6000, QStringLiteral("info"));
-    notice->setObjectName(QStringLiteral("skippedFilesNotice"));
-    notice->setToolTip(plainToolTip(skipped.join(u'\n')));
-}
-
-void MyHomePage::chooseSongFolder()
-{
-    const QString current = m_gdm.currentSourcePath;
-    const std::optional<QString> folder = Prompts::instance().pickFolder(
-        this, !current.isEmpty() && QFileInfo(current).isDir() ? current : QDir::homePath());
-    setFocus();
-    if (!folder || folder->isEmpty())
-        return;
-    Settings &settings = m_gdm.settings;
-    // A new folder for the source keeps its choice about subfolders.
-    const SourceEntry entry{settings.currentSource, *folder, activeSourceIncludesSubfolders()};
-    if (m_gdm.sourceExists(entry.name))
-        m_gdm.updateSource(entry.name, entry);
-    else
-        settings.sources.append(entry);
-    settings.save();
-    loadActiveSource();
-}
-
 void MyHomePage::calcSourceWidths()
 {
     const QFontMetricsF metrics(cellFont());
@@ -444,46 +367,6 @@ void MyHomePage::calcSetlistWidths()
     m_setlistTitleWidth = measureColumn(titles, metrics);
     m_setlistArtistWidth = measureColumn(m_hpm.getSetlistArtists(), metrics);
     m_setlistPanel->setMeasuredWidths(m_setlistTitleWidth, m_setlistArtistWidth);
-}
-
-void MyHomePage::keyPressEvent(QKeyEvent *event)
-{
-    onKeyPressed(event);
-}
-
-void MyHomePage::onKeyPressed(QKeyEvent *event)
-{
-    // Held down, the arrow keys go on moving.
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        return moveSelection(event->key() == Qt::Key_Down ? 1 : -1, event->modifiers());
-    if (event->isAutoRepeat())
-        return;
-    if (event->key() == Qt::Key_Menu
-        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        return openRowMenu();
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-        addSelectedToList();
-        break;
-    case Qt::Key_Escape:
-        unselectAll();
-        break;
-    case Qt::Key_Delete:
-        removeSelected();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
-void MyHomePage::unselectAll()
-{
-    m_hpm.sourceUnselectAll();
-    m_hpm.songUnselectAll();
-    m_sourceAnchor = -1;
-    m_setlistAnchor = -1;
-    build();
 }
 
 void MyHomePage::onWindowClose()

@@ -7,6 +7,7 @@
 #include "pages/home_page/source_panel.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -122,6 +123,46 @@ void MyHomePage::openRowMenu()
         onSourceRightClick(row, Qt::NoModifier, at);
     else
         onSetlistRightClick(row, Qt::NoModifier, at);
+}
+
+void MyHomePage::keyPressEvent(QKeyEvent *event)
+{
+    onKeyPressed(event);
+}
+
+void MyHomePage::onKeyPressed(QKeyEvent *event)
+{
+    // Held down, the arrow keys go on moving.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        return moveSelection(event->key() == Qt::Key_Down ? 1 : -1, event->modifiers());
+    if (event->isAutoRepeat())
+        return;
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        return openRowMenu();
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+        addSelectedToList();
+        break;
+    case Qt::Key_Escape:
+        unselectAll();
+        break;
+    case Qt::Key_Delete:
+        removeSelected();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MyHomePage::unselectAll()
+{
+    m_hpm.sourceUnselectAll();
+    m_hpm.songUnselectAll();
+    m_sourceAnchor = -1;
+    m_setlistAnchor = -1;
+    build();
 }
 
 } // namespace quillory
