@@ -1,7 +1,7 @@
 #include "core/create_html.h"
 
 #include "core/energy_curve.h"
-#include "core/home_page_logic.h"
+#include "core/setlist_row.h"
 #include "core/global_data.h"
 #include "core/musical_key.h"
 #include "core/service_locator.h"

@@ -2,7 +2,7 @@
 
 #include "core/create_html.h"
 #include "core/text_rules.h"
-#include "core/home_page_logic.h"
+#include "core/setlist_row.h"
 
 namespace quillory {
 

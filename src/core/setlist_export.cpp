@@ -3,7 +3,7 @@
 #include "core/musical_key.h"
 
 #include "core/create_html.h"
-#include "core/home_page_logic.h"
+#include "core/setlist_row.h"
 #include "core/set_plan.h"
 #include "core/song_reader.h"
 #include "core/text_rules.h"

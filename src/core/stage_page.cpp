@@ -1,6 +1,6 @@
 #include "core/stage_page.h"
 
-#include "core/home_page_logic.h"
+#include "core/setlist_row.h"
 #include "core/musical_key.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/pdf_export.h"
 
 #include "core/create_html.h"
-#include "core/home_page_logic.h"
+#include "core/setlist_row.h"
 #include "platform/icons.h"
 
 #include <QAbstractTextDocumentLayout>
