@@ -88,11 +88,6 @@ QString rowClass(const SetlistItem &song, bool showColors)
     return colorMap().value(song.color.toLower(), QStringLiteral("FFFFFF"));
 }
 
-QString positiveOrEmpty(qint64 value)
-{
-    return value > 0 ? QString::number(value) : QString();
-}
-
 // The over/under text, in a warning colour when over; lightColor for the dark divider rows.
 QString targetHtml(qint64 target, qint64 actual, bool lightColor)
 {
@@ -273,6 +268,11 @@ QString createHTML(const QString &title, const QList<ListViewItem> &rows)
     const GlobalDataManager &globals = getService<GlobalDataManager>();
     return createHTML(title, rows, globals.showColors, globals.settings.timeBetween,
                       anySongHasKey(*globals.getAllSongs()));
+}
+
+QString positiveOrEmpty(qint64 value)
+{
+    return value > 0 ? QString::number(value) : QString();
 }
 
 } // namespace quillory

@@ -13,6 +13,9 @@ struct ListViewItem;
 // Colour code (lower case) to the class of the page's table row.
 const QHash<QString, QString> &colorMap();
 
+// A tempo or energy as the page and the exports show it: "" for none (0 or less).
+QString positiveOrEmpty(qint64 value);
+
 // Escapes & " ' < > / for the page.
 QString escapeHtml(const QString &text);
 

@@ -75,10 +75,15 @@ void HomePageManager::updateSetlistContent()
     m_document->refreshFigures();
 }
 
-EntryContent HomePageManager::contentAt(int index) const
+void HomePageManager::editEntryAt(int index, const std::function<void(EntryContent &)> &change)
 {
+    if (index < 0 || index >= setlistItems().size())
+        return;
     const SetlistItem &item = *setlistItems().at(index).item;
-    return EntryContent{item.title, item.details(), item.breakLength(), item.target()};
+    EntryContent content{item.title, item.details(), item.breakLength(), item.target()};
+    change(content);
+    followSourceFolder();
+    m_document->editEntry(index, content);
 }
 
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
@@ -90,13 +95,10 @@ void HomePageManager::addNonSong(int index, const QString &title, const QString 
 
 void HomePageManager::updateEntry(int index, const QString &title, const QString &details)
 {
-    if (index < 0 || index >= setlistItems().size())
-        return;
-    EntryContent content = contentAt(index);
-    content.title = title;
-    content.details = details;
-    followSourceFolder();
-    m_document->editEntry(index, content);
+    editEntryAt(index, [&](EntryContent &content) {
+        content.title = title;
+        content.details = details;
+    });
 }
 
 void HomePageManager::clearSetlist()
@@ -206,13 +208,10 @@ void HomePageManager::setSetlistTarget(qint64 seconds)
 
 void HomePageManager::updateSectionPlan(int index, qint64 breakLength, qint64 target)
 {
-    if (index < 0 || index >= setlistItems().size())
-        return;
-    EntryContent content = contentAt(index);
-    content.breakLength = breakLength;
-    content.target = target;
-    followSourceFolder();
-    m_document->editEntry(index, content);
+    editEntryAt(index, [&](EntryContent &content) {
+        content.breakLength = breakLength;
+        content.target = target;
+    });
 }
 
 // ---- Undo and redo ----

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -147,8 +148,8 @@ public:
 private:
     // The setlist's history holds songs of the active source folder; called before each edit.
     void followSourceFolder();
-    // The content a dialog gives back for a divider or instruction row, with its plan as it is.
-    EntryContent contentAt(int index) const;
+    // Edits a divider or instruction row as one step: its texts and plan as they are, changed.
+    void editEntryAt(int index, const std::function<void(EntryContent &)> &change);
     GlobalDataManager &m_globalData;
     UrlLauncher *m_urlLauncher = nullptr;
     QString m_writtenPage; // the page the last createHTML wrote, "" when that write failed

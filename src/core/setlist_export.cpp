@@ -34,11 +34,6 @@ QString folderKey(const QString &path)
     return key.endsWith(u'/') ? key : key + u'/';
 }
 
-QString positiveOrEmpty(qint64 value)
-{
-    return value > 0 ? QString::number(value) : QString();
-}
-
 QString durationOrEmpty(qint64 seconds)
 {
     return seconds > 0 ? int2Duration(seconds) : QString();

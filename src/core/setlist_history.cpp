@@ -12,31 +12,13 @@ SetlistState SetlistState::of(const QList<SetlistItemPtr> &items, const QString 
     state.name = name;
     state.modified = modified;
     state.plan = plan;
-    for (const SetlistItemPtr &item : items) {
-        if (!item->isSong())
-            state.texts.append(Texts{item, item->title, item->details()});
-    }
     return state;
-}
-
-void SetlistState::restoreTexts() const
-{
-    for (const Texts &entry : texts) {
-        entry.item->title = entry.title;
-        entry.item->setDetails(entry.details);
-    }
 }
 
 bool SetlistState::sameAs(const SetlistState &other) const
 {
-    if (name != other.name || plan != other.plan || items != other.items
-        || texts.size() != other.texts.size())
-        return false;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (texts[i].title != other.texts[i].title || texts[i].details != other.texts[i].details)
-            return false;
-    }
-    return true;
+    // Entries are never changed in place, so the same entries are the same texts.
+    return name == other.name && plan == other.plan && items == other.items;
 }
 
 void SetlistHistory::record(SetlistState before)

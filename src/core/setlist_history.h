@@ -10,27 +10,17 @@
 namespace quillory {
 
 // The setlist as it stood at one moment, for undo and redo. The entries are the shared objects of
-// the rows, so a state costs a pointer per row. Where a divider or an instruction is edited in
-// place, its kept texts bring it back; entries that are replaced on each edit need none of that.
+// the rows, so a state costs a pointer per row. Editing a divider or an instruction puts a new
+// entry into its row, so the entries a state holds keep their texts and plans.
 struct SetlistState
 {
-    struct Texts
-    {
-        SetlistItemPtr item;
-        QString title;
-        QString details;
-    };
-
     QList<SetlistItemPtr> items;
-    QList<Texts> texts; // every divider and instruction among items
     QString name;
     bool modified = false;
     SetPlan plan; // the setlist's start time and target; dividers carry their own
 
     static SetlistState of(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
                            const SetPlan &plan = {});
-    // Puts the kept texts back into the dividers and instructions.
-    void restoreTexts() const;
     bool sameAs(const SetlistState &other) const;
 };
 
