@@ -1,7 +1,7 @@
 // Renders the printed page from random rows and checks that no entry text can add markup:
 // every < > " ' / in the page belongs to the page itself, and every & starts an entity.
-#include "core/home_page_logic.h"
 #include "core/create_html.h"
+#include "core/home_page_logic.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +13,11 @@ namespace {
 class Input
 {
 public:
-    Input(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
+    Input(const uint8_t *data, size_t size)
+        : m_data(data),
+          m_size(size)
+    {
+    }
 
     uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
     // Mostly small numbers, sometimes any 64-bit value, so that sums reach the limits.
@@ -57,9 +61,9 @@ QList<ListViewItem> withBlankTexts(const QList<ListViewItem> &rows)
 
 void checkEntities(const QString &page)
 {
-    static const QStringList entities = {QStringLiteral("&amp;"), QStringLiteral("&quot;"),
-                                         QStringLiteral("&#39;"), QStringLiteral("&lt;"),
-                                         QStringLiteral("&gt;"), QStringLiteral("&#47;")};
+    static const QStringList entities
+        = {QStringLiteral("&amp;"), QStringLiteral("&quot;"), QStringLiteral("&#39;"),
+           QStringLiteral("&lt;"),  QStringLiteral("&gt;"),   QStringLiteral("&#47;")};
     for (qsizetype i = page.indexOf(QChar('&')); i >= 0; i = page.indexOf(QChar('&'), i + 1)) {
         bool known = false;
         for (const QString &entity : entities)
@@ -98,8 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rows.append(row);
     }
 
-    const QString page = createHTML(title, rows, showColors, timeBetween);
-    const QString bare = createHTML(QString(), withBlankTexts(rows), showColors, timeBetween);
+    const OutputLook look{showColors, false};
+    const QString page = createHTML(outputOf(title, rows, timeBetween, look));
+    const QString bare = createHTML(outputOf(QString(), withBlankTexts(rows), timeBetween, look));
     for (QChar special : {QChar('<'), QChar('>'), QChar('"'), QChar('\''), QChar('/')}) {
         if (page.count(special) != bare.count(special))
             std::abort();

@@ -18,7 +18,10 @@
 
 namespace quillory {
 
-HomePageManager::HomePageManager() : HomePageManager(getService<GlobalDataManager>()) {}
+HomePageManager::HomePageManager()
+    : HomePageManager(getService<GlobalDataManager>())
+{
+}
 
 HomePageManager::HomePageManager(GlobalDataManager &globalData)
     : m_globalData(globalData),
@@ -271,13 +274,17 @@ QString pagePath(const QString &sourceFolder)
 
 } // namespace
 
+SetlistOutput HomePageManager::output() const
+{
+    return outputOf(
+        *m_document,
+        OutputLook{m_globalData.showColors, anySongHasKey(*m_globalData.getAllSongs())});
+}
+
 WriteResult HomePageManager::createHTML()
 {
-    const QString page
-        = quillory::createHTML(m_document->displayName(), setlistItems(), m_globalData.showColors,
-                               m_globalData.settings.timeBetween,
-                               PagePlan{plan(), m_globalData.settings.printEnergyCurve,
-                                        anySongHasKey(*m_globalData.getAllSongs())});
+    const QString page = quillory::createHTML(
+        output(), PageOptions{.energyCurve = m_globalData.settings.printEnergyCurve});
     const QString folder = m_globalData.currentSourcePath;
     const WriteResult result = saveHTMLFile(folder, page);
     m_writtenPage = result.ok() ? pagePath(folder) : QString();

@@ -4,6 +4,7 @@
 #include "core/file_operations.h"
 #include "core/set_plan.h"
 #include "core/setlist_document.h"
+#include "core/setlist_output.h"
 #include "core/setlist_recovery.h"
 #include "core/setlist_row.h"
 #include "core/source_list.h"
@@ -134,6 +135,9 @@ public:
     // Puts back the setlist of a recovery file, its changed mark included; it can be undone.
     void restoreRecovered(const RecoveredSetlist &recovered);
 
+    // The working setlist as Print and Export show it, with the user's colours and the Key column
+    // when the library has keys.
+    SetlistOutput output() const;
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
     enum class PageOpening { Opened, NothingToOpen, Failed };

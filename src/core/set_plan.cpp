@@ -2,7 +2,6 @@
 
 #include "core/text_rules.h"
 
-
 namespace quillory {
 
 namespace {
@@ -145,6 +144,15 @@ QString targetText(qint64 target, qint64 actual)
         break;
     }
     return head + QStringLiteral("on time");
+}
+
+QString targetHtml(qint64 target, qint64 actual, const QString &overColor)
+{
+    const QString text = targetText(target, actual);
+    if (targetState(target, actual) != TargetState::Over)
+        return text;
+    return QStringLiteral("<span style=\"color:%1;font-weight:bold\">%2</span>")
+        .arg(overColor, text);
 }
 
 } // namespace quillory

@@ -42,5 +42,7 @@ enum class TargetState { Under, OnTime, Over };
 TargetState targetState(qint64 target, qint64 actual);
 // "45:00 target, 2:40 over", "45:00 target, 1:20 under" or "45:00 target, on time".
 QString targetText(qint64 target, qint64 actual);
+// The same as rich text: bold in overColor (a colour name such as "#C62828") when over.
+QString targetHtml(qint64 target, qint64 actual, const QString &overColor);
 
 } // namespace quillory

@@ -2,6 +2,7 @@
 
 #include "core/setlist_recovery.h"
 #include "core/settings.h"
+#include "core/text_rules.h"
 
 #include <QDateTime>
 
@@ -53,6 +54,11 @@ QList<SetlistItemPtr> SetlistDocument::items() const
     return items;
 }
 
+FigureRules SetlistDocument::figureRules() const
+{
+    return figureRulesOf(m_settings);
+}
+
 QString SetlistDocument::title() const
 {
     if (m_name.isEmpty())
@@ -62,7 +68,7 @@ QString SetlistDocument::title() const
 
 QString SetlistDocument::displayName() const
 {
-    return m_name.isEmpty() ? QStringLiteral("New Setlist") : m_name;
+    return setlistDisplayName(m_name);
 }
 
 bool SetlistDocument::hasUnsavedWork() const
@@ -120,7 +126,7 @@ bool SetlistDocument::edit(Mark mark, Step step, Apply &&apply)
 {
     SetlistState before = state();
     apply(std::as_const(before));
-    m_figures = computeFigures(m_rows, figureRulesOf(m_settings), m_plan);
+    m_figures = computeFigures(m_rows, figureRules(), m_plan);
 
     const bool contentChanged = !sameContent(before);
     if (mark == Mark::Off)
@@ -359,7 +365,7 @@ bool SetlistDocument::stepThroughHistory(bool back)
 
 void SetlistDocument::refreshFigures()
 {
-    m_figures = computeFigures(m_rows, figureRulesOf(m_settings), m_plan);
+    m_figures = computeFigures(m_rows, figureRules(), m_plan);
     Q_EMIT changed();
 }
 

@@ -59,6 +59,8 @@ public:
     bool isModified() const { return m_modified; }
     const SetPlan &plan() const { return m_plan; }
     const SetlistFigures &figures() const { return m_figures; }
+    // The settings' rules that the figures follow.
+    FigureRules figureRules() const;
     // "<New Setlist>", "Gig", or "Gig •" when changed since it was loaded or saved.
     QString title() const;
     // The name, or "New Setlist" for a setlist that has none: what questions and outputs show.

@@ -3,7 +3,6 @@
 #include "core/musical_key.h"
 
 #include "core/create_html.h"
-#include "core/setlist_row.h"
 #include "core/set_plan.h"
 #include "core/song_reader.h"
 #include "core/text_rules.h"
@@ -70,8 +69,8 @@ QString exportFileName(const QString &title, ExportFormat format)
 {
     QString base;
     for (QChar c : title) {
-        const bool refused = c.category() == QChar::Other_Control
-                             || QStringView(u"/\\<>:\"|?*").contains(c);
+        const bool refused
+            = c.category() == QChar::Other_Control || QStringView(u"/\\<>:\"|?*").contains(c);
         base += refused ? QChar(u'_') : c;
     }
     base = base.trimmed();
@@ -121,7 +120,7 @@ std::optional<ExportClash> exportClash(const QString &path, const QList<SourceEn
 QString csvField(const QString &text)
 {
     const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
-                             || text.contains(u'\r');
+        || text.contains(u'\r');
     if (!needsQuotes)
         return text;
     QString quoted = text;
@@ -129,11 +128,11 @@ QString csvField(const QString &text)
     return u'"' + quoted + u'"';
 }
 
-QByteArray setlistCsv(const QList<ListViewItem> &rows)
+QByteArray setlistCsv(const SetlistOutput &setlist)
 {
     QString csv = QStringLiteral("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n");
     QString section;
-    for (const ListViewItem &row : rows) {
+    for (const ListViewItem &row : setlist.rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
             section = item.title;
@@ -159,12 +158,10 @@ QByteArray setlistCsv(const QList<ListViewItem> &rows)
     return csv.toUtf8();
 }
 
-QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &rows,
-                            qint64 runningTime)
+QByteArray setlistPlainText(const SetlistOutput &setlist)
 {
-    QString text = oneLine(title) + u'\n';
-    qint64 songs = 0;
-    for (const ListViewItem &row : rows) {
+    QString text = oneLine(setlist.title) + u'\n';
+    for (const ListViewItem &row : setlist.rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
             text += QStringLiteral("--- ") + oneLine(item.title) + QStringLiteral(" ---");
@@ -173,19 +170,18 @@ QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &row
         } else if (item.isInstruction) {
             text += u'[' + oneLine(item.title) + u']';
         } else {
-            ++songs;
             if (row.facts().clockTime)
                 text += clockText(*row.facts().clockTime) + QStringLiteral("  ");
             const std::optional<qint64> &number = row.facts().number;
             text += (number ? QString::number(*number) : QString()) + QStringLiteral(". ")
-                    + oneLine(item.title);
+                + oneLine(item.title);
             if (item.duration > 0)
                 text += QStringLiteral(" (") + int2Duration(item.duration) + u')';
         }
         text += u'\n';
     }
-    text += QString::number(songs) + QStringLiteral(" songs; running time: ")
-            + int2Duration(runningTime) + u'\n';
+    text += QString::number(setlist.figures.songCount) + QStringLiteral(" songs; running time: ")
+        + int2Duration(setlist.figures.runningTime) + u'\n';
     return text.toUtf8();
 }
 

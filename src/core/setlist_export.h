@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/setlist_output.h"
 #include "core/settings.h"
 
 #include <QByteArray>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace quillory {
-
-struct ListViewItem;
 
 // What "Export…" can write.
 enum class ExportFormat { StagePdf, BandPdf, Csv, PlainText };
@@ -33,13 +32,11 @@ std::optional<ExportClash> exportClash(const QString &path, const QList<SourceEn
 // The setlist for the sound engineer: one record per song (title, artist, duration, key, tempo,
 // energy, clock time, section) after a header record, UTF-8, fields quoted where RFC 4180 needs
 // it, records ended by CR LF. Clock times are filled in only when the setlist has a start time.
-QByteArray setlistCsv(const QList<ListViewItem> &rows);
+QByteArray setlistCsv(const SetlistOutput &setlist);
 // One CSV field, quoted and with doubled quotes when it holds a comma, a quote or a line break.
 QString csvField(const QString &text);
 
 // The setlist as a message to the band: the title, one line per entry, and the totals.
-// runningTime includes the time around songs and the breaks.
-QByteArray setlistPlainText(const QString &title, const QList<ListViewItem> &rows,
-                            qint64 runningTime);
+QByteArray setlistPlainText(const SetlistOutput &setlist);
 
 } // namespace quillory

@@ -48,6 +48,22 @@ void sumUpSections(const QList<ListViewItem> &rows, qint64 timeBetween,
     }
 }
 
+// The totals of rows whose clock has been worked out.
+SetlistFigures totalsOf(const QList<ListViewItem> &rows, const Timeline &timeline)
+{
+    SetlistFigures figures;
+    for (const ListViewItem &row : rows) {
+        if (row.item->isSong()) {
+            ++figures.songCount;
+            figures.netTime = addClamped(figures.netTime, row.item->duration);
+        }
+    }
+    figures.runningTime = timeline.runningTime;
+    figures.breaks = timeline.breaks;
+    figures.endTime = timeline.endTime;
+    return figures;
+}
+
 } // namespace
 
 FigureRules figureRulesOf(const Settings &settings)
@@ -58,28 +74,21 @@ FigureRules figureRulesOf(const Settings &settings)
 SetlistFigures computeFigures(QList<ListViewItem> &rows, const FigureRules &rules,
                               const SetPlan &plan)
 {
-    SetlistFigures figures;
     std::vector<SetlistRowFacts> facts(size_t(rows.size()));
 
     qint64 nextNumber = 1;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const SetlistItem &item = *rows[i].item;
-        if (item.isSong()) {
+        if (item.isSong())
             facts[size_t(i)].number = nextNumber++;
-            ++figures.songCount;
-            figures.netTime = addClamped(figures.netTime, item.duration);
-        } else if (item.isDivider && rules.resetNumbersPerSection) {
+        else if (item.isDivider && rules.resetNumbersPerSection)
             nextNumber = 1;
-        }
     }
     sumUpSections(rows, rules.timeBetween, facts);
 
     // The clock: breaks before sections add to the running time, and with a start time each
     // song gets the time it starts at.
     const Timeline timeline = computeTimeline(rows, rules.timeBetween, plan.startTime);
-    figures.runningTime = timeline.runningTime;
-    figures.breaks = timeline.breaks;
-    figures.endTime = timeline.endTime;
 
     // A row gets facts of its own only when it has any, so instructions stay without.
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -88,7 +97,13 @@ SetlistFigures computeFigures(QList<ListViewItem> &rows, const FigureRules &rule
         if (!sameFacts(rows[i].facts(), row))
             rows[i].editFacts() = row;
     }
-    return figures;
+    return totalsOf(rows, timeline);
+}
+
+SetlistFigures setlistTotals(const QList<ListViewItem> &rows, const FigureRules &rules,
+                             const SetPlan &plan)
+{
+    return totalsOf(rows, computeTimeline(rows, rules.timeBetween, plan.startTime));
 }
 
 } // namespace quillory

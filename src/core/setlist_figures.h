@@ -40,5 +40,8 @@ struct SetlistFigures
 // stale.
 SetlistFigures computeFigures(QList<ListViewItem> &rows, const FigureRules &rules,
                               const SetPlan &plan);
+// The same totals, leaving the rows' facts as they are.
+SetlistFigures setlistTotals(const QList<ListViewItem> &rows, const FigureRules &rules,
+                             const SetPlan &plan);
 
 } // namespace quillory

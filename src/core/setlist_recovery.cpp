@@ -166,10 +166,10 @@ QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
 
 QString RecoveredSetlist::question() const
 {
-    const QString shownName = name.isEmpty() ? QStringLiteral("New Setlist") : name;
     const QString time = QLocale(QLocale::English, QLocale::UnitedKingdom)
                              .toString(savedAt.toLocalTime(), QStringLiteral("d MMM yyyy HH:mm"));
-    return QStringLiteral("Restore the unsaved setlist %1 from %2?").arg(shownName, time);
+    return QStringLiteral("Restore the unsaved setlist %1 from %2?")
+        .arg(setlistDisplayName(name), time);
 }
 
 QString defaultRecoveryPath()

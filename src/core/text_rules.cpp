@@ -43,7 +43,9 @@ QString decodeUtf8(const QByteArray &bytes)
 QStringList splitLines(QStringView text)
 {
     QStringList lines;
-    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    forEachLine(text, [&lines](QStringView line) {
+        lines.append(line.toString());
+    });
     return lines;
 }
 
@@ -163,6 +165,11 @@ QString withoutExtension(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot <= 0 ? fileName : fileName.first(dot);
+}
+
+QString setlistDisplayName(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("New Setlist") : name;
 }
 
 } // namespace quillory

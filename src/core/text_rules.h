@@ -55,6 +55,8 @@ QString int2Duration(qint64 seconds, bool forceHours = false);
 
 // The file name without its last extension ("Song A.cho" gives "Song A").
 QString withoutExtension(const QString &fileName);
+// A setlist's name where one is shown: "New Setlist" for a setlist without one.
+QString setlistDisplayName(const QString &name);
 // The extension from the last dot on, "" when there is none (a lone leading dot is no extension).
 QStringView fileExtension(QStringView fileName);
 

@@ -144,7 +144,7 @@ void paintStagePage(PagePainter &out, const StageLayout &layout, const StagePage
     }
 }
 
-void paintStage(QPdfWriter &writer, const PdfSetlist &setlist)
+void paintStage(QPdfWriter &writer, const SetlistOutput &setlist)
 {
     PagePainter out(writer);
     const QSizeF paper = out.paper();
@@ -161,7 +161,7 @@ void paintStage(QPdfWriter &writer, const PdfSetlist &setlist)
     }
 }
 
-void paintBand(QPdfWriter &writer, const PdfSetlist &setlist)
+void paintBand(QPdfWriter &writer, const SetlistOutput &setlist)
 {
     PagePainter out(writer);
     // A device of 96 dots an inch to lay the table out on, whatever the screen is.
@@ -176,9 +176,7 @@ void paintBand(QPdfWriter &writer, const PdfSetlist &setlist)
     document.setDefaultTextOption(option);
     document.setDefaultFont(pointFont(document.defaultFont().family(), 10));
     document.setDocumentMargin(0);
-    const PagePlan pagePlan{.plan = setlist.plan, .showKeys = setlist.showKeys, .forPaper = true};
-    document.setHtml(
-        createHTML(setlist.title, setlist.rows, setlist.showColors, setlist.timeBetween, pagePlan));
+    document.setHtml(createHTML(setlist, PageOptions{.forPaper = true}));
 
     const double scale = out.unit() * kPointsPerInch / kCssPixelsPerInch;
     const QSizeF paper = out.paper();
@@ -205,7 +203,7 @@ void paintBand(QPdfWriter &writer, const PdfSetlist &setlist)
 
 } // namespace
 
-QByteArray setlistPdf(const PdfSetlist &setlist, PdfLayout layout, PaperSize paper)
+QByteArray setlistPdf(const SetlistOutput &setlist, PdfLayout layout, PaperSize paper)
 {
     loadFirstScreenFonts();
     QBuffer buffer;

@@ -1,9 +1,6 @@
 #include "core/create_html.h"
 
-#include "core/home_page_logic.h"
-#include "core/global_data.h"
 #include "core/plan_rows.h"
-#include "core/service_locator.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -52,6 +49,15 @@ QList<ListViewItem> goldenRows()
         divider(QStringLiteral("Encore"), 1, 240, 0),
         song(1, QStringLiteral("Last"), QStringLiteral("X"), QStringLiteral("g"), 240, 140, 5),
     };
+}
+
+// The page of rows whose facts are set by hand, as the document would hand them over.
+QString pageOf(const QString &title, const QList<ListViewItem> &rows, bool showColors,
+               qint64 timeBetween, bool showKeys = false, const SetPlan &plan = {},
+               const PageOptions &options = {})
+{
+    return createHTML(outputOf(title, rows, timeBetween, OutputLook{showColors, showKeys}, plan),
+                      options);
 }
 
 const QString kGoldenTitle = QStringLiteral("Rock & Roll / Live \"Night\" 'One' <B>");
@@ -122,17 +128,18 @@ private Q_SLOTS:
         QFETCH(QString, color);
         QFETCH(bool, showColors);
         QFETCH(QString, expected);
-        const QString page = createHTML(QStringLiteral("T"), {song(1, "S", "A", color, 60)},
-                                        showColors, 0);
+        const QString page
+            = pageOf(QStringLiteral("T"), {song(1, "S", "A", color, 60)}, showColors, 0);
         QVERIFY2(page.contains(QStringLiteral("</table>\n")), qPrintable(page));
         QCOMPARE(page.count(QStringLiteral("<tr class=")), 1);
-        QVERIFY2(page.contains(QStringLiteral("<table>\n<tr class=") + expected + QStringLiteral(">\n")),
-                 qPrintable(page));
+        QVERIFY2(
+            page.contains(QStringLiteral("<table>\n<tr class=") + expected + QStringLiteral(">\n")),
+            qPrintable(page));
     }
 
     void goldenPage()
     {
-        compareWithFixture(createHTML(kGoldenTitle, goldenRows(), true, 30), "page_golden.html");
+        compareWithFixture(pageOf(kGoldenTitle, goldenRows(), true, 30), "page_golden.html");
     }
 
     void goldenPageWithColoursHidden()
@@ -142,13 +149,13 @@ private Q_SLOTS:
         for (const char *colourClass : {"redback", "FFFFFF", "grnback"})
             expected.replace(QStringLiteral("<tr class=") + QLatin1String(colourClass),
                              QStringLiteral("<tr class=whtback"));
-        QCOMPARE(createHTML(kGoldenTitle, goldenRows(), false, 30), expected);
+        QCOMPARE(pageOf(kGoldenTitle, goldenRows(), false, 30), expected);
     }
 
     void emptySetlist()
     {
-        compareWithFixture(createHTML(QStringLiteral("New Setlist"), {}, true, 0), "page_empty.html");
-        const QString withPause = createHTML(QStringLiteral("New Setlist"), {}, true, 30);
+        compareWithFixture(pageOf(QStringLiteral("New Setlist"), {}, true, 0), "page_empty.html");
+        const QString withPause = pageOf(QStringLiteral("New Setlist"), {}, true, 30);
         QVERIFY(withPause.endsWith(
             QStringLiteral("</table>\n<p>0 songs; running time: 0:00:00 (0:00:00)")));
     }
@@ -171,10 +178,11 @@ private Q_SLOTS:
         QTest::newRow("absurd lengths do not wrap round")
             << QList<ListViewItem>{song(1, "A", "", "", std::numeric_limits<qint64>::max()),
                                    song(2, "B", "", "", 10)}
-            << qint64(1) << "<p>2 songs; running time: 2562047788015215:30:07 (2562047788015215:30:07)";
+            << qint64(1)
+            << "<p>2 songs; running time: 2562047788015215:30:07 (2562047788015215:30:07)";
         QTest::newRow("a negative song length counts as none")
-            << QList<ListViewItem>{song(1, "A", "", "", -90), song(2, "B", "", "", 30)}
-            << qint64(0) << "<p>2 songs; running time: 0:00:30 ";
+            << QList<ListViewItem>{song(1, "A", "", "", -90), song(2, "B", "", "", 30)} << qint64(0)
+            << "<p>2 songs; running time: 0:00:30 ";
         QTest::newRow("a stored pause below zero shows no minus")
             << QList<ListViewItem>{song(1, "A", "", "", 60)} << qint64(-120)
             << "<p>1 songs; running time: 0:00:00 (0:01:00)";
@@ -185,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QList<ListViewItem>, rows);
         QFETCH(qint64, timeBetween);
         QFETCH(QString, expected);
-        const QString page = createHTML(QStringLiteral("T"), rows, true, timeBetween);
+        const QString page = pageOf(QStringLiteral("T"), rows, true, timeBetween);
         QCOMPARE(page.mid(page.lastIndexOf(QStringLiteral("<p>"))), expected);
     }
 
@@ -204,7 +212,7 @@ private Q_SLOTS:
     {
         QFETCH(double, energy);
         QFETCH(QString, cell);
-        const QString page = createHTML(QStringLiteral("T"), {divider("D", 2, 60, energy)}, true, 0);
+        const QString page = pageOf(QStringLiteral("T"), {divider("D", 2, 60, energy)}, true, 0);
         QVERIFY2(page.contains(QStringLiteral("<td></td>\n<td class=\"cent\">") + cell
                                + QStringLiteral("</td>\n</tr></table>")),
                  qPrintable(page));
@@ -230,7 +238,7 @@ private Q_SLOTS:
         const QString marked = QChar(0x1) + text + QChar(0x2);
         const QList<ListViewItem> rows{song(1, marked, marked, "r", 60), divider(marked, 1, 60, 1),
                                        instruction(marked)};
-        const QString page = createHTML(marked, rows, true, 0);
+        const QString page = pageOf(marked, rows, true, 0);
 
         static const QRegularExpression markedText(QStringLiteral("\\x01([^\\x02]*)\\x02"));
         static const QRegularExpression entity(QStringLiteral("&(amp|quot|#39|lt|gt|#47);"));
@@ -255,16 +263,17 @@ private Q_SLOTS:
         rows[1].item->key = QStringLiteral("F#m");
         rows[2].item->key = QStringLiteral("<b>");
         rows[2].item->capo = 2;
-        const QString plain = createHTML(kGoldenTitle, rows, true, 30);
-        QCOMPARE(plain, createHTML(kGoldenTitle, goldenRows(), true, 30));
+        const QString plain = pageOf(kGoldenTitle, rows, true, 30);
+        QCOMPARE(plain, pageOf(kGoldenTitle, goldenRows(), true, 30));
 
-        const QString page = createHTML(kGoldenTitle, rows, true, 30, true);
+        const QString page = pageOf(kGoldenTitle, rows, true, 30, true);
         QVERIFY2(page.contains(QStringLiteral("<td class=\"cent\">4</td>\n"
                                               "<td class=\"cent\">F#m</td>\n</tr>")),
                  qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("<td class=\"cent\">&lt;b&gt; (capo 2)</td>\n</tr>")),
                  qPrintable(page));
-        const QRegularExpression keyCell(QStringLiteral("\n<td class=\"cent\">[^<\n]*</td>(?=\n</tr>)"));
+        const QRegularExpression keyCell(
+            QStringLiteral("\n<td class=\"cent\">[^<\n]*</td>(?=\n</tr>)"));
         // Four songs and two dividers gain a cell; the instruction row keeps its cells.
         QCOMPARE(page.count(QStringLiteral("<td")), plain.count(QStringLiteral("<td")) + 6);
         // Taking the last cell off those rows gives the page without the column back.
@@ -281,11 +290,11 @@ private Q_SLOTS:
 
     void pageWithoutPlanIsAsBefore()
     {
-        compareWithFixture(createHTML(kGoldenTitle, goldenRows(), true, 30, PagePlan{}),
-                           "page_golden.html");
+        compareWithFixture(pageOf(kGoldenTitle, goldenRows(), true, 30), "page_golden.html");
         // The curve is asked for, but no song has an energy to draw.
         const QList<ListViewItem> rows = timedRows({"D:Set:0:0", "S:A:60:0"}, 0, std::nullopt);
-        QCOMPARE(createHTML("T", rows, true, 0, PagePlan{{}, true}), createHTML("T", rows, true, 0));
+        QCOMPARE(pageOf("T", rows, true, 0, false, {}, PageOptions{.energyCurve = true}),
+                 pageOf("T", rows, true, 0));
     }
 
     void planOnThePage_data()
@@ -297,8 +306,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected"); // pieces of the page, in this order
 
         QTest::newRow("clock times in a first column")
-            << QStringList{"S:A:200:0", "I:Hi", "S:B:100:0"} << qint64(21 * 3600) << qint64(0) << false
-            << QStringList{"<tr class=whtback>\n<td class=\"cent\">21:00</td>\n<td class=\"cent\">1</td>\n<td>A</td>",
+            << QStringList{"S:A:200:0", "I:Hi", "S:B:100:0"} << qint64(21 * 3600) << qint64(0)
+            << false
+            << QStringList{"<tr class=whtback>\n<td class=\"cent\">21:00</td>\n<td "
+                           "class=\"cent\">1</td>\n<td>A</td>",
                            "<tr class=inst>\n<td></td>\n<td></td>\n<td>Hi</td>",
                            "<td class=\"cent\">21:03</td>\n<td class=\"cent\">2</td>\n<td>B</td>",
                            "<p>2 songs; running time: 0:05:00 <br>\n21:00 to 21:05"};
@@ -306,13 +317,15 @@ private Q_SLOTS:
             << QStringList{"S:A:2700:0", "D:Set 2:900:600", "S:B:700:0"} << qint64(-1) << qint64(0)
             << false
             << QStringList{"<tr class=divi>\n<td></td>\n<td>Set 2</td>\n<td>1 songs; break 15:00; "
-                           "<span style=\"color:#FFAB91;font-weight:bold\">10:00 target, 1:40 over</span></td>",
+                           "<span style=\"color:#FFAB91;font-weight:bold\">10:00 target, 1:40 "
+                           "over</span></td>",
                            "<p>2 songs; running time: 1:11:40 <br>\nbreaks 0:15:00"};
         QTest::newRow("whole target under")
             << QStringList{"S:A:2700:0"} << qint64(-1) << qint64(3600) << false
             << QStringList{"<p>1 songs; running time: 0:45:00 <br>\n1:00:00 target, 15:00 under"};
         QTest::newRow("whole target over, past midnight")
-            << QStringList{"S:A:2700:0", "S:B:60:0"} << qint64(23 * 3600 + 30 * 60) << qint64(2700) << false
+            << QStringList{"S:A:2700:0", "S:B:60:0"} << qint64(23 * 3600 + 30 * 60) << qint64(2700)
+            << false
             << QStringList{"<td class=\"cent\">00:15</td>",
                            "<br>\n23:30 to 00:16; <span style=\"color:#C62828;font-weight:bold\">"
                            "45:00 target, 1:00 over</span>"};
@@ -329,46 +342,29 @@ private Q_SLOTS:
         QFETCH(bool, curve);
         QFETCH(QStringList, expected);
 
-        PagePlan pagePlan;
+        SetPlan plan;
         if (start >= 0)
-            pagePlan.plan.startTime = start;
-        pagePlan.plan.target = target;
-        pagePlan.energyCurve = curve;
-        const QList<ListViewItem> timed = timedRows(rows, 0, pagePlan.plan.startTime);
+            plan.startTime = start;
+        plan.target = target;
+        const QList<ListViewItem> timed = timedRows(rows, 0, plan.startTime);
         QList<ListViewItem> figured = timed;
         // Section figures as the setlist model leaves them: the songs below each divider.
         for (qsizetype i = 0; i < figured.size(); ++i) {
             if (!figured[i].item->isDivider)
                 continue;
-            for (qsizetype j = i + 1; j < figured.size() && !figured[j].item->isDivider; ++j)
-            {
+            for (qsizetype j = i + 1; j < figured.size() && !figured[j].item->isDivider; ++j) {
                 figured[i].editFacts().sectionDuration += figured[j].item->duration;
                 figured[i].editFacts().sectionSongCount += figured[j].item->isSong() ? 1 : 0;
             }
         }
-        const QString page = createHTML("T", figured, true, 0, pagePlan);
+        const QString page
+            = pageOf("T", figured, true, 0, false, plan, PageOptions{.energyCurve = curve});
         qsizetype from = 0;
         for (const QString &piece : expected) {
             const qsizetype at = page.indexOf(piece, from);
             QVERIFY2(at >= 0, qPrintable(piece + "\n--- not found after ---\n" + page.mid(from)));
             from = at + piece.size();
         }
-    }
-
-    void readsTheGlobalFlags()
-    {
-        setupServiceRegistry();
-        auto &globals = getService<GlobalDataManager>();
-        const QList<ListViewItem> rows = goldenRows();
-
-        globals.showColors = false;
-        globals.settings.timeBetween = 30;
-        QCOMPARE(createHTML(kGoldenTitle, rows), createHTML(kGoldenTitle, rows, false, 30));
-
-        globals.showColors = true;
-        globals.settings.timeBetween = 0;
-        QCOMPARE(createHTML(kGoldenTitle, rows), createHTML(kGoldenTitle, rows, true, 0));
-        ServiceRegistry::instance().reset();
     }
 };
 

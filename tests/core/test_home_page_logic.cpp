@@ -86,6 +86,8 @@ private Q_SLOTS:
     void sourceSort();
     void sortKeepsMarksWithTheirRows();
     void keySortAndPrintedKeys();
+    void printedPageFollowsTheSettings_data();
+    void printedPageFollowsTheSettings();
     void titleOrderIsByUtf16CodeUnits();
     void selection_data();
     void selection();
@@ -124,6 +126,7 @@ private:
     // The changed mark goes off as after a save, the rows as they are.
     void markSaved() { m_manager->document().markSaved(m_manager->document().displayName()); }
     QString blockedFolder(); // a file standing where a folder should be
+    QString printGig();      // loads Gig, prints it and gives the page written
 
     GlobalDataManager *m_global = nullptr;
     std::unique_ptr<HomePageManager> m_manager;
@@ -170,6 +173,16 @@ void TestHomePageLogic::cleanup()
     m_manager.reset();
     m_global = nullptr;
     ServiceRegistry::instance().reset();
+}
+
+QString TestHomePageLogic::printGig()
+{
+    m_global->currentSourcePath = m_dir->path();
+    m_manager->loadSetlist("Gig");
+    if (m_manager->createHTML().code != WriteResult::Ok)
+        return QString();
+    QFile file(QDir(m_dir->path()).filePath("Setlists/output.html"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void TestHomePageLogic::setSetlistRows(const QString &rows)
@@ -345,16 +358,47 @@ void TestHomePageLogic::keySortAndPrintedKeys()
     QCOMPARE(m_manager->getSourceTitles(), QStringList({"apple", "Zebra", "kiwi", "Mango"}));
     QCOMPARE(m_manager->sortOrder(), Sort::key);
 
-    m_global->currentSourcePath = m_dir->path();
-    m_manager->loadSetlist("Gig");
-    QCOMPARE(m_manager->createHTML().code, WriteResult::Ok);
-    QFile file(QDir(m_dir->path()).filePath("Setlists/output.html"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString page = QString::fromUtf8(file.readAll());
+    const QString page = printGig();
     QVERIFY2(page.contains("<td class=\"cent\">3</td>\n<td class=\"cent\">G (capo 2)</td>\n</tr>"),
              qPrintable(page));
     QVERIFY2(page.contains("<td class=\"cent\">5</td>\n<td class=\"cent\">C</td>\n</tr>"),
              qPrintable(page));
+}
+
+void TestHomePageLogic::printedPageFollowsTheSettings_data()
+{
+    QTest::addColumn<bool>("showColors");
+    QTest::addColumn<qint64>("timeBetween");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    // Gig: apple 3:00, Zebra 3:20 (colour r), apple 3:00.
+    QTest::newRow("no colours, a pause around songs")
+        << false << qint64(30)
+        << QStringList{"<tr class=whtback>\n<td class=\"cent\">2</td>\n<td>Zebra</td>",
+                       "<p>3 songs; running time: 0:10:50 (0:09:20)"}
+        << QStringList{"redback>\n<td"};
+    QTest::newRow("colours, no pause")
+        << true << qint64(0)
+        << QStringList{"<tr class=redback>\n<td class=\"cent\">2</td>\n<td>Zebra</td>",
+                       "<p>3 songs; running time: 0:09:20 "}
+        << QStringList{"(0:09:20)"};
+}
+
+void TestHomePageLogic::printedPageFollowsTheSettings()
+{
+    QFETCH(bool, showColors);
+    QFETCH(qint64, timeBetween);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+
+    m_global->showColors = showColors;
+    m_global->settings.timeBetween = timeBetween;
+    const QString page = printGig();
+    for (const QString &piece : present)
+        QVERIFY2(page.contains(piece), qPrintable(piece + "\n---\n" + page));
+    for (const QString &piece : absent)
+        QVERIFY2(!page.contains(piece), qPrintable(piece + "\n---\n" + page));
 }
 
 void TestHomePageLogic::titleOrderIsByUtf16CodeUnits()

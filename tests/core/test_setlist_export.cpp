@@ -33,13 +33,20 @@ void TestSetlistExport::csvField_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
 
-    QTest::newRow("plain") << "Song A" << "Song A";
-    QTest::newRow("comma") << "Hello, Goodbye" << "\"Hello, Goodbye\"";
-    QTest::newRow("quote") << "The \"Big\" One" << "\"The \"\"Big\"\" One\"";
-    QTest::newRow("line feed") << "One\nTwo" << "\"One\nTwo\"";
-    QTest::newRow("carriage return") << "One\rTwo" << "\"One\rTwo\"";
-    QTest::newRow("blanks kept, unquoted") << " Song " << " Song ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain") << "Song A"
+                           << "Song A";
+    QTest::newRow("comma") << "Hello, Goodbye"
+                           << "\"Hello, Goodbye\"";
+    QTest::newRow("quote") << "The \"Big\" One"
+                           << "\"The \"\"Big\"\" One\"";
+    QTest::newRow("line feed") << "One\nTwo"
+                               << "\"One\nTwo\"";
+    QTest::newRow("carriage return") << "One\rTwo"
+                                     << "\"One\rTwo\"";
+    QTest::newRow("blanks kept, unquoted") << " Song "
+                                           << " Song ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSetlistExport::csvField()
@@ -83,7 +90,7 @@ void TestSetlistExport::csv()
     QFETCH(qint64, start);
     QFETCH(QByteArray, bytes);
     const std::optional<qint64> startTime = start < 0 ? std::nullopt : std::optional<qint64>(start);
-    QCOMPARE(setlistCsv(timedRows(rows, 0, startTime)), bytes);
+    QCOMPARE(setlistCsv(outputOf("Gig", timedRows(rows, 0, startTime), 0, {})), bytes);
 }
 
 void TestSetlistExport::csvCarriesTheKey()
@@ -91,7 +98,7 @@ void TestSetlistExport::csvCarriesTheKey()
     const QList<ListViewItem> rows = timedRows({"S:A:60:0", "S:B:60:0"}, 0, std::nullopt);
     rows[0].item->key = QStringLiteral("G");
     rows[0].item->capo = 2;
-    QCOMPARE(setlistCsv(rows),
+    QCOMPARE(setlistCsv(outputOf("Gig", rows, 0, {})),
              QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
                         "A,Band,1:00,G (capo 2),,,,\r\n"
                         "B,Band,1:00,,,,,\r\n"));
@@ -122,9 +129,9 @@ void TestSetlistExport::plainText()
     QFETCH(qint64, start);
     QFETCH(QByteArray, bytes);
     const std::optional<qint64> startTime = start < 0 ? std::nullopt : std::optional<qint64>(start);
-    const QList<ListViewItem> timed = timedRows(rows, 0, startTime);
-    const qint64 running = computeTimeline(timed, 0, startTime).runningTime;
-    QCOMPARE(setlistPlainText("Gig", timed, running), bytes);
+    SetPlan plan;
+    plan.startTime = startTime;
+    QCOMPARE(setlistPlainText(outputOf("Gig", timedRows(rows, 0, startTime), 0, {}, plan)), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestSetlistExport)

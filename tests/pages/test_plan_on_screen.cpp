@@ -302,7 +302,7 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         switch (ExportFormat(format)) {
         case ExportFormat::Csv:
-            QCOMPARE(bytes, setlistCsv(f.hpm->setlistItems()));
+            QCOMPARE(bytes, setlistCsv(f.hpm->output()));
             QVERIFY(bytes.contains("Alpha Song,Zed Band,3:00,,120,5,21:00,\r\n"));
             break;
         case ExportFormat::PlainText:

@@ -82,9 +82,24 @@ QList<Word> foot(const QList<Word> &page)
     return line;
 }
 
-PdfSetlist smallGig()
+// A setlist as the document would hand it to the PDF writer.
+struct Gig
 {
-    PdfSetlist gig;
+    QString title;
+    QList<ListViewItem> rows;
+    qint64 timeBetween = 0;
+    SetPlan plan;
+    bool showKeys = false;
+
+    operator SetlistOutput() const
+    {
+        return outputOf(title, rows, timeBetween, OutputLook{true, showKeys}, plan);
+    }
+};
+
+Gig smallGig()
+{
+    Gig gig;
     gig.title = "Friday Gig";
     gig.plan.startTime = 21 * 3600;
     gig.rows = timedRows({"D:Set One:0:0", "S:Opener Song:225:4", "S:Second Tune:300:0",
@@ -95,9 +110,9 @@ PdfSetlist smallGig()
 
 // A two-set night with a plan: a welcome above the first set, cues with notes, a long title and
 // eight songs in the first set.
-PdfSetlist saturdayGig()
+Gig saturdayGig()
 {
-    PdfSetlist gig;
+    Gig gig;
     gig.title = "Saturday at the Harbour Hall";
     gig.plan.startTime = 20 * 3600 + 30 * 60;
     gig.plan.target = 110 * 60;
@@ -221,7 +236,7 @@ void TestPdfExport::longSectionsFlowOverPages()
     QStringList tokens{"D:Long Set:0:0"};
     for (int i = 1; i <= 60; ++i)
         tokens.append(QStringLiteral("S:Song %1:200:0").arg(i));
-    PdfSetlist gig;
+    Gig gig;
     gig.title = "Long";
     gig.rows = timedRows(tokens, 0, std::nullopt);
     const QByteArray pdf = setlistPdf(gig, PdfLayout::Stage, PaperSize::A4);
@@ -297,7 +312,7 @@ void TestPdfExport::bandCopyCarriesThePrintedColumns()
     QFETCH(bool, startTime);
     QFETCH(bool, showKeys);
     QFETCH(QString, headings);
-    PdfSetlist gig = smallGig();
+    Gig gig = smallGig();
     if (!startTime) {
         gig.plan.startTime.reset();
         gig.rows = timedRows({"D:Set One:0:0", "S:Opener Song:225:4", "S:Second Tune:300:0"}, 0,

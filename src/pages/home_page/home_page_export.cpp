@@ -2,7 +2,6 @@
 #include "pages/home_page/home_page.h"
 
 #include "core/global_data.h"
-#include "core/musical_key.h"
 #include "core/save_file.h"
 #include "core/setlist_export.h"
 #include "pages/home_page/setlist_panel.h"
@@ -112,13 +111,7 @@ void MyHomePage::onExportButtonClick()
     switch (format) {
     case ExportFormat::StagePdf:
     case ExportFormat::BandPdf: {
-        const PdfSetlist setlist{title,
-                                 m_hpm.setlistItems(),
-                                 m_gdm.showColors,
-                                 m_gdm.settings.timeBetween,
-                                 m_hpm.plan(),
-                                 anySongHasKey(*m_gdm.getAllSongs())};
-        bytes = setlistPdf(setlist,
+        bytes = setlistPdf(m_hpm.output(),
                            format == ExportFormat::StagePdf ? PdfLayout::Stage : PdfLayout::Band,
                            paperSizeFor(QLocale::system()));
         if (bytes.isEmpty()) {
@@ -128,10 +121,10 @@ void MyHomePage::onExportButtonClick()
         break;
     }
     case ExportFormat::Csv:
-        bytes = setlistCsv(m_hpm.setlistItems());
+        bytes = setlistCsv(m_hpm.output());
         break;
     case ExportFormat::PlainText:
-        bytes = setlistPlainText(title, m_hpm.setlistItems(), m_hpm.runningTime());
+        bytes = setlistPlainText(m_hpm.output());
         break;
     }
     // Written whole or not at all: a file of that name stays as it was when the write fails.

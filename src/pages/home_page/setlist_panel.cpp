@@ -199,13 +199,8 @@ QString SetlistPanel::planTotalsHtml(const SetPlan &plan, qint64 runningTime)
             + clockText(addClamped(*plan.startTime, runningTime));
     }
     if (plan.target > 0) {
-        const QString target = targetText(plan.target, runningTime);
-        text += QStringLiteral(" \u00B7 ");
-        if (targetState(plan.target, runningTime) == TargetState::Over)
-            text += QStringLiteral("<span style=\"color:%1;font-weight:bold\">%2</span>")
-                        .arg(rowcolors::overTargetText.name(), target);
-        else
-            text += target;
+        text += QStringLiteral(" \u00B7 ")
+            + targetHtml(plan.target, runningTime, rowcolors::overTargetText.name());
     }
     return text;
 }

@@ -1,0 +1,25 @@
+#include "core/setlist_output.h"
+
+#include "core/setlist_document.h"
+
+namespace quillory {
+
+SetlistOutput outputOf(const SetlistDocument &document, const OutputLook &look)
+{
+    return SetlistOutput{document.displayName(),
+                         document.rows(),
+                         document.figures(),
+                         document.plan(),
+                         document.figureRules().timeBetween,
+                         look};
+}
+
+SetlistOutput outputOf(const QString &title, const QList<ListViewItem> &rows, qint64 timeBetween,
+                       const OutputLook &look, const SetPlan &plan)
+{
+    FigureRules rules;
+    rules.timeBetween = timeBetween;
+    return SetlistOutput{title, rows, setlistTotals(rows, rules, plan), plan, timeBetween, look};
+}
+
+} // namespace quillory
