@@ -1,13 +1,16 @@
 #include "app/my_app.h"
 
-#include "pages/home_page/home_page.h"
 #include "core/settings.h"
+#include "pages/home_page/home_page.h"
 
+#include <QMenuBar>
 #include <QStackedWidget>
 
 namespace quillory {
 
-MyApp::MyApp() : m_windowManager(this), m_pages(new QStackedWidget(this))
+MyApp::MyApp()
+    : m_windowManager(this),
+      m_pages(new QStackedWidget(this))
 {
     setWindowTitle(QStringLiteral("Quillory"));
     setCentralWidget(m_pages);
@@ -29,6 +32,11 @@ void MyApp::start()
     m_homePage->setUrlLauncher(&m_urlLauncher);
     m_pages->addWidget(m_homePage);
     m_pages->setCurrentWidget(m_homePage);
+    m_homePage->fillMenuBar(menuBar());
+    // The menus act on the home screen: not while the settings screen is over it.
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this] {
+        menuBar()->setEnabled(m_pages->currentWidget() == m_homePage);
+    });
 }
 
 } // namespace quillory

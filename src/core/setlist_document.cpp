@@ -247,6 +247,46 @@ bool SetlistDocument::moveRow(int row, int gap)
     });
 }
 
+bool SetlistDocument::moveSelectedTo(int gap)
+{
+    if (gap < 0 || gap > m_rows.size())
+        return false;
+    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
+        QList<ListViewItem> block;
+        QList<ListViewItem> rest;
+        int restGap = 0;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].selected) {
+                block.append(std::move(m_rows[i]));
+            } else {
+                rest.append(std::move(m_rows[i]));
+                if (i < gap)
+                    ++restGap;
+            }
+        }
+        for (ListViewItem &row : block)
+            rest.insert(restGap++, std::move(row));
+        m_rows = std::move(rest);
+    });
+}
+
+bool SetlistDocument::moveSelected(int step)
+{
+    if (step != -1 && step != 1)
+        return false;
+    const qsizetype end = step < 0 ? 0 : m_rows.size() - 1;
+    if (m_rows.isEmpty() || m_rows[end].selected)
+        return false;
+    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
+        // Walking against the step, each selected row changes places with the row beyond it,
+        // which is never selected: a block moves whole.
+        for (qsizetype i = end; i >= 0 && i < m_rows.size(); i -= step) {
+            if (m_rows[i].selected)
+                m_rows.swapItemsAt(i, i + step);
+        }
+    });
+}
+
 bool SetlistDocument::insertEntry(int gap, bool isDivider, const EntryContent &content)
 {
     if (content.title.isEmpty())

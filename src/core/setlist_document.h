@@ -80,6 +80,11 @@ public:
     bool appendSongs(const QList<SetlistItemPtr> &songs);
     bool removeSelected();
     bool moveRow(int row, int gap); // the row keeps its selection
+    // The selected rows as one block, in their order, to a gap; they stay selected.
+    bool moveSelectedTo(int gap);
+    // The selected rows one place up (step -1) or down (+1), each past the unselected row next
+    // to it; nothing moves when a selected row already stands at that end.
+    bool moveSelected(int step);
     // A divider or instruction with its texts and, for a divider, its plan; one undo step.
     // Nothing without a title.
     bool insertEntry(int gap, bool isDivider, const EntryContent &content);

@@ -71,6 +71,8 @@ inline char *toString(const Shown &shown)
 // Runs one edit written as fields joined by '|':
 //   add|A,B            append songs            drop|1|C,D          insert songs at a gap
 //   remove|0,2         remove those rows       move|3|0            move row 3 to gap 0
+//   block|0,2|4        rows 0 and 2 selected, moved as one block to gap 4
+//   up|1,2  down|0     rows selected, moved one place up or down
 //   divider|1|Set 2|600|2700   insert a divider with details "note\n", its break and target
 //   instruction|0|Hello        insert an instruction
 //   edit|1|Encore|900|0        new title (details "") and plan for a divider or instruction
@@ -94,11 +96,22 @@ inline bool runStep(SetlistDocument &document, const Source &library, const QStr
         return document.appendSongs(songs(f.value(1)));
     if (op == u"drop")
         return document.insertSongs(f[1].toInt(), songs(f[2]));
-    if (op == u"remove") {
+    const auto select = [&](const QString &rows) {
         document.unselectAll();
-        for (const QString &row : f[1].split(u',', Qt::SkipEmptyParts))
+        for (const QString &row : rows.split(u',', Qt::SkipEmptyParts))
             document.setSelected(row.toInt(), true);
+    };
+    if (op == u"remove") {
+        select(f[1]);
         return document.removeSelected();
+    }
+    if (op == u"block") {
+        select(f[1]);
+        return document.moveSelectedTo(f[2].toInt());
+    }
+    if (op == u"up" || op == u"down") {
+        select(f[1]);
+        return document.moveSelected(op == u"up" ? -1 : 1);
     }
     if (op == u"move")
         return document.moveRow(f[1].toInt(), f[2].toInt());

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void undoAllAndRedoAll();
     void editsThatChangeNothing_data();
     void editsThatChangeNothing();
+    void blockMoves_data();
+    void blockMoves();
     void editingLeavesTheLibrarysSetlist();
     void recoveryKeepsThePlan();
     void savedMarkFollowsTheFile();
@@ -106,6 +108,8 @@ void TestSetlistDocument::undoAllAndRedoAll_data()
         << QStringList{"start|21:00", "add|D", "load|Gig", "start|22:00"};
     QTest::newRow("saved under new names")
         << QStringList{"add|A", "saved|First", "add|B", "start|21:00", "saved|Second", "remove|0"};
+    QTest::newRow("blocks dragged and moved by keys")
+        << QStringList{"add|A,B,C,D", "block|0,2|4", "up|2,3", "down|0", "block|3|0"};
 }
 
 void TestSetlistDocument::undoAllAndRedoAll()
@@ -151,6 +155,11 @@ void TestSetlistDocument::editsThatChangeNothing_data()
     QTest::newRow("dropped before itself") << loaded << "move|0|0";
     QTest::newRow("dropped after itself") << changed << "move|4|5";
     QTest::newRow("a row that is not there") << loaded << "move|7|0";
+    QTest::newRow("a block dropped where it stands") << changed << "block|1,2|1";
+    QTest::newRow("a block dropped inside itself") << changed << "block|1,2,3|2";
+    QTest::newRow("nothing selected to move") << changed << "block||0";
+    QTest::newRow("the first row cannot go up") << changed << "up|0,2";
+    QTest::newRow("the last row cannot go down") << changed << "down|1,4";
     QTest::newRow("an entry without a title") << loaded << "divider|0||600|0";
     QTest::newRow("a song has no texts") << loaded << "edit|0|New|0|0";
     QTest::newRow("the same texts and plan") << loaded << "edit|1|Set 1|600|2700";
@@ -192,6 +201,55 @@ void TestSetlistDocument::editsThatChangeNothing()
     QVERIFY(m_doc->undo());
     QCOMPARE(Shown::of(*m_doc), previous);
     m_doc->keepInRecovery(nullptr);
+}
+
+void TestSetlistDocument::blockMoves_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("order");    // the songs' titles after the move
+    QTest::addColumn<QString>("selected"); // the rows selected after it
+
+    // The setlist is A, B, C, D, E... from the library's A to D, then A again.
+    QTest::newRow("a scattered selection dragged down") << "block|0,2|4"
+                                                        << "BDACA"
+                                                        << "2,3";
+    QTest::newRow("dragged to the top") << "block|1,3|0"
+                                        << "BDACA"
+                                        << "0,1";
+    QTest::newRow("dragged to the end") << "block|0,1|5"
+                                        << "CDAAB"
+                                        << "3,4";
+    QTest::newRow("a block up") << "up|2,3"
+                                << "ACDBA"
+                                << "1,2";
+    QTest::newRow("a block down") << "down|1,2"
+                                  << "ADBCA"
+                                  << "2,3";
+    QTest::newRow("a scattered selection up") << "up|1,3"
+                                              << "BADCA"
+                                              << "0,2";
+}
+
+void TestSetlistDocument::blockMoves()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, order);
+    QFETCH(QString, selected);
+
+    QVERIFY(run("add|A,B,C,D,A"));
+    QVERIFY(run(step));
+    QString titles;
+    QStringList rows;
+    for (qsizetype i = 0; i < m_doc->rows().size(); ++i) {
+        titles += m_doc->rows()[i].item->title;
+        if (m_doc->rows()[i].selected)
+            rows.append(QString::number(i));
+    }
+    QCOMPARE(titles, order);
+    QCOMPARE(rows.join(u','), selected);
+    QVERIFY(m_doc->undo());
+    QCOMPARE(m_doc->rows().size(), 5);
+    QCOMPARE(m_doc->rows()[1].item->title, QString("B"));
 }
 
 void TestSetlistDocument::editingLeavesTheLibrarysSetlist()

@@ -306,9 +306,15 @@ private Q_SLOTS:
         f.hpm->addNonSong(1, QStringLiteral("Set 1"), QString(), true);
         f.hpm->addNonSong(3, QStringLiteral("Thanks"), QString(), false);
         f.page->build(MyHomePage::SetlistRows);
-        const QStringList songMenu{"Delete", "", "Add Divider...", "Add Instruction..."};
-        const QStringList otherMenu{"Delete", "", "Edit...", "Add Divider...",
-                                    "Add Instruction..."};
+        const QStringList songMenu{"Delete", "", "Add Divider...", "Add Divider Below...",
+                                   "Add Instruction...", "Add Instruction Below..."};
+        const QStringList otherMenu{"Delete",
+                                    "",
+                                    "Edit...",
+                                    "Add Divider...",
+                                    "Add Divider Below...",
+                                    "Add Instruction...",
+                                    "Add Instruction Below..."};
         const QList<QStringList> expected{songMenu, otherMenu, songMenu, otherMenu};
         for (int row = 0; row < 4; ++row) {
             f.prompts().setNextMenuChoice(QVariant());
@@ -353,12 +359,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("at"); // where the entry lands
         QTest::newRow("divider above the first row")
-            << divider << "Add Divider" << true << "Opening" << 3;
+            << divider << "Add Divider" << true << "Opening" << 3 << 0;
         QTest::newRow("instruction above the first row")
-            << instruction << "Add Instruction" << true << "Say hello" << 3;
-        QTest::newRow("an empty title adds nothing") << divider << "Add Divider" << true << "" << 2;
-        QTest::newRow("cancelled") << instruction << "Add Instruction" << false << "" << 2;
+            << instruction << "Add Instruction" << true << "Say hello" << 3 << 0;
+        QTest::newRow("divider below the first row")
+            << MyHomePage::RowAction::AddDividerBelow << "Add Divider" << true << "Opening" << 3
+            << 1;
+        QTest::newRow("instruction below the first row")
+            << MyHomePage::RowAction::AddInstructionBelow << "Add Instruction" << true
+            << "Say hello" << 3 << 1;
+        QTest::newRow("an empty title adds nothing")
+            << divider << "Add Divider" << true << "" << 2 << 0;
+        QTest::newRow("cancelled") << instruction << "Add Instruction" << false << "" << 2 << 0;
     }
 
     void addFlow()
@@ -368,6 +382,7 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         QFETCH(QString, title);
         QFETCH(int, rows);
+        QFETCH(int, at);
         f.addToSetlist({0, 1});
         answerDialog(answered ? std::optional(NonSongContent{title, QStringLiteral("Capo 2")})
                               : std::nullopt);
@@ -380,11 +395,11 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].details, QString());
         QCOMPARE(f.hpm->setlistItems().size(), rows);
         if (rows == 3) {
-            const SetlistItem &added = *f.hpm->setlistItems()[0].item;
+            const SetlistItem &added = *f.hpm->setlistItems()[at].item;
             QCOMPARE(added.title, title);
             QCOMPARE(added.details(), QStringLiteral("Capo 2"));
-            QCOMPARE(added.isDivider, choice == MyHomePage::RowAction::AddDivider);
-            QCOMPARE(added.isInstruction, choice == MyHomePage::RowAction::AddInstruction);
+            QCOMPARE(added.isDivider, dialogTitle == "Add Divider");
+            QCOMPARE(added.isInstruction, dialogTitle == "Add Instruction");
         }
         if (answered)
             checkState({}, {}, -1, -1);

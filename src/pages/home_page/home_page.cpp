@@ -71,8 +71,8 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     // of the source list can be spared for a few seconds.
     AlertBar::setAlertArea(this, m_sourcePanel->list());
     connectPanels();
-    setUpShortcuts();
     connectEditing();
+    setUpCommands();
     setUpKeyboard();
     connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
     connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
@@ -188,12 +188,6 @@ void MyHomePage::connectPanels()
         m_setlistAnchor = -1;
         build();
     });
-    connect(m_setlistPanel, &SetlistPanel::clearClicked, this, &MyHomePage::onClearButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::loadClicked, this, &MyHomePage::onLoadButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::saveClicked, this, &MyHomePage::onSaveButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);
-    connect(m_setlistPanel, &SetlistPanel::exportClicked, this, &MyHomePage::onExportButtonClick);
     connect(&m_hpm.document(), &SetlistDocument::changed, this, &MyHomePage::setlistRowsChanged);
 }
 

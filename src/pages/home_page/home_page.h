@@ -1,17 +1,21 @@
 #pragma once
 
 #include "core/home_page_logic.h"
+#include "pages/home_page/commands.h"
 #include "platform/prompts.h"
 
 #include <QFlags>
 #include <QFuture>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QAction;
 class QLabel;
+class QMenuBar;
 class QStackedWidget;
 class QToolButton;
 
@@ -38,7 +42,15 @@ public:
     enum Change { MarksOnly = 0, SourceRows = 1, SetlistRows = 2 };
     Q_DECLARE_FLAGS(Changes, Change)
     // The entries of the lists' right-click menus.
-    enum class RowAction { AddToList, Delete, Edit, AddDivider, AddInstruction };
+    enum class RowAction {
+        AddToList,
+        Delete,
+        Edit,
+        AddDivider, // above the row
+        AddInstruction,
+        AddDividerBelow,
+        AddInstructionBelow,
+    };
     Q_ENUM(RowAction)
 
     explicit MyHomePage(QtWindowManager *windowManager, QWidget *parent = nullptr);
@@ -101,7 +113,12 @@ public:
     // At start, a setlist that a crash or a kill left unsaved is offered back.
     void offerRecovery();
 
-    // The buttons above the setlist, also reached by Ctrl+O, Ctrl+S, Ctrl+Shift+S and Ctrl+P.
+    // The command's action: its menu entry, its keys and its buttons.
+    QAction *command(Command which) const;
+    // The File, Edit, View and Help menus of the window, made of the commands' actions.
+    void fillMenuBar(QMenuBar *bar);
+
+    // The buttons above the setlist, also reached through their commands.
     void onClearButtonClick();
     void onLoadButtonClick();
     void onSaveButtonClick();
@@ -145,7 +162,15 @@ private:
     QWidget *buildTitleBar();
     void doPostInit();
     void connectPanels();
-    void setUpShortcuts();
+    // One action per command, with its keys; the panel's buttons trigger them.
+    void setUpCommands();
+    void runCommand(Command which);
+    // Where Add divider and Add instruction put the entry: below the last selected row of the
+    // setlist, or at its end.
+    int gapWhereTheUserIs() const;
+    void selectAll(); // every row of the list the keys work in
+    void showKeyboardHelp();
+    void showAbout();
     void connectEditing();
     // The keyboard beyond Return, Escape and Delete: the order of Tab, the arrow keys, the
     // search field's Down and Return, and the key that opens a row's menu.
@@ -204,6 +229,7 @@ private:
     QPointer<QStackedWidget> m_pages;
     UrlLauncher *m_urlLauncher = nullptr;
     QPointer<Drawer> m_drawer;
+    QHash<int, QAction *> m_commands; // by Command
     QPointer<SettingsPage> m_settingsPage;
     std::unique_ptr<RecoveryWriter> m_recovery;
 

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quillory {
 
 void MyHomePage::onSourceClick(int index, Qt::KeyboardModifiers modifiers)
@@ -126,8 +128,12 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
                         QVariant::fromValue(RowAction::Edit)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
                     QVariant::fromValue(RowAction::AddDivider)});
+    entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider Below..."),
+                    QVariant::fromValue(RowAction::AddDividerBelow)});
     entries.append({QStringLiteral("speaker_notes"), QStringLiteral("Add Instruction..."),
                     QVariant::fromValue(RowAction::AddInstruction)});
+    entries.append({QStringLiteral("speaker_notes"), QStringLiteral("Add Instruction Below..."),
+                    QVariant::fromValue(RowAction::AddInstructionBelow)});
 
     const std::optional<QVariant> choice = showPopupMenu(entries, globalPos);
     if (!choice)
@@ -141,6 +147,10 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
         return addNonSong(index, true);
     case RowAction::AddInstruction:
         return addNonSong(index, false);
+    case RowAction::AddDividerBelow:
+        return addNonSong(index + 1, true);
+    case RowAction::AddInstructionBelow:
+        return addNonSong(index + 1, false);
     case RowAction::AddToList:
         return;
     }
@@ -160,9 +170,20 @@ void MyHomePage::onDragAndDrop(int oldIndex, int newPosition)
         || newPosition > m_hpm.setlistItems().size()) {
         return;
     }
-    // The dragged row keeps its selection and the anchor stays where it was.
+    // The dragged row keeps its selection and the anchor stays where it was. A row dragged out
+    // of a selection of several takes the whole selection along, in its order.
     const int anchor = m_setlistAnchor;
-    m_hpm.moveItem(oldIndex, newPosition);
+    const QList<ListViewItem> &rows = m_hpm.setlistItems();
+    const bool block = rows[oldIndex].selected
+        && std::count_if(rows.begin(), rows.end(),
+                         [](const ListViewItem &row) {
+                             return row.selected;
+                         })
+            > 1;
+    if (block)
+        m_hpm.document().moveSelectedTo(newPosition);
+    else
+        m_hpm.moveItem(oldIndex, newPosition);
     m_setlistAnchor = anchor;
 }
 
@@ -179,11 +200,11 @@ QList<MenuEntry> MyHomePage::buildSourceSelector() const
     QList<MenuEntry> items;
     for (const SelectorItem &entry : m_hpm.getSelectorList()) {
         if (entry.name.isEmpty())
-            items.append(
-                {SourcePanel::kindIcon(SourceListKind::AllSongs), QStringLiteral("All Songs"), QStringLiteral("")});
+            items.append({SourcePanel::kindIcon(SourceListKind::AllSongs),
+                          QStringLiteral("All Songs"), QStringLiteral("")});
         else if (entry.isBook)
-            items.append(
-                {SourcePanel::kindIcon(SourceListKind::Book), entry.name, QStringLiteral("Book\\") + entry.name});
+            items.append({SourcePanel::kindIcon(SourceListKind::Book), entry.name,
+                          QStringLiteral("Book\\") + entry.name});
         else
             items.append({SourcePanel::kindIcon(SourceListKind::Setlist), entry.name, entry.name});
     }

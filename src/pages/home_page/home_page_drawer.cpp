@@ -10,6 +10,7 @@
 #include "platform/theme.h"
 #include "platform/user_text.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -69,19 +70,20 @@ Drawer *MyHomePage::buildDrawer()
     _createDDivider(drawer, QStringLiteral("Manage"));
     _createDItem(drawer, QStringLiteral("Settings"),
                  materialIcon(QStringLiteral("settings"), iconColor), [this] {
-                     openSettings();
+                     command(Command::Settings)->trigger();
                  });
     const bool colors = m_gdm.showColors;
     _createDItem(drawer, colors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
                  colors ? materialIcon(QStringLiteral("palette"), iconColor)
                         : materialIconOutline(QStringLiteral("palette"), iconColor),
                  [this, colors] {
-                     m_gdm.showColors = !colors;
-                     build();
+                     QAction *action = command(Command::Colors);
+                     action->setChecked(colors);
+                     action->trigger(); // turns them the other way
                  });
     _createDItem(drawer, QStringLiteral("Refresh Data"),
                  materialIcon(QStringLiteral("sync"), iconColor), [this] {
-                     refreshSource();
+                     command(Command::Refresh)->trigger();
                  });
 
     _createDDivider(drawer, QStringLiteral("Sources"));

@@ -10,9 +10,7 @@
 #include "pages/home_page/source_panel.h"
 #include "platform/prompts.h"
 
-#include <QKeySequence>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace quillory {
@@ -27,38 +25,6 @@ void MyHomePage::connectEditing()
     m_sourcePanel->list()->setDropTarget(m_setlistPanel->list());
     connect(m_sourcePanel->list(), &RowListView::rowsDroppedOnTarget, this,
             &MyHomePage::onSongsDropped);
-    connect(m_setlistPanel, &SetlistPanel::undoClicked, this, &MyHomePage::undo);
-    connect(m_setlistPanel, &SetlistPanel::redoClicked, this, &MyHomePage::redo);
-
-    const auto shortcut = [this](const QKeySequence &keys, auto action) {
-        // Only while the home screen has the keyboard; the search field keeps its own undo.
-        auto *made = new QShortcut(keys, this);
-        made->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(made, &QShortcut::activated, this, action);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-        m_sourcePanel->focusSearch();
-    });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
-        undo();
-    });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] {
-        redo();
-    });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
-        redo();
-    });
-    m_sourcePanel->searchField()->setToolTip(
-        QStringLiteral("Title, artist or book (%1)")
-            .arg(QKeySequence(Qt::CTRL | Qt::Key_F).toString(QKeySequence::NativeText)));
-    m_setlistPanel->undoButton()->setToolTip(
-        QStringLiteral("Undo (%1)")
-            .arg(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText)));
-    m_setlistPanel->redoButton()->setToolTip(
-        QStringLiteral("Redo (%1)")
-            .arg(
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText)));
-
     m_recovery = std::make_unique<RecoveryWriter>(defaultRecoveryPath());
     m_hpm.keepInRecovery(m_recovery.get());
 }

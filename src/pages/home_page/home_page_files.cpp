@@ -1,44 +1,13 @@
-// The setlist's files: Clear, Load, Save and Save as, their dialogs and keyboard shortcuts.
+// The setlist's files: Clear, Load, Save and Save as, and their dialogs.
 #include "pages/home_page/home_page.h"
 
 #include "core/global_data.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
 
-#include <QShortcut>
 #include <QToolButton>
 
 namespace quillory {
-
-void MyHomePage::setUpShortcuts()
-{
-    const struct
-    {
-        QKeySequence keys;
-        QToolButton *(SetlistPanel::*button)() const;
-        const char *label;
-        void (MyHomePage::*flow)();
-    } shortcuts[] = {
-        {QKeySequence(QKeySequence::Save), &SetlistPanel::saveButton, "Save",
-         &MyHomePage::onSaveButtonClick},
-        // Not every platform has a standard key for Save As; Windows has none.
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &SetlistPanel::saveAsButton, "Save as",
-         &MyHomePage::onSaveAsButtonClick},
-        {QKeySequence(QKeySequence::Open), &SetlistPanel::loadButton, "Load",
-         &MyHomePage::onLoadButtonClick},
-        {QKeySequence(QKeySequence::Print), &SetlistPanel::printButton, "Print",
-         &MyHomePage::onPrintButtonClick},
-    };
-    for (const auto &entry : shortcuts) {
-        // Only while the home screen has the keyboard: not over the settings screen or the drawer.
-        auto *shortcut = new QShortcut(entry.keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, entry.flow);
-        QToolButton *button = (m_setlistPanel->*entry.button)();
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(
-            QString::fromLatin1(entry.label), entry.keys.toString(QKeySequence::NativeText)));
-    }
-}
 
 void MyHomePage::onClearButtonClick()
 {

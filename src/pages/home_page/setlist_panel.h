@@ -28,6 +28,7 @@ public:
     RowListView *list() const { return m_list; }
     RowHeader *header() const { return m_header; }
     SetlistModel *model() const { return m_model; }
+    QToolButton *clearButton() const { return m_clearButton; }
     QToolButton *loadButton() const { return m_loadButton; }
     QToolButton *saveButton() const { return m_saveButton; }
     QToolButton *saveAsButton() const { return m_saveAsButton; }
@@ -35,6 +36,7 @@ public:
     QToolButton *exportButton() const { return m_exportButton; }
     EnergyCurveView *energyCurve() const { return m_curve; }
 
+    QToolButton *curveToggle() const { return m_curveToggle; }
     QToolButton *undoButton() const { return m_undoButton; }
     QToolButton *redoButton() const { return m_redoButton; }
 
