@@ -304,9 +304,14 @@ HomePageManager::PageOpening HomePageManager::openHTMLFile()
 
 bool HomePageManager::openPrintedPageFolder()
 {
-    if (m_writtenPage.isEmpty() || !m_urlLauncher)
+    return openFolderOf(m_writtenPage);
+}
+
+bool HomePageManager::openFolderOf(const QString &file)
+{
+    if (file.isEmpty() || !m_urlLauncher)
         return false;
-    return m_urlLauncher->launch(QUrl::fromLocalFile(QFileInfo(m_writtenPage).absolutePath()));
+    return m_urlLauncher->launch(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
 }
 
 } // namespace quillory

@@ -147,6 +147,8 @@ public:
     QString printedPage() const { return m_writtenPage; }
     // When no browser opened the page, its folder can be opened instead; false when that fails.
     bool openPrintedPageFolder();
+    // Opens the folder that holds a file written (an export); false when that fails.
+    bool openFolderOf(const QString &file);
     void setUrlLauncher(UrlLauncher *launcher) { m_urlLauncher = launcher; }
 
 private:

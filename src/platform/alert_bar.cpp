@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,10 +60,10 @@ AlertBar *AlertBar::showAlert(QWidget *host, const QString &text, const QColor &
 
 AlertBar::AlertBar(QWidget *area, const QString &text, const QColor &color, int durationMs,
                    const QString &iconName)
-    : QWidget(area)
-    , m_text(text)
-    , m_color(color)
-    , m_duration(durationMs)
+    : QWidget(area),
+      m_text(text),
+      m_color(color),
+      m_duration(durationMs)
 {
     setObjectName(QStringLiteral("alertBar"));
     auto *layout = new QHBoxLayout(this);
@@ -103,6 +104,25 @@ void AlertBar::dismiss()
 {
     hide();
     deleteLater();
+}
+
+QPushButton *AlertBar::addAction(const QString &text, std::function<void()> action)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("alertAction"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(m_label->font());
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; "
+                                         "border: 1px solid white; border-radius: 4px; "
+                                         "padding: 4px 10px; font-weight: bold; }"));
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        dismiss();
+        action();
+    });
+    layout()->addWidget(button);
+    place();
+    return button;
 }
 
 void AlertBar::place()

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
+class QPushButton;
 class QTimer;
 
 namespace quillory {
@@ -42,6 +46,9 @@ public:
 
     // Hides the alert at once and deletes it later.
     void dismiss();
+    // A button at the end of the bar ("Show in folder"); pressing it runs the action and puts
+    // the bar away.
+    QPushButton *addAction(const QString &text, std::function<void()> action);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <atomic>
@@ -388,6 +389,13 @@ private Q_SLOTS:
         QFile file(page);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Alpha Song"));
+        // The alert names the page; its button opens the page's folder.
+        auto *alert = f.app->findChild<AlertBar *>();
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), "Printed to " + QDir::toNativeSeparators(f.hpm->printedPage()));
+        alert->findChild<QPushButton *>(QStringLiteral("alertAction"))->click();
+        QCOMPARE(f.launcher.launched.last(),
+                 QUrl::fromLocalFile(QFileInfo(f.hpm->printedPage()).absolutePath()));
     }
 
     // The page is written but no browser starts: the user is told where it is and can open its

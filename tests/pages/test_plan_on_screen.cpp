@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -313,7 +314,16 @@ private Q_SLOTS:
         default:
             QVERIFY(bytes.startsWith("%PDF-"));
         }
-        QVERIFY(!alert());
+        // The alert names the file, and its button opens the folder that holds it.
+        AlertBar *shown = alert();
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), "Exported to " + QDir::toNativeSeparators(path));
+        auto *showInFolder = shown->findChild<QPushButton *>(QStringLiteral("alertAction"));
+        QVERIFY(showInFolder);
+        QCOMPARE(showInFolder->text(), QStringLiteral("Show in folder"));
+        f.launcher.launched.clear();
+        showInFolder->click();
+        QCOMPARE(f.launcher.launched, QList<QUrl>{QUrl::fromLocalFile(out.path())});
     }
 
     // The dialog opens at the last export's folder, else at the user's documents; never in a
@@ -391,7 +401,9 @@ private Q_SLOTS:
         exportAs(ExportFormat(format), path);
         QCOMPARE(f.prompts().lastOkCancelRequest().value_or(QString()), question);
         QCOMPARE(QFile::exists(path), written);
-        QVERIFY(!alert());
+        // No warning: a written file is only named, a refused one says nothing.
+        QCOMPARE(alert() ? alert()->text() : QString(),
+                 written ? "Exported to " + QDir::toNativeSeparators(path) : QString());
     }
 
     void failedExportLosesNothing()

@@ -193,6 +193,8 @@ private:
     bool activeSourceIncludesSubfolders() const;
     void announceSkippedFiles();
     void reportSave(const WriteResult &result);
+    // "Exported to <path>" with "Show in folder", after an output was written.
+    void announceWrittenFile(const QString &lead, const QString &path);
     Drawer *buildDrawer();
     // The suffix follows the text and stays whole when a long text is cut.
     void _createDItem(Drawer *drawer, const QString &text, const QIcon &icon,

@@ -290,6 +290,8 @@ void MyHomePage::onPrintButtonClick()
     if (!written.ok() && written.code != WriteResult::NoFolder)
         AlertBar::showAlert(this,
                             QStringLiteral("The page could not be written: ") + written.error);
+    else if (written.ok())
+        announceWrittenFile(QStringLiteral("Printed to "), m_hpm.printedPage());
 }
 
 } // namespace quillory

@@ -8,6 +8,7 @@
 #include "platform/alert_bar.h"
 #include "platform/pdf_export.h"
 #include "platform/prompts.h"
+#include "platform/theme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,6 +137,19 @@ void MyHomePage::onExportButtonClick()
         return;
     }
     m_gdm.settings.lastExportFolder = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
+    announceWrittenFile(QStringLiteral("Exported to "), *path);
+}
+
+void MyHomePage::announceWrittenFile(const QString &lead, const QString &path)
+{
+    AlertBar *bar = AlertBar::showAlert(this, lead + QDir::toNativeSeparators(path),
+                                        theme::colors::notice, 6000, QStringLiteral("info"));
+    bar->addAction(QStringLiteral("Show in folder"), [this, path] {
+        if (!m_hpm.openFolderOf(path))
+            AlertBar::showAlert(this,
+                                QStringLiteral("The folder could not be opened: ")
+                                    + QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    });
 }
 
 } // namespace quillory
