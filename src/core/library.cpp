@@ -1,5 +1,7 @@
 #include "core/library.h"
 
+#include "core/text_rules.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -117,7 +119,9 @@ QStringList sortedNames(const QList<SetlistPtr> &lists)
     names.reserve(lists.size());
     for (const SetlistPtr &list : lists)
         names.append(list->name);
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return naturalLess(a, b);
+    });
     return names;
 }
 

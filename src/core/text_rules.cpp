@@ -167,6 +167,52 @@ QString withoutExtension(const QString &fileName)
     return dot <= 0 ? fileName : fileName.first(dot);
 }
 
+bool naturalLess(QStringView a, QStringView b)
+{
+    const auto isDigit = [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    };
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            // The value of a run: without its leading zeros, the longer one is the larger.
+            qsizetype startA = i;
+            qsizetype startB = j;
+            while (startA + 1 < endA && a[startA] == u'0')
+                ++startA;
+            while (startB + 1 < endB && b[startB] == u'0')
+                ++startB;
+            if (endA - startA != endB - startB)
+                return endA - startA < endB - startB;
+            const int order
+                = a.sliced(startA, endA - startA).compare(b.sliced(startB, endB - startB));
+            if (order != 0)
+                return order < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    // A name that ends where the other goes on comes first; names that differ only in leading
+    // zeros keep a plain sort's order.
+    const bool aDone = i == a.size();
+    const bool bDone = j == b.size();
+    if (aDone != bDone)
+        return aDone;
+    return a < b;
+}
+
 QString setlistDisplayName(const QString &name)
 {
     return name.isEmpty() ? QStringLiteral("New Setlist") : name;

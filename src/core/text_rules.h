@@ -55,6 +55,10 @@ QString int2Duration(qint64 seconds, bool forceHours = false);
 
 // The file name without its last extension ("Song A.cho" gives "Song A").
 QString withoutExtension(const QString &fileName);
+// Names in the order people count: "Book 2" before "Book 10". Runs of digits compare by their
+// value, everything else by UTF-16 code unit as a plain sort does; names that differ only in
+// leading zeros keep a plain sort's order.
+bool naturalLess(QStringView a, QStringView b);
 // A setlist's name where one is shown: "New Setlist" for a setlist without one.
 QString setlistDisplayName(const QString &name);
 // The extension from the last dot on, "" when there is none (a lone leading dot is no extension).

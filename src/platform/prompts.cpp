@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QWidgetAction>
 
 namespace quillory {
 
@@ -40,7 +42,7 @@ std::optional<QVariant> Prompts::chooseFromMenu(const QList<MenuEntry> &entries,
         m_lastMenuTexts.append(entry.text);
     if (const std::optional<QVariant> next = takeFront(m_menuChoices)) {
         for (const MenuEntry &entry : entries) {
-            if (next->isValid() && !entry.text.isEmpty() && entry.value == *next)
+            if (next->isValid() && !entry.text.isEmpty() && !entry.heading && entry.value == *next)
                 return entry.value;
         }
         return std::nullopt;
@@ -51,6 +53,21 @@ std::optional<QVariant> Prompts::chooseFromMenu(const QList<MenuEntry> &entries,
     for (const MenuEntry &entry : entries) {
         if (entry.text.isEmpty()) {
             menu.addSeparator();
+            continue;
+        }
+        if (entry.heading) {
+            auto *heading = new QLabel(entry.text, &menu);
+            heading->setObjectName(QStringLiteral("menuHeading"));
+            heading->setTextFormat(Qt::PlainText);
+            heading->setContentsMargins(12, 8, 12, 2);
+            QFont font = heading->font();
+            font.setBold(true);
+            heading->setFont(font);
+            auto *action = new QWidgetAction(&menu);
+            action->setDefaultWidget(heading);
+            action->setText(literalMnemonicText(entry.text));
+            action->setEnabled(false);
+            menu.addAction(action);
             continue;
         }
         // Names of setlists and books are shown as typed, "&" included.
@@ -91,7 +108,9 @@ SaveChanges Prompts::askSaveChanges(const QString &setlistName, QWidget *parent)
          {QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
          {QStringLiteral("saveChoice"), QStringLiteral("Save"), QStringLiteral("#43A047")}},
         parent);
-    return chosen == 2 ? SaveChanges::Save : chosen == 1 ? SaveChanges::Discard : SaveChanges::Cancel;
+    return chosen == 2 ? SaveChanges::Save
+        : chosen == 1  ? SaveChanges::Discard
+                       : SaveChanges::Cancel;
 }
 
 bool Prompts::askRestore(const QString &question, QWidget *parent)
@@ -99,12 +118,13 @@ bool Prompts::askRestore(const QString &question, QWidget *parent)
     m_lastRestoreRequest = question;
     if (const auto next = takeFront(m_restores))
         return *next;
-    return ChoiceDialog::ask(
-               QStringLiteral("Unsaved setlist"), question,
-               {{QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
-                {QStringLiteral("restoreChoice"), QStringLiteral("Restore"), QStringLiteral("#43A047")}},
-               parent)
-           == 1;
+    return ChoiceDialog::ask(QStringLiteral("Unsaved setlist"), question,
+                             {{QStringLiteral("discardChoice"), QStringLiteral("Discard"),
+                               QStringLiteral("#E53935")},
+                              {QStringLiteral("restoreChoice"), QStringLiteral("Restore"),
+                               QStringLiteral("#43A047")}},
+                             parent)
+        == 1;
 }
 
 std::optional<NonSongContent> Prompts::editNonSong(const QString &dialogTitle, const QString &title,

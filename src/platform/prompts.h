@@ -17,12 +17,14 @@ class QWidget;
 namespace quillory {
 
 // One entry of a pop-up menu: an icon by its Material name, the text shown, and the value handed
-// back when it is chosen. An entry with no text is a separator.
+// back when it is chosen. An entry with no text is a separator; a heading names the entries
+// below it and is never chosen.
 struct MenuEntry
 {
     QString icon;
     QString text;
     QVariant value;
+    bool heading = false;
 };
 
 // The answer to "Save changes to <name>?".
@@ -94,12 +96,21 @@ public:
     std::optional<QString> lastRestoreRequest() const { return m_lastRestoreRequest; }
     // For tests: the next divider or instruction dialog gives this answer; every opening of the
     // dialog is kept in nonSongRequests().
-    void setNextNonSong(std::optional<NonSongContent> answer) { m_nonSongs.push_back(std::move(answer)); }
+    void setNextNonSong(std::optional<NonSongContent> answer)
+    {
+        m_nonSongs.push_back(std::move(answer));
+    }
     QList<NonSongRequest> nonSongRequests() const { return m_nonSongRequests; }
-    void setNextSource(std::optional<SourceEntry> answer) { m_sources.push_back(std::move(answer)); }
+    void setNextSource(std::optional<SourceEntry> answer)
+    {
+        m_sources.push_back(std::move(answer));
+    }
     void setNextFolder(std::optional<QString> answer) { m_folders.push_back(std::move(answer)); }
     // For tests: the next save dialog gives this answer; the path it would have opened at is kept.
-    void setNextSaveFile(std::optional<QString> answer) { m_saveFiles.push_back(std::move(answer)); }
+    void setNextSaveFile(std::optional<QString> answer)
+    {
+        m_saveFiles.push_back(std::move(answer));
+    }
     QString lastSaveFileSuggestion() const { return m_lastSaveFileSuggestion; }
     // For tests: the next "Page not opened" message gives this answer; the text shown is kept.
     void setNextOpenPageFolder(bool answer);

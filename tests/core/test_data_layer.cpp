@@ -8,7 +8,6 @@
 
 using namespace quillory;
 
-
 class TestDataLayer : public QObject
 {
     Q_OBJECT
@@ -20,6 +19,7 @@ private Q_SLOTS:
     void lookupsOfMissingNames();
     void saveSetlistReplacesOrAppends();
     void setlistNamesAndCase();
+    void namesInNaturalOrder();
 };
 
 void TestDataLayer::missingFolder_data()
@@ -108,6 +108,19 @@ void TestDataLayer::saveSetlistReplacesOrAppends()
     QCOMPARE(layer.getSetlistNames(), (QStringList{"A", "B", "C", "D"}));
     QVERIFY(layer.setlistExists("D"));
     QVERIFY(!layer.setlistExists("E"));
+}
+
+// The Load menu and the list selector count as people do: Book 2 before Book 10.
+void TestDataLayer::namesInNaturalOrder()
+{
+    DataLayer layer;
+    const SetlistItemPtr song = SetlistItem::song("a.cho", "A", "", "", 60, 0, 0);
+    for (const char *name : {"Book 10", "Book 2", "Book 1"})
+        layer.source->addToBook(name, song);
+    for (const char *name : {"Gig 12", "Gig 3", "Encore"})
+        layer.source->addToSetlist(name, song);
+    QCOMPARE(layer.getBookNames(), (QStringList{"Book 1", "Book 2", "Book 10"}));
+    QCOMPARE(layer.getSetlistNames(), (QStringList{"Encore", "Gig 3", "Gig 12"}));
 }
 
 void TestDataLayer::setlistNamesAndCase()

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <limits>
 
 using namespace quillory;
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void trimmed();
     void durationText_data();
     void durationText();
+    void naturalOrder_data();
+    void naturalOrder();
 };
 
 void TestTextRules::toInt_data()
@@ -138,8 +142,10 @@ void TestTextRules::decodeUtf8_data()
     QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFX") << "X";
     QTest::newRow("only the first mark dropped")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFX") << QStringLiteral("\uFEFFX");
-    QTest::newRow("mark in the middle kept") << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF");
-    QTest::newRow("two-byte lead before ASCII") << QByteArray("\xC3\x28") << QStringLiteral("\uFFFD(");
+    QTest::newRow("mark in the middle kept")
+        << QByteArray("a\xEF\xBB\xBF") << QStringLiteral("a\uFEFF");
+    QTest::newRow("two-byte lead before ASCII")
+        << QByteArray("\xC3\x28") << QStringLiteral("\uFFFD(");
     QTest::newRow("truncated at the end")
         << QByteArray("a\xE2\x82") << QStringLiteral("a\uFFFD\uFFFD");
     QTest::newRow("truncated before ASCII")
@@ -149,8 +155,11 @@ void TestTextRules::decodeUtf8_data()
         << QByteArray("\xED\xA0\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
     QTest::newRow("beyond U+10FFFF")
         << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
-    QTest::newRow("stray continuation bytes") << QByteArray("\x80\x80") << QStringLiteral("\uFFFD\uFFFD");
-    QTest::newRow("invalid byte") << QByteArray("a\xFF" "b") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("stray continuation bytes")
+        << QByteArray("\x80\x80") << QStringLiteral("\uFFFD\uFFFD");
+    QTest::newRow("invalid byte") << QByteArray("a\xFF"
+                                                "b")
+                                  << QStringLiteral("a\uFFFDb");
     QTest::newRow("four-byte sequence")
         << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
     QTest::newRow("Latin-1 text") << QByteArray("Caf\xE9") << QStringLiteral("Caf\uFFFD");
@@ -167,12 +176,14 @@ void TestTextRules::trimmed_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
 
-    QString allSpaces = QStringLiteral("\t\n\u000B\f\r \u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000\uFEFF");
+    QString allSpaces
+        = QStringLiteral("\t\n\u000B\f\r \u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000\uFEFF");
     for (char16_t c = 0x2000; c <= 0x200A; ++c)
         allSpaces += QChar(c);
     QTest::newRow("whole set") << allSpaces + QStringLiteral("x y") + allSpaces << "x y";
     QTest::newRow("byte-order mark") << QStringLiteral("\uFEFFTitle") << "Title";
-    QTest::newRow("zero width space stays") << QStringLiteral("\u200Bx") << QStringLiteral("\u200Bx");
+    QTest::newRow("zero width space stays")
+        << QStringLiteral("\u200Bx") << QStringLiteral("\u200Bx");
     QTest::newRow("Mongolian vowel separator stays")
         << QStringLiteral("x\u180E") << QStringLiteral("x\u180E");
     QTest::newRow("only spaces") << QStringLiteral(" \u3000 ") << "";
@@ -215,6 +226,46 @@ void TestTextRules::durationText()
     QFETCH(bool, forceHours);
     QFETCH(QString, expected);
     QCOMPARE(quillory::int2Duration(seconds, forceHours), expected);
+}
+
+void TestTextRules::naturalOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+
+    QTest::newRow("numbers by their value")
+        << QStringList{"Book 10", "Book 2", "Book 1", "Book 21"}
+        << QStringList{"Book 1", "Book 2", "Book 10", "Book 21"};
+    QTest::newRow("numbers inside and at the start")
+        << QStringList{"Set 2 late", "Set 10 early", "10 Songs", "9 Songs"}
+        << QStringList{"9 Songs", "10 Songs", "Set 2 late", "Set 10 early"};
+    QTest::newRow("a name before its longer forms")
+        << QStringList{"Gig 2b", "Gig", "Gig 2", "Gig 2 "}
+        << QStringList{"Gig", "Gig 2", "Gig 2 ", "Gig 2b"};
+    QTest::newRow("leading zeros: same value, plain order after")
+        << QStringList{"Take 7", "Take 007", "Take 07", "Take 8"}
+        << QStringList{"Take 007", "Take 07", "Take 7", "Take 8"};
+    QTest::newRow("text as a plain sort has it") << QStringList{"beta", "Beta", "alpha", "Zulu"}
+                                                 << QStringList{"Beta", "Zulu", "alpha", "beta"};
+    QTest::newRow("numbers longer than any integer")
+        << QStringList{"v123456789012345678901234567890", "v99999999999999999999999999999"}
+        << QStringList{"v99999999999999999999999999999", "v123456789012345678901234567890"};
+}
+
+void TestTextRules::naturalOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return naturalLess(a, b);
+    });
+    QCOMPARE(names, sorted);
+    // A strict order: no name comes before itself, and of two names only one comes first.
+    for (const QString &a : sorted) {
+        QVERIFY(!naturalLess(a, a));
+        for (const QString &b : sorted)
+            QVERIFY(!(naturalLess(a, b) && naturalLess(b, a)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

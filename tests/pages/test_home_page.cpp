@@ -306,8 +306,12 @@ private Q_SLOTS:
         f.hpm->addNonSong(1, QStringLiteral("Set 1"), QString(), true);
         f.hpm->addNonSong(3, QStringLiteral("Thanks"), QString(), false);
         f.page->build(MyHomePage::SetlistRows);
-        const QStringList songMenu{"Delete", "", "Add Divider...", "Add Divider Below...",
-                                   "Add Instruction...", "Add Instruction Below..."};
+        const QStringList songMenu{"Delete",
+                                   "",
+                                   "Add Divider...",
+                                   "Add Divider Below...",
+                                   "Add Instruction...",
+                                   "Add Instruction Below..."};
         const QStringList otherMenu{"Delete",
                                     "",
                                     "Edit...",
@@ -347,7 +351,8 @@ private Q_SLOTS:
         QCOMPARE(f.page->setlistAnchor(), -1);
         // Songs that left the setlist are no longer greyed in the source list.
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(f.hpm->sourceItems()[i].used, left.contains(f.hpm->sourceItems()[i].item->title));
+            QCOMPARE(f.hpm->sourceItems()[i].used,
+                     left.contains(f.hpm->sourceItems()[i].item->title));
     }
 
     void addFlow_data()
@@ -567,7 +572,8 @@ private Q_SLOTS:
         auto *faceText = f.page->findChild<QLabel *>(QStringLiteral("sourceSelectorText"));
         f.chooseNext(choice);
         QTest::mouseClick(selector, Qt::LeftButton);
-        QCOMPARE(f.prompts().lastMenuTexts(), (QStringList{"All Songs", "Rock", "Slow", "Gig"}));
+        QCOMPARE(f.prompts().lastMenuTexts(),
+                 (QStringList{"All Songs", "Books", "Rock", "Slow", "Setlists", "Gig"}));
         QCOMPARE(faceText->text(), face);
         QCOMPARE(int(f.hpm->sourceListKind()), kind);
         if (choice.isEmpty()) {

@@ -155,9 +155,15 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->setlistName(), QStringLiteral("R&B Night"));
         QCOMPARE(titleLabel()->text(), QStringLiteral("R&B Night"));
 
+        // Books and setlists stand under their headings.
         QStringList selectorNames;
-        for (const SelectorItem &entry : f.hpm->getSelectorList())
+        for (const SelectorItem &entry : f.hpm->getSelectorList()) {
+            const QString heading
+                = entry.isBook ? QStringLiteral("Books") : QStringLiteral("Setlists");
+            if (!entry.name.isEmpty() && !selectorNames.contains(heading))
+                selectorNames.append(heading);
             selectorNames.append(entry.name.isEmpty() ? QStringLiteral("All Songs") : entry.name);
+        }
         QVERIFY(selectorNames.contains(QStringLiteral("Rock & Roll")));
         const QList<ShownEntry> selector = shownMenu([this] {
             QTest::mouseClick(f.page->sourcePanel()->selector(), Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillory {
 
@@ -197,16 +198,24 @@ void MyHomePage::onColumnClicked(Sort sort)
 
 QList<MenuEntry> MyHomePage::buildSourceSelector() const
 {
+    // All songs, then the books and the setlists, each under a heading, in natural order.
     QList<MenuEntry> items;
+    bool booksHeaded = false;
+    bool setlistsHeaded = false;
     for (const SelectorItem &entry : m_hpm.getSelectorList()) {
-        if (entry.name.isEmpty())
+        if (entry.name.isEmpty()) {
             items.append({SourcePanel::kindIcon(SourceListKind::AllSongs),
                           QStringLiteral("All Songs"), QStringLiteral("")});
-        else if (entry.isBook)
+        } else if (entry.isBook) {
+            if (!std::exchange(booksHeaded, true))
+                items.append({QString(), QStringLiteral("Books"), QVariant(), true});
             items.append({SourcePanel::kindIcon(SourceListKind::Book), entry.name,
                           QStringLiteral("Book\\") + entry.name});
-        else
+        } else {
+            if (!std::exchange(setlistsHeaded, true))
+                items.append({QString(), QStringLiteral("Setlists"), QVariant(), true});
             items.append({SourcePanel::kindIcon(SourceListKind::Setlist), entry.name, entry.name});
+        }
     }
     return items;
 }
