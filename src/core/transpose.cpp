@@ -271,4 +271,23 @@ PlayedKey playedKey(QStringView fileKey, qint64 capo, QStringView tonightKey)
     return played;
 }
 
+QString playedKeyText(const PlayedKey &played, QStringView tonightKey)
+{
+    const QString tonight = trimmed(tonightKey);
+    if (trimmedView(played.shapesKey).isEmpty()) {
+        return tonight.isEmpty()
+            ? QString()
+            : QStringLiteral("Tonight in %1 (the song names no key to move from)").arg(tonight);
+    }
+    QString text = QStringLiteral("Key ") + trimmed(played.shapesKey);
+    if (played.capo > 0) {
+        text += QStringLiteral(" · Capo %1").arg(played.capo);
+        if (!played.soundingKey.isEmpty())
+            text += QStringLiteral(" · sounds ") + trimmed(played.soundingKey);
+    }
+    if (!tonight.isEmpty())
+        text += QStringLiteral(" · tonight");
+    return text;
+}
+
 } // namespace quillory

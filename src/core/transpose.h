@@ -49,5 +49,8 @@ struct PlayedKey
 // tonight's key is what sounds, so the shapes move to it less the capo. A file without a key
 // cannot be moved and is shown as written.
 PlayedKey playedKey(QStringView fileKey, qint64 capo, QStringView tonightKey = {});
+// What a chart says of its key: "Key A", "Key G · Capo 2 · sounds A", with "· tonight" when it
+// is played in tonight's key; "" when the song gives no key and none is set for tonight.
+QString playedKeyText(const PlayedKey &played, QStringView tonightKey = {});
 
 } // namespace quillory

@@ -145,29 +145,43 @@ void TestTranspose::played_data()
     QTest::addColumn<QString>("shapes");
     QTest::addColumn<QString>("sounding");
     QTest::addColumn<Spelling>("spelling");
+    QTest::addColumn<QString>("text");
 
     QTest::newRow("as written") << "G" << 0 << "" << 0 << "G"
-                                << "" << Spelling::Sharps;
-    QTest::newRow("capo: G shapes sound in A") << "G" << 2 << "" << 0 << "G"
-                                               << "A" << Spelling::Sharps;
+                                << "" << Spelling::Sharps << QString::fromUtf16(u"Key G");
+    QTest::newRow("capo: G shapes sound in A")
+        << "G" << 2 << "" << 0 << "G"
+        << "A" << Spelling::Sharps << QString::fromUtf16(u"Key G \u00B7 Capo 2 \u00B7 sounds A");
     QTest::newRow("tonight in A") << "G" << 0 << "A" << 2 << "A"
-                                  << "" << Spelling::Sharps;
-    QTest::newRow("tonight in Bb") << "C" << 0 << "Bb" << -2 << "Bb"
-                                   << "" << Spelling::Flats;
-    QTest::newRow("tonight written in sharps") << "C" << 0 << "A#" << -2 << "A#"
-                                               << "" << Spelling::Sharps;
-    QTest::newRow("capo and tonight: shapes move") << "G" << 2 << "B" << 2 << "A"
-                                                   << "B" << Spelling::Sharps;
-    QTest::newRow("capo already sounds tonight's key") << "G" << 2 << "A" << 0 << "G"
-                                                       << "A" << Spelling::Sharps;
-    QTest::newRow("minor file, root only tonight") << "Em" << 0 << "F#" << 2 << "F#m"
-                                                   << "" << Spelling::Sharps;
-    QTest::newRow("the shorter way down") << "D" << 0 << "A" << -5 << "A"
-                                          << "" << Spelling::Sharps;
-    QTest::newRow("file without key stays") << "" << 0 << "A" << 0 << ""
-                                            << "" << Spelling::Sharps;
-    QTest::newRow("tonight not a key") << "F" << 0 << "x" << 0 << "F"
-                                       << "" << Spelling::Flats;
+                                  << "" << Spelling::Sharps
+                                  << QString::fromUtf16(u"Key A \u00B7 tonight");
+    QTest::newRow("tonight in Bb")
+        << "C" << 0 << "Bb" << -2 << "Bb"
+        << "" << Spelling::Flats << QString::fromUtf16(u"Key Bb \u00B7 tonight");
+    QTest::newRow("tonight written in sharps")
+        << "C" << 0 << "A#" << -2 << "A#"
+        << "" << Spelling::Sharps << QString::fromUtf16(u"Key A# \u00B7 tonight");
+    QTest::newRow("capo and tonight: shapes move")
+        << "G" << 2 << "B" << 2 << "A"
+        << "B" << Spelling::Sharps
+        << QString::fromUtf16(u"Key A \u00B7 Capo 2 \u00B7 sounds B \u00B7 tonight");
+    QTest::newRow("capo already sounds tonight's key")
+        << "G" << 2 << "A" << 0 << "G"
+        << "A" << Spelling::Sharps
+        << QString::fromUtf16(u"Key G \u00B7 Capo 2 \u00B7 sounds A \u00B7 tonight");
+    QTest::newRow("minor file, root only tonight")
+        << "Em" << 0 << "F#" << 2 << "F#m"
+        << "" << Spelling::Sharps << QString::fromUtf16(u"Key F#m \u00B7 tonight");
+    QTest::newRow("the shorter way down")
+        << "D" << 0 << "A" << -5 << "A"
+        << "" << Spelling::Sharps << QString::fromUtf16(u"Key A \u00B7 tonight");
+    QTest::newRow("file without key stays")
+        << "" << 0 << "A" << 0 << ""
+        << "" << Spelling::Sharps
+        << QString::fromUtf16(u"Tonight in A (the song names no key to move from)");
+    QTest::newRow("tonight not a key")
+        << "F" << 0 << "x" << 0 << "F"
+        << "" << Spelling::Flats << QString::fromUtf16(u"Key F \u00B7 tonight");
 }
 
 void TestTranspose::played()
@@ -184,6 +198,8 @@ void TestTranspose::played()
     QCOMPARE(played.shapesKey, shapes);
     QCOMPARE(played.soundingKey, sounding);
     QCOMPARE(played.spelling, spelling);
+    QFETCH(QString, text);
+    QCOMPARE(playedKeyText(played, tonight), text);
 }
 
 void TestTranspose::chartMovesLyricAndGridChords()
