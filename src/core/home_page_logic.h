@@ -134,6 +134,9 @@ public:
     // Puts back the setlist of a recovery file, its changed mark included; it can be undone.
     void restoreRecovered(const RecoveredSetlist &recovered);
 
+    // "Key for this gig…": the key the song of setlist row index is played in, "" as written.
+    void setTonightKey(int index, const QString &key);
+
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
     enum class PageOpening { Opened, NothingToOpen, Failed };

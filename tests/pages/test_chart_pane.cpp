@@ -4,6 +4,7 @@
 #include "pages/home_page_fixture.h"
 
 #include "pages/home_page/chart_pane.h"
+#include "pages/home_page/row_style.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -125,6 +126,43 @@ private Q_SLOTS:
         f.press(f.setlistList(), 1);
         QVERIFY(!message->isVisible());
         QCOMPARE(shownTitle(), QStringLiteral("Alpha Song"));
+    }
+
+    void tonightKeyFromTheRowMenu()
+    {
+        f.addToSetlist({0, 1});
+        HomePageFixture::prompts().setNextMenuChoice(
+            QVariant::fromValue(MyHomePage::RowAction::TonightKey));
+        HomePageFixture::chooseNext(QStringLiteral("A"));
+        f.press(f.setlistList(), 0, Qt::NoModifier, Qt::RightButton);
+        QCOMPARE(HomePageFixture::prompts().lastMenuTexts().mid(0, 4),
+                 QStringList({"As written (G)", "", "C", "Db"}));
+        const ListViewItem &row = f.hpm->setlistItems()[0];
+        QCOMPARE(row.item->tonightKey(), QStringLiteral("A"));
+        QVERIFY(setlistRowCells(row, false, true).contains(QStringLiteral("A*")));
+        QVERIFY(f.hpm->modified());
+
+        // The chart is played in tonight's key: G, C, D become A, D, E.
+        f.press(f.setlistList(), 0);
+        f.page->toggleChart();
+        QCOMPARE(shownChords(), QStringList({"A", "D", "E"}));
+        QCOMPARE(pane()->keyLine(), QStringLiteral("Key A \u00B7 tonight"));
+        // The source list's song is still in G.
+        QCOMPARE(f.hpm->sourceItems()[0].item->tonightKey(), QString());
+
+        // Undone from the keyboard; the pane follows.
+        QTest::keyClick(f.page, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.hpm->setlistItems()[0].item->tonightKey(), QString());
+        f.press(f.setlistList(), 0);
+        QCOMPARE(shownChords(), QStringList({"G", "C", "D"}));
+
+        // "As written" takes the key away again.
+        HomePageFixture::prompts().setNextMenuChoice(QVariant(QStringLiteral("F")));
+        f.page->chooseTonightKey(1, QPoint());
+        QCOMPARE(f.hpm->setlistItems()[1].item->tonightKey(), QStringLiteral("F"));
+        HomePageFixture::prompts().setNextMenuChoice(QVariant(QString()));
+        f.page->chooseTonightKey(1, QPoint());
+        QCOMPARE(f.hpm->setlistItems()[1].item->tonightKey(), QString());
     }
 
     void typeGrowsWithTheWindow()

@@ -40,7 +40,7 @@ public:
     enum Change { MarksOnly = 0, SourceRows = 1, SetlistRows = 2 };
     Q_DECLARE_FLAGS(Changes, Change)
     // The entries of the lists' right-click menus.
-    enum class RowAction { AddToList, Delete, Edit, AddDivider, AddInstruction };
+    enum class RowAction { AddToList, Delete, Edit, AddDivider, AddInstruction, TonightKey };
     Q_ENUM(RowAction)
 
     explicit MyHomePage(QtWindowManager *windowManager, QWidget *parent = nullptr);
@@ -135,6 +135,8 @@ public:
     // stands over the list the keys do not work in and follows the selection while it is open.
     void toggleChart();
     bool isChartOpen() const { return m_chartOpen; }
+    // "Key for this gig…" of a song row of the setlist: a menu of the keys to play it in.
+    void chooseTonightKey(int index, const QPoint &globalPos);
     ChartPane *chartPane() const { return m_chartPane; }
 
 Q_SIGNALS:

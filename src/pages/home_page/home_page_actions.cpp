@@ -124,6 +124,9 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
     if (!m_hpm.setlistItems()[index].item->isSong())
         entries.append({QStringLiteral("edit"), QStringLiteral("Edit..."),
                         QVariant::fromValue(RowAction::Edit)});
+    else
+        entries.append({QStringLiteral("music_note"), QStringLiteral("Key for this gig\u2026"),
+                        QVariant::fromValue(RowAction::TonightKey)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
                     QVariant::fromValue(RowAction::AddDivider)});
     entries.append({QStringLiteral("speaker_notes"), QStringLiteral("Add Instruction..."),
@@ -141,6 +144,8 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
         return addNonSong(index, true);
     case RowAction::AddInstruction:
         return addNonSong(index, false);
+    case RowAction::TonightKey:
+        return chooseTonightKey(index, globalPos);
     case RowAction::AddToList:
         return;
     }

@@ -2,6 +2,7 @@
 #include "pages/home_page/home_page.h"
 
 #include "core/global_data.h"
+#include "core/tonight_key.h"
 #include "pages/home_page/chart_pane.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
@@ -48,7 +49,27 @@ void MyHomePage::updateChart()
         return;
     }
     const SetlistItem &song = *selected->item;
-    m_chartPane->showSong(QDir(m_gdm.currentSourcePath).filePath(song.fileName), song, QString());
+    m_chartPane->showSong(QDir(m_gdm.currentSourcePath).filePath(song.fileName), song,
+                          song.tonightKey());
+}
+
+void MyHomePage::chooseTonightKey(int index, const QPoint &globalPos)
+{
+    if (index < 0 || index >= m_hpm.setlistItems().size())
+        return;
+    const SetlistItem &song = *m_hpm.setlistItems()[index].item;
+    if (!song.isSong())
+        return;
+    const QString written = song.key.isEmpty() ? QStringLiteral("As written")
+                                               : QStringLiteral("As written (%1)").arg(song.key);
+    QList<MenuEntry> entries{{QStringLiteral("undo"), written, QString()}, {}};
+    for (const QString &key : tonightKeyChoices(song)) {
+        const bool current = key == song.tonightKey();
+        entries.append({current ? QStringLiteral("check") : QString(), key, key});
+    }
+    const std::optional<QVariant> choice = showPopupMenu(entries, globalPos);
+    if (choice)
+        m_hpm.setTonightKey(index, choice->toString());
 }
 
 } // namespace quillory
