@@ -3,6 +3,8 @@
 #include "core/song_reader.h"
 #include "core/text_rules.h"
 
+#include <QFile>
+
 namespace quillory {
 
 namespace {
@@ -295,6 +297,12 @@ Chart readChart(QStringView text)
         builder.take(line);
     });
     return builder.finish();
+}
+
+bool fileHasChart(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && !readChart(file.readAll()).sections.isEmpty();
 }
 
 Chart readChart(const QByteArray &bytes)

@@ -63,6 +63,10 @@ Chart readChart(QStringView text);
 // The same from the file's bytes (UTF-8, a byte-order mark dropped).
 Chart readChart(const QByteArray &bytes);
 
+// Whether the song file at path has anything to show as a chart: a line of lyrics, chords, a
+// comment or a section. A file of directives only, or one that cannot be read, has none.
+bool fileHasChart(const QString &path);
+
 // A lyric line's text and chords from a line such as "[G]Amazing [C]grace".
 ChartLine readLyricLine(QStringView line);
 

@@ -12,13 +12,10 @@ namespace quillory {
 
 namespace {
 
-QFont sizedFont(const QString &family, double size, bool pointSized)
+QFont sizedFont(const QString &family, double size)
 {
     QFont font(family);
-    if (pointSized)
-        font.setPointSizeF(size);
-    else
-        font.setPixelSize(std::max(1, int(size + 0.5)));
+    font.setPixelSize(std::max(1, int(size + 0.5)));
     return font;
 }
 
@@ -162,18 +159,18 @@ void Layout::lyrics(const ChartLine &line, double indent, bool bar)
 
 } // namespace
 
-ChartStyle ChartStyle::scaled(double size, bool pointSized)
+ChartStyle ChartStyle::scaled(double size)
 {
     ChartStyle style;
     style.size = size;
-    style.lyrics = sizedFont(robotoFamily(), size, pointSized);
-    style.chords = sizedFont(robotoCondensedFamily(), size, pointSized);
+    style.lyrics = sizedFont(robotoFamily(), size);
+    style.chords = sizedFont(robotoCondensedFamily(), size);
     style.chords.setBold(true);
-    style.heading = sizedFont(robotoCondensedFamily(), size * 0.95, pointSized);
+    style.heading = sizedFont(robotoCondensedFamily(), size * 0.95);
     style.heading.setBold(true);
-    style.comment = sizedFont(robotoCondensedFamily(), size * 0.95, pointSized);
+    style.comment = sizedFont(robotoCondensedFamily(), size * 0.95);
     style.comment.setItalic(true);
-    style.fixed = sizedFont(QStringLiteral("DejaVu Sans Mono"), size * 0.85, pointSized);
+    style.fixed = sizedFont(QStringLiteral("DejaVu Sans Mono"), size * 0.85);
     style.fixed.setStyleHint(QFont::Monospace);
     style.fixed.setFixedPitch(true);
     const theme::Scheme &scheme = theme::scheme();

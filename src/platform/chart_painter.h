@@ -19,8 +19,8 @@ struct ChartStyle
     QColor textColor, chordColor, headingColor, commentColor, barColor;
     double size = 14; // of the lyrics, in the device's units
 
-    // Sizes in pixels for the screen; in points for paper (see pointSized).
-    static ChartStyle scaled(double size, bool pointSized = false);
+    // Sizes in the units of the painter: pixels on screen, points on a page scaled to them.
+    static ChartStyle scaled(double size);
 };
 
 // One line of a laid-out chart: a section's heading, a chord line over its lyrics, a comment,

@@ -3,8 +3,10 @@
 // with the window.
 #include "pages/home_page_fixture.h"
 
+#include "core/setlist_export.h"
 #include "pages/home_page/chart_pane.h"
 #include "pages/home_page/row_style.h"
+#include "pdf_text.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -163,6 +165,38 @@ private Q_SLOTS:
         HomePageFixture::prompts().setNextMenuChoice(QVariant(QString()));
         f.page->chooseTonightKey(1, QPoint());
         QCOMPARE(f.hpm->setlistItems()[1].item->tonightKey(), QString());
+    }
+
+    void exportsTheChartsOfTheSet()
+    {
+        // Songs without a chart (Charlie) are no reason to offer the book.
+        f.addToSetlist({2});
+        HomePageFixture::chooseNext(QString());
+        f.page->onExportButtonClick();
+        QVERIFY(!HomePageFixture::prompts().lastMenuTexts().contains(QStringLiteral("Charts PDF")));
+
+        f.addToSetlist({0, 1});
+        f.hpm->setTonightKey(1, QStringLiteral("A"));
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("gig.pdf"));
+        HomePageFixture::prompts().setNextMenuChoice(int(ExportFormat::ChartsPdf));
+        HomePageFixture::prompts().setNextSaveFile(path);
+        f.page->onExportButtonClick();
+        QVERIFY(HomePageFixture::prompts().lastMenuTexts().contains(QStringLiteral("Charts PDF")));
+        QVERIFY(HomePageFixture::prompts().lastSaveFileSuggestion().endsWith(
+            QStringLiteral("New Setlist (charts).pdf")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList pages = poppler("pdftotext", file.readAll()).split(u'\f');
+        QVERIFY(pages.size() >= 3);
+        // The cover, then the charts in set order, the first in tonight's key.
+        QVERIFY(pages.size() >= 4);
+        QVERIFY(pages[0].indexOf(QStringLiteral("Charlie")) < pages[0].indexOf("Alpha Song"));
+        QVERIFY(pages[0].indexOf(QStringLiteral("Alpha Song")) < pages[0].indexOf("Bravo"));
+        QVERIFY(pages[1].startsWith(QStringLiteral("Charlie")));
+        QVERIFY(pages[2].startsWith(QStringLiteral("Alpha Song")));
+        QVERIFY(pages[2].contains(QStringLiteral("Key A")));
+        QVERIFY(pages[3].startsWith(QStringLiteral("Bravo")));
     }
 
     void typeGrowsWithTheWindow()
