@@ -4,9 +4,11 @@
 #include "platform/theme.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace quillory {
 
@@ -36,6 +38,43 @@ QStringList words(const QString &text)
     return out;
 }
 
+// Widths of text as the sum of its characters' advances, each measured once: a song repeats
+// its few dozen letters thousands of times. Kerning is left out; the chords keep a blank's
+// room between them, which covers it.
+class Advances
+{
+public:
+    explicit Advances(const QFontMetricsF &metrics)
+        : m_metrics(metrics)
+    {
+        m_ascii.fill(-1);
+    }
+
+    double of(QStringView text)
+    {
+        double width = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                if (m_ascii[u] < 0)
+                    m_ascii[u] = m_metrics.horizontalAdvance(c);
+                width += m_ascii[u];
+                continue;
+            }
+            auto it = m_other.constFind(u);
+            if (it == m_other.cend())
+                it = m_other.insert(u, m_metrics.horizontalAdvance(c));
+            width += it.value();
+        }
+        return width;
+    }
+
+private:
+    const QFontMetricsF &m_metrics;
+    std::array<double, 128> m_ascii;
+    QHash<char16_t, double> m_other;
+};
+
 class Layout
 {
 public:
@@ -46,7 +85,9 @@ public:
           m_chords(style.chords, device),
           m_heading(style.heading, device),
           m_comment(style.comment, device),
-          m_fixed(style.fixed, device)
+          m_fixed(style.fixed, device),
+          m_lyricWidths(m_lyrics),
+          m_chordWidths(m_chords)
     {
     }
 
@@ -60,6 +101,7 @@ private:
     const ChartStyle &m_style;
     double m_width;
     QFontMetricsF m_lyrics, m_chords, m_heading, m_comment, m_fixed;
+    Advances m_lyricWidths, m_chordWidths;
 };
 
 void Layout::section(const ChartSection &section)
@@ -139,8 +181,8 @@ void Layout::lyrics(const ChartLine &line, double indent, bool bar)
         if (parts.isEmpty())
             parts.append(QString());
         for (const QString &part : parts) {
-            const double chordWidth = chord.isEmpty() ? 0 : m_chords.horizontalAdvance(chord) + gap;
-            const double width = std::max(chordWidth, m_lyrics.horizontalAdvance(part));
+            const double chordWidth = chord.isEmpty() ? 0 : m_chordWidths.of(chord) + gap;
+            const double width = std::max(chordWidth, m_lyricWidths.of(part));
             if (x > 0 && x + width > right) {
                 endRow(row);
                 x = 0;

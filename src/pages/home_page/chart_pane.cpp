@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,13 +53,18 @@ protected:
         }
     }
 
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // Only the rows in view are drawn: a long chart is mostly scrolled away.
+        const QRect dirty = event->rect();
         double top = margin();
         for (const ChartRow &row : std::as_const(m_rows)) {
-            paintChartRow(painter, row, m_style, margin(), top, width() - 2 * margin());
+            if (top > dirty.bottom())
+                break;
+            if (top + row.height >= dirty.top())
+                paintChartRow(painter, row, m_style, margin(), top, width() - 2 * margin());
             top += row.height;
         }
     }
