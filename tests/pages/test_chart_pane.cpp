@@ -165,6 +165,14 @@ private Q_SLOTS:
         HomePageFixture::prompts().setNextMenuChoice(QVariant(QString()));
         f.page->chooseTonightKey(1, QPoint());
         QCOMPARE(f.hpm->setlistItems()[1].item->tonightKey(), QString());
+
+        // A song whose file names no key has no key to move from, and no entry for one.
+        f.addToSetlist({2});
+        HomePageFixture::chooseNext(QString());
+        f.press(f.setlistList(), 2, Qt::NoModifier, Qt::RightButton);
+        QVERIFY(!HomePageFixture::prompts().lastMenuTexts().isEmpty());
+        QVERIFY(!HomePageFixture::prompts().lastMenuTexts().contains(
+            QStringLiteral("Key for this gig\u2026")));
     }
 
     void exportsTheChartsOfTheSet()

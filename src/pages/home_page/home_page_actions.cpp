@@ -3,6 +3,7 @@
 
 #include "core/global_data.h"
 #include "core/press_rule.h"
+#include "core/transpose.h"
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
@@ -121,10 +122,13 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
     QList<MenuEntry> entries{{QStringLiteral("delete"), QStringLiteral("Delete"),
                               QVariant::fromValue(RowAction::Delete)},
                              {}};
-    if (!m_hpm.setlistItems()[index].item->isSong())
+    const SetlistItem &item = *m_hpm.setlistItems()[index].item;
+    if (!item.isSong())
         entries.append({QStringLiteral("edit"), QStringLiteral("Edit..."),
                         QVariant::fromValue(RowAction::Edit)});
-    else
+    // Tonight's key moves the chart from the key its file names; without one there is nothing
+    // to move from.
+    else if (keyPitch(item.key))
         entries.append({QStringLiteral("music_note"), QStringLiteral("Key for this gig\u2026"),
                         QVariant::fromValue(RowAction::TonightKey)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
