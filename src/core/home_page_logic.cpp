@@ -89,6 +89,12 @@ void HomePageManager::editEntryAt(int index, const std::function<void(EntryConte
     m_document->editEntry(index, content);
 }
 
+void HomePageManager::setTonightKey(int index, const QString &key)
+{
+    followSourceFolder();
+    m_document->setTonightKey(index, key);
+}
+
 void HomePageManager::addNonSong(int index, const QString &title, const QString &details,
                                  bool isDivider)
 {

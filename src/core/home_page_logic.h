@@ -138,6 +138,9 @@ public:
     // The working setlist as Print and Export show it, with the user's colours and the Key column
     // when the library has keys.
     SetlistOutput output() const;
+    // "Key for this gig…": the key the song of setlist row index is played in, "" as written.
+    void setTonightKey(int index, const QString &key);
+
     // Printing: renders and writes "output.html", then asks the launcher to open it. The page is
     // opened only when the last createHTML wrote it for the current source.
     enum class PageOpening { Opened, NothingToOpen, Failed };

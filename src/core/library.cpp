@@ -65,6 +65,18 @@ void SetlistItem::setTime(const QString &time)
         rare().time = time;
 }
 
+const QString &SetlistItem::tonightKey() const
+{
+    static const QString none;
+    return m_rare ? m_rare->tonightKey : none;
+}
+
+void SetlistItem::setTonightKey(const QString &key)
+{
+    if (m_rare || !key.isEmpty())
+        rare().tonightKey = key;
+}
+
 SetlistItem::RareFields &SetlistItem::rare()
 {
     if (!m_rare)

@@ -43,6 +43,10 @@ struct SetlistItem
     // Songs: the time signature as written ("3/4"); few songs give one.
     const QString &time() const;
     void setTime(const QString &time);
+    // Songs in a setlist: the key the song is played in at this gig ("A"), "" as written. Such a
+    // song is the setlist's own copy of the library's song (see withTonightKey).
+    const QString &tonightKey() const;
+    void setTonightKey(const QString &key);
 
     static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
                                              const QString &artist, const QString &color,
@@ -63,6 +67,7 @@ private:
         qint64 breakLength = 0;
         qint64 target = 0;
         QString time;
+        QString tonightKey;
     };
     struct RarePart
     {
@@ -133,6 +138,5 @@ std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);
 
 // Whether two setlist names name the same file: without case on Windows and macOS, exactly elsewhere.
 bool sameSetlistName(const QString &a, const QString &b);
-
 
 } // namespace quillory

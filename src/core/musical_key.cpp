@@ -60,6 +60,9 @@ bool keyLess(const SetlistItem &a, const SetlistItem &b)
 
 QString keyText(const SetlistItem &song)
 {
+    // Tonight's key is what the band plays; the mark tells it from the key the file gives.
+    if (!song.tonightKey().isEmpty())
+        return song.tonightKey() + u'*';
     if (song.capo <= 0)
         return song.key;
     const QString capo = QStringLiteral("(capo %1)").arg(song.capo);

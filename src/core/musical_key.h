@@ -15,7 +15,8 @@ int keyRank(QStringView key);
 // songs without a key; ties by title.
 bool keyLess(const SetlistItem &a, const SetlistItem &b);
 
-// What the Key column shows: "G", "G (capo 2)", "(capo 2)" or "".
+// What the Key column shows: "G", "G (capo 2)", "(capo 2)" or "", and for a song of a setlist
+// played in another key tonight, that key with a mark: "A*".
 QString keyText(const SetlistItem &song);
 
 // Whether any song of the list has a key, so the lists and the page show a Key column.

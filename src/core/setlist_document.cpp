@@ -3,6 +3,7 @@
 #include "core/setlist_recovery.h"
 #include "core/settings.h"
 #include "core/text_rules.h"
+#include "core/tonight_key.h"
 
 #include <QDateTime>
 
@@ -310,11 +311,26 @@ bool SetlistDocument::editEntry(int row, const EntryContent &content)
     // A new entry: the old one may be the library's, or kept by an undo step.
     auto fresh = std::make_shared<SetlistItem>(old);
     fill(*fresh, wanted);
+    return replaceEntry(row, std::move(fresh));
+}
+
+bool SetlistDocument::replaceEntry(int row, SetlistItemPtr fresh)
+{
     return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
         ListViewItem replaced(std::move(fresh));
         replaced.selected = m_rows[row].selected;
         m_rows[row] = std::move(replaced);
     });
+}
+
+bool SetlistDocument::setTonightKey(int row, const QString &key)
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows[row].item->isSong())
+        return false;
+    const QString wanted = trimmed(key);
+    if (m_rows[row].item->tonightKey() == wanted)
+        return false;
+    return replaceEntry(row, withTonightKey(m_rows[row].item, wanted));
 }
 
 bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)

@@ -91,6 +91,9 @@ public:
     // New texts, and for a divider a new plan, for a divider or instruction row; one undo step.
     // Song rows keep theirs.
     bool editEntry(int row, const EntryContent &content);
+    // The key a song row is played in at this gig, "" for the key of its file; one undo step.
+    // The row gets a new entry (see withTonightKey); other rows and setlists keep theirs.
+    bool setTonightKey(int row, const QString &key);
     bool setStartTime(std::optional<qint64> secondsAfterMidnight); // a time of the day, or none
     bool setTarget(qint64 seconds);                                // 0: no target
     // Empties the setlist and forgets its name and plan; the mark goes off.
@@ -137,7 +140,8 @@ private:
     // The one gate of every edit; apply gets the state before and changes the setlist.
     template<typename Apply>
     bool edit(Mark mark, Step step, Apply &&apply);
-    bool stepThroughHistory(bool back); // undo, or redo
+    bool stepThroughHistory(bool back);               // undo, or redo
+    bool replaceEntry(int row, SetlistItemPtr fresh); // a new entry in the row, one undo step
     SetlistState state() const;
     bool sameContent(const SetlistState &state) const; // rows, texts, name and plan
     void show(const SetlistState &state);

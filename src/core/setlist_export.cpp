@@ -81,6 +81,8 @@ QString exportFileName(const QString &title, ExportFormat format)
         return base + QStringLiteral(" (stage).pdf");
     case ExportFormat::BandPdf:
         return base + QStringLiteral(" (band).pdf");
+    case ExportFormat::ChartsPdf:
+        return base + QStringLiteral(" (charts).pdf");
     case ExportFormat::Csv:
         return base + QStringLiteral(".csv");
     case ExportFormat::PlainText:

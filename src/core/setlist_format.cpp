@@ -2,6 +2,7 @@
 
 #include "core/plan_format.h"
 #include "core/text_rules.h"
+#include "core/tonight_key.h"
 
 #include <QBuffer>
 
@@ -76,7 +77,10 @@ SetlistItemPtr makeNote(QStringView line)
     return SetlistItem::instruction(line.toString());
 }
 
-QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &songs)
+// With tonightKeys, a song's "/{key: ...}" detail line gives its key for the gig; a reader
+// without them passes over every detail line after a song, as readers always have.
+QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &songs,
+                                bool tonightKeys = false)
 {
     QList<SetlistItemPtr> entries;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -86,7 +90,15 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
         if (line.isEmpty() || line[0] == u'/')
             continue;
         if (SetlistItemPtr song = songs.find(line.toString())) {
-            entries.append(song);
+            QString key;
+            for (; tonightKeys && i + 1 < lines.size(); ++i) {
+                const QStringView next = trimmedView(lines[i + 1]);
+                if (next.isEmpty() || next[0] != u'/')
+                    break;
+                if (const std::optional<QString> found = readTonightKeyDetail(next.sliced(1)))
+                    key = *found;
+            }
+            entries.append(key.isEmpty() ? song : withTonightKey(song, key));
             continue;
         }
         SetlistItemPtr note = makeNote(line);
@@ -122,7 +134,7 @@ QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &son
 {
     const QStringList lines = splitLines(decodeUtf8(bytes));
     *plan = readSetPlan(lines);
-    const QList<SetlistItemPtr> entries = readLines(lines, songs);
+    const QList<SetlistItemPtr> entries = readLines(lines, songs, true);
     for (const SetlistItemPtr &entry : entries) {
         if (entry->isDivider)
             takeSectionPlan(*entry);
@@ -142,6 +154,8 @@ QByteArray setlistText(const Setlist &setlist)
             text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
         } else {
             text += withoutExtension(item->fileName) + u'\n';
+            if (!item->tonightKey().isEmpty())
+                text += u'/' + tonightKeyDetail(item->tonightKey()) + u'\n';
             continue;
         }
         for (const QString &line : splitLines(item->details()))

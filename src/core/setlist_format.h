@@ -35,8 +35,9 @@ private:
 QList<SetlistItemPtr> readSetlist(QIODevice &device, const SongLookup &songs);
 // The same over a file's bytes already read.
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs);
-// The same with the night's plan: the setlist's goes to plan, each divider's onto the divider.
-// The overloads without it read by the rules of a reader that knows no plans.
+// The same with the night's plan: the setlist's goes to plan, each divider's onto the divider,
+// and each song's key for the gig onto a copy of the song (see tonight_key.h).
+// The overloads without it read by the rules of a reader that knows neither.
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan);
 
 // Writes the setlist file's text, with its plan when it has one (see plan_format.h); false when

@@ -2,6 +2,7 @@
 
 #include "core/save_file.h"
 #include "core/text_rules.h"
+#include "core/tonight_key.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,8 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
         QJsonObject entry;
         if (item->isSong()) {
             entry.insert(QStringLiteral("song"), item->fileName);
+            if (!item->tonightKey().isEmpty())
+                entry.insert(QStringLiteral("key"), item->tonightKey());
         } else {
             entry.insert(item->isDivider ? QStringLiteral("divider")
                                          : QStringLiteral("instruction"),
@@ -104,6 +107,7 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
         if (object.contains(QStringLiteral("song"))) {
             entry.kind = RecoveredSetlist::Entry::Song;
             entry.text = object.value(QStringLiteral("song")).toString();
+            entry.key = object.value(QStringLiteral("key")).toString();
         } else if (object.contains(QStringLiteral("divider"))) {
             entry.kind = RecoveredSetlist::Entry::Divider;
             entry.text = object.value(QStringLiteral("divider")).toString();
@@ -145,7 +149,7 @@ QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
         switch (entry.kind) {
         case Entry::Song:
             if (const SetlistItemPtr song = songs.value(entry.text))
-                items.append(song);
+                items.append(entry.key.isEmpty() ? song : withTonightKey(song, entry.key));
             else
                 items.append(SetlistItem::instruction(withoutExtension(entry.text)));
             break;

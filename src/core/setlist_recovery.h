@@ -26,6 +26,7 @@ struct RecoveredSetlist
         QString details;
         qint64 breakLength = 0; // dividers
         qint64 target = 0;      // dividers
+        QString key;            // songs: the key for the gig, "" as written
     };
 
     QString sourcePath;

@@ -78,6 +78,13 @@ const QList<CommandInfo> &commandTable()
          true},
         {Command::Find, M::Edit, "&Find", "actionFind", {keys(Qt::CTRL | Qt::Key_F)}},
 
+        {Command::Chart,
+         M::View,
+         "C&hart",
+         "actionChart",
+         {keys(Qt::CTRL | Qt::Key_K)},
+         false,
+         true},
         {Command::EnergyCurve,
          M::View,
          "&Energy curve",
@@ -155,6 +162,8 @@ QString keyboardMarkdown()
                            "| Select the row above or below, or more with Shift | (in a list) | "
                            "Up, Down |\n"
                            "| Unselect everything | (in a list) | Escape |\n"
+                           "| Open or close the chart of the selected song | (in a list) | "
+                           "Space |\n"
                            "| The row's menu | (in a list) | Menu or Shift+F10 |\n");
     return text;
 }

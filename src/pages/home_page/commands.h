@@ -27,6 +27,7 @@ enum class Command {
     Find,
     MoveUp,
     MoveDown,
+    Chart,
     EnergyCurve,
     Colors,
     Refresh,

@@ -6,6 +6,7 @@
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
 #include "core/when_finished.h"
+#include "pages/home_page/chart_pane.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_models.h"
@@ -54,7 +55,10 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     divider->setFixedWidth(1);
     divider->setStyleSheet(theme::backgroundSheet(theme::colors::divider));
 
+    m_chartPane = new ChartPane(this);
+    m_chartPane->hide();
     auto *body = new QHBoxLayout;
+    m_body = body;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(m_sourcePanel, 1);
@@ -125,7 +129,20 @@ QWidget *MyHomePage::buildTitleBar()
     layout->addLayout(menuSlot);
     layout->addWidget(m_titleLabel, 1);
     // As wide as the menu button, so that the title stands in the middle of the window.
-    layout->addSpacing(48);
+    m_chartButton = new QToolButton(bar);
+    m_chartButton->setObjectName(QStringLiteral("chartButton"));
+    m_chartButton->setCheckable(true);
+    m_chartButton->setIcon(
+        materialIcon(QStringLiteral("queue_music"), theme::scheme().onSurfaceVariant));
+    m_chartButton->setIconSize(QSize(24, 24));
+    m_chartButton->setFixedSize(40, 40);
+    m_chartButton->setAccessibleName(QStringLiteral("Chart"));
+    // Space is the chart's key; Tab goes through the commands of the lists only.
+    m_chartButton->setFocusPolicy(Qt::NoFocus);
+    auto *chartSlot = new QHBoxLayout;
+    chartSlot->setContentsMargins(4, 0, 4, 0);
+    chartSlot->addWidget(m_chartButton);
+    layout->addLayout(chartSlot);
     return bar;
 }
 
@@ -216,6 +233,8 @@ void MyHomePage::build(Changes changes)
     else
         m_setlistPanel->model()->marksChanged();
     m_setlistPanel->updateTotals();
+    if (m_chartOpen)
+        updateChart();
     takeKeyboard();
 }
 

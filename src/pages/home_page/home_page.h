@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenuBar;
 class QStackedWidget;
@@ -21,6 +22,7 @@ class QToolButton;
 
 namespace quillory {
 
+class ChartPane;
 class Drawer;
 class ElidedLabel;
 class GlobalDataManager;
@@ -50,6 +52,7 @@ public:
         AddInstruction,
         AddDividerBelow,
         AddInstructionBelow,
+        TonightKey,
     };
     Q_ENUM(RowAction)
 
@@ -146,6 +149,14 @@ public:
     // A close request of the window: the window's place and the settings are kept, then it closes.
     void onWindowClose();
 
+    // The chart of the selected song, opened and closed by Space or the "Chart" button. It
+    // stands over the list the keys do not work in and follows the selection while it is open.
+    void toggleChart();
+    bool isChartOpen() const { return m_chartOpen; }
+    // "Key for this gig…" of a song row of the setlist: a menu of the keys to play it in.
+    void chooseTonightKey(int index, const QPoint &globalPos);
+    ChartPane *chartPane() const { return m_chartPane; }
+
 Q_SIGNALS:
     // The menu button was pressed: the drawer opens.
     void menuRequested();
@@ -211,6 +222,8 @@ private:
     void setlistRowsChanged();
     // The same for the source list.
     void sourceRowsChanged();
+    // Shows the chart of the song selected in the list the keys work in, over the other list.
+    void updateChart();
 
     HomePageManager &m_hpm;
     GlobalDataManager &m_gdm;
@@ -227,6 +240,10 @@ private:
     QToolButton *m_menuButton = nullptr;
     SourcePanel *m_sourcePanel = nullptr;
     SetlistPanel *m_setlistPanel = nullptr;
+    QHBoxLayout *m_body = nullptr;
+    ChartPane *m_chartPane = nullptr;
+    QToolButton *m_chartButton = nullptr;
+    bool m_chartOpen = false;
 
     QPointer<QStackedWidget> m_pages;
     UrlLauncher *m_urlLauncher = nullptr;

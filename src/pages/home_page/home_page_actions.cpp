@@ -3,6 +3,7 @@
 
 #include "core/global_data.h"
 #include "core/press_rule.h"
+#include "core/transpose.h"
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
@@ -124,9 +125,15 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
     QList<MenuEntry> entries{{QStringLiteral("delete"), QStringLiteral("Delete"),
                               QVariant::fromValue(RowAction::Delete)},
                              {}};
-    if (!m_hpm.setlistItems()[index].item->isSong())
+    const SetlistItem &item = *m_hpm.setlistItems()[index].item;
+    if (!item.isSong())
         entries.append({QStringLiteral("edit"), QStringLiteral("Edit..."),
                         QVariant::fromValue(RowAction::Edit)});
+    // Tonight's key moves the chart from the key its file names; without one there is nothing
+    // to move from.
+    else if (keyPitch(item.key))
+        entries.append({QStringLiteral("music_note"), QStringLiteral("Key for this gig\u2026"),
+                        QVariant::fromValue(RowAction::TonightKey)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
                     QVariant::fromValue(RowAction::AddDivider)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider Below..."),
@@ -152,6 +159,8 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
         return addNonSong(index + 1, true);
     case RowAction::AddInstructionBelow:
         return addNonSong(index + 1, false);
+    case RowAction::TonightKey:
+        return chooseTonightKey(index, globalPos);
     case RowAction::AddToList:
         return;
     }

@@ -85,6 +85,8 @@ void MyHomePage::setUpCommands()
     QToolButton *curve = m_setlistPanel->curveToggle();
     curve->setToolTip(tooltipOf(curve, command(Command::EnergyCurve)));
     connect(curve, &QToolButton::toggled, command(Command::EnergyCurve), &QAction::setChecked);
+    connect(m_chartButton, &QToolButton::clicked, command(Command::Chart), &QAction::trigger);
+    m_chartButton->setToolTip(tooltipOf(m_chartButton, command(Command::Chart)));
     m_sourcePanel->searchField()->setToolTip(
         QStringLiteral("Title, artist or book (%1)")
             .arg(command(Command::Find)->shortcut().toString(QKeySequence::NativeText)));
@@ -149,6 +151,10 @@ void MyHomePage::runCommand(Command which)
         return selectAll();
     case Command::Find:
         return m_sourcePanel->focusSearch();
+    case Command::Chart:
+        if (command(which)->isChecked() != isChartOpen())
+            toggleChart();
+        return;
     case Command::EnergyCurve:
         m_setlistPanel->curveToggle()->setChecked(command(which)->isChecked());
         return;

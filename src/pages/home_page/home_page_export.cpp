@@ -1,11 +1,13 @@
 // "Export…": the setlist as a PDF, a CSV or plain text, written where the user chooses.
 #include "pages/home_page/home_page.h"
 
+#include "core/chart.h"
 #include "core/global_data.h"
 #include "core/save_file.h"
 #include "core/setlist_export.h"
 #include "pages/home_page/setlist_panel.h"
 #include "platform/alert_bar.h"
+#include "platform/chart_pdf.h"
 #include "platform/pdf_export.h"
 #include "platform/prompts.h"
 #include "platform/theme.h"
@@ -16,6 +18,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quillory {
 
 namespace {
@@ -25,6 +29,7 @@ QString filterOf(ExportFormat format)
     switch (format) {
     case ExportFormat::StagePdf:
     case ExportFormat::BandPdf:
+    case ExportFormat::ChartsPdf:
         return QStringLiteral("PDF (*.pdf)");
     case ExportFormat::Csv:
         return QStringLiteral("CSV (*.csv)");
@@ -77,9 +82,21 @@ bool mayExportTo(const QString &path, const QList<SourceEntry> &sources, QWidget
 
 } // namespace
 
+namespace {
+
+// The book of charts is offered when a song of the setlist has a chart to print.
+bool anySongHasChart(const QList<ListViewItem> &rows, const QString &folder)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [&folder](const ListViewItem &row) {
+        return row.item->isSong() && fileHasChart(QDir(folder).filePath(row.item->fileName));
+    });
+}
+
+} // namespace
+
 void MyHomePage::onExportButtonClick()
 {
-    const QList<MenuEntry> entries{
+    QList<MenuEntry> entries{
         {QStringLiteral("picture_as_pdf"), QStringLiteral("PDF for the stage"),
          QVariant::fromValue(int(ExportFormat::StagePdf))},
         {QStringLiteral("picture_as_pdf"), QStringLiteral("PDF for the band"),
@@ -89,6 +106,11 @@ void MyHomePage::onExportButtonClick()
         {QStringLiteral("notes"), QStringLiteral("Plain text for a message"),
          QVariant::fromValue(int(ExportFormat::PlainText))},
     };
+    if (anySongHasChart(m_hpm.setlistItems(), m_gdm.currentSourcePath)) {
+        entries.insert(2,
+                       {QStringLiteral("queue_music"), QStringLiteral("Charts PDF"),
+                        QVariant::fromValue(int(ExportFormat::ChartsPdf))});
+    }
     const QToolButton *button = m_setlistPanel->exportButton();
     const std::optional<QVariant> chosen
         = showPopupMenu(entries, button->mapToGlobal(QPoint(0, button->height())));
@@ -115,18 +137,23 @@ void MyHomePage::onExportButtonClick()
         bytes = setlistPdf(m_hpm.output(),
                            format == ExportFormat::StagePdf ? PdfLayout::Stage : PdfLayout::Band,
                            paperSizeFor(QLocale::system()));
-        if (bytes.isEmpty()) {
-            AlertBar::showAlert(this, QStringLiteral("The PDF could not be made."));
-            return;
-        }
         break;
     }
+    case ExportFormat::ChartsPdf:
+        bytes = chartsPdf({title, m_hpm.setlistItems(), m_gdm.currentSourcePath, m_hpm.plan()},
+                          paperSizeFor(QLocale::system()));
+        break;
     case ExportFormat::Csv:
         bytes = setlistCsv(m_hpm.output());
         break;
     case ExportFormat::PlainText:
         bytes = setlistPlainText(m_hpm.output());
         break;
+    }
+    // Only a PDF can come out empty: the writer could not make it.
+    if (bytes.isEmpty() && filterOf(format) == filterOf(ExportFormat::StagePdf)) {
+        AlertBar::showAlert(this, QStringLiteral("The PDF could not be made."));
+        return;
     }
     // Written whole or not at all: a file of that name stays as it was when the write fails.
     const QString error = saveFileAtomically(*path, [&bytes](QIODevice &device) {

@@ -151,6 +151,9 @@ void MyHomePage::onKeyPressed(QKeyEvent *event)
     case Qt::Key_Delete:
         removeSelected();
         break;
+    case Qt::Key_Space:
+        toggleChart();
+        break;
     default:
         QWidget::keyPressEvent(event);
     }
