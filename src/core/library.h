@@ -2,6 +2,7 @@
 
 #include "core/set_plan.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,16 @@ private:
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 
+// Songs in subfolders that share the base name a setlist line gave: the names of the others
+// (the first few, in title order, each as a setlist names it) and how many there are.
+struct SharedName
+{
+    QStringList others;
+    qsizetype count = 0;
+    bool operator==(const SharedName &) const = default;
+};
+using SharedNames = QHash<const SetlistItem *, SharedName>;
+
 // A named, ordered list of entries: all songs, one book or one setlist.
 struct Setlist
 {
@@ -98,6 +109,8 @@ struct Setlist
     // setlist that was never read or saved. Saving replaces these files.
     QStringList files;
     SetPlan plan;
+    // The songs that its file named only by a base name other songs share.
+    SharedNames sharedNames;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 
@@ -133,6 +146,5 @@ std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);
 
 // Whether two setlist names name the same file: without case on Windows and macOS, exactly elsewhere.
 bool sameSetlistName(const QString &a, const QString &b);
-
 
 } // namespace quillory

@@ -294,6 +294,7 @@ bool SetlistDocument::clear()
         m_rows.clear();
         m_name.clear();
         m_plan = {};
+        m_sharedNames.clear();
     });
 }
 
@@ -305,6 +306,7 @@ bool SetlistDocument::replace(const Setlist &setlist)
         setItems(setlist.items);
         m_name = setlist.name;
         m_plan = setlist.plan;
+        m_sharedNames = setlist.sharedNames;
     });
 }
 
@@ -320,6 +322,7 @@ bool SetlistDocument::restore(const QList<SetlistItemPtr> &items, const QString 
         setItems(items);
         m_name = name;
         m_plan = plan;
+        m_sharedNames.clear();
         m_modified = modified;
     });
 }
@@ -331,6 +334,7 @@ bool SetlistDocument::markSaved(const QString &name)
     const bool changed = edit(Mark::Off, Step::Record, [&](const SetlistState &) {
         m_name = name;
     });
+    m_sharedNames.clear();
     m_history.markSaved(state());
     return changed;
 }

@@ -9,8 +9,8 @@ namespace quillory {
 
 namespace {
 
-constexpr const char *kSongFileExtensions[] = {".cho", ".chordpro", ".chopro", ".pro",
-                                               ".chord", ".crd", ".txt"};
+constexpr const char *kSongFileExtensions[]
+    = {".cho", ".chordpro", ".chopro", ".pro", ".chord", ".crd", ".txt"};
 
 // White space of the directive patterns: what "\s" matches in ECMAScript (U+0085 is not part of it).
 bool isPatternSpace(char16_t c)
@@ -173,7 +173,9 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     const QStringView line = trimmedView(rawLine);
     QStringView value;
     // Titles are the song's own; the other texts repeat from song to song.
-    auto text = [&value, shared] { return shared ? shared->take(value) : value.toString(); };
+    auto text = [&value, shared] {
+        return shared ? shared->take(value) : value.toString();
+    };
     switch (matchDirective(line, &value)) {
     case Directive::None:
         return;
@@ -220,8 +222,10 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
 
 SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
 {
+    // A song in a subfolder is named by its path below the source folder; its title is still
+    // only its own file name.
     if (fields.title.isEmpty())
-        fields.title = withoutExtension(fileName);
+        fields.title = withoutExtension(fileName.sliced(fileName.lastIndexOf(u'/') + 1));
     // Song books name the writer where a band's files name the performer: the composer stands
     // in for a missing artist, and the metronome's click for a missing tempo.
     if (fields.artist.isEmpty())
@@ -241,7 +245,9 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
 SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books)
 {
     SongFields fields;
-    forEachLine(text, [&](QStringView line) { applyLine(line, fields, books); });
+    forEachLine(text, [&](QStringView line) {
+        applyLine(line, fields, books);
+    });
     return makeSong(fileName, fields);
 }
 

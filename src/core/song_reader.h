@@ -11,8 +11,19 @@ namespace quillory {
 
 // The directives a song file may hold; at most one can match a line.
 enum class Directive {
-    None, Title, Artist, Duration, Color, Tempo, Energy, Book,
-    Composer, Key, Capo, Time, Metronome
+    None,
+    Title,
+    Artist,
+    Duration,
+    Color,
+    Tempo,
+    Energy,
+    Book,
+    Composer,
+    Key,
+    Capo,
+    Time,
+    Metronome
 };
 // Tells which directive the trimmed line is, and its value, exactly as the patterns
 // "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
@@ -41,6 +52,8 @@ struct SongReading
 };
 
 // Builds one song from its file name and decoded text; the book names it gives go to books.
+// A song in a subfolder has its path below the source folder as its file name, with '/' between
+// the folders ("works/amazing-grace/lead-sheet.pro").
 SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books);
 // The same from the file's raw bytes: only lines that can hold a directive (in braces, see
 // matchDirective) are decoded and read by the same rules, so the result is the same as building

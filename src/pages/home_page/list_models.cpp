@@ -33,6 +33,10 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
     }
     case TextsRunOnRole:
         return textsRunOn(row);
+    case Qt::ToolTipRole: {
+        const QString tip = toolTip(row);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default:
         return {};
     }
@@ -77,7 +81,20 @@ const QList<ListViewItem> &SetlistModel::rows() const
 
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
-    return setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
+    QStringList cells = setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
+    const SharedNames &shared = m_hpm.document().sharedNames();
+    if (!shared.isEmpty() && row.item->isSong()) {
+        if (const auto it = shared.constFind(row.item.get()); it != shared.cend())
+            cells[1] += sharedNameMark(it.value());
+    }
+    return cells;
+}
+
+QString SetlistModel::toolTip(const ListViewItem &row) const
+{
+    const SharedNames &shared = m_hpm.document().sharedNames();
+    const auto it = shared.constFind(row.item.get());
+    return it == shared.cend() ? QString() : sharedNameTip(it.value());
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const
