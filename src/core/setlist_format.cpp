@@ -146,7 +146,7 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
 
 QList<SetlistItemPtr> readSetlist(QIODevice &device, const SongLookup &songs)
 {
-    return readLines(splitLines(decodeUtf8(device.readAll())), songs);
+    return readLines(splitLines(decodeFileText(device.readAll())), songs);
 }
 
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs)
@@ -160,7 +160,7 @@ QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &son
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan,
                                   SharedNames *shared)
 {
-    const QStringList lines = splitLines(decodeUtf8(bytes));
+    const QStringList lines = splitLines(decodeFileText(bytes));
     *plan = readSetPlan(lines);
     const QList<SetlistItemPtr> entries = readLines(lines, songs, shared);
     for (const SetlistItemPtr &entry : entries) {

@@ -327,19 +327,36 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
                                   SongReading *reading)
 {
     SongFields fields;
+    SharedTexts *shared = reading ? &reading->texts : nullptr;
+    // Most files are well-formed UTF-8 and are read line by line below; a file in another
+    // encoding is told by one look at all its bytes.
+    const FileEncoding encoding = fileEncoding(bytes);
+    if (encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE) {
+        const QString text = decodeFileText(bytes);
+        forEachLine(text, [&](QStringView line) {
+            applyLine(line, fields, books, shared);
+        });
+        SetlistItemPtr song = makeSong(fileName, fields);
+        if (reading)
+            packTitleAndFileName(*song);
+        return song;
+    }
+    const bool utf8 = encoding == FileEncoding::Utf8;
     const char *const data = bytes.data();
     const char *const end = data + bytes.size();
     QString ownLine;
     QString &decoded = reading ? reading->line : ownLine;
-    SharedTexts *shared = reading ? &reading->texts : nullptr;
     auto take = [&](const char *begin, const char *stop) {
         if (!mayHoldDirective(begin, stop))
             return;
-        // Decoded together with its terminator, so that malformed bytes at its end turn out as
-        // they do in the whole file's text; the terminator is then dropped.
+        // Decoded together with its terminator, so that malformed bytes at its end (in a file
+        // marked as UTF-8) turn out as they do in the whole file's text; the terminator is then
+        // dropped.
         const qsizetype size = (stop < end ? stop + 1 : end) - begin;
-        if (!widenAscii(begin, size, decoded))
-            decoded = QString::fromUtf8(begin, size);
+        if (!widenAscii(begin, size, decoded)) {
+            decoded = utf8 ? QString::fromUtf8(begin, size)
+                           : decodeWindows1252(QByteArrayView(begin, size));
+        }
         QStringView line(decoded);
         if (stop < end)
             line.chop(1);

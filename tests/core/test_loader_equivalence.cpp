@@ -51,6 +51,8 @@ const char *const kPieces[] = {"{title: Hello}",
                                "\xc2\xa0{title: No-break}\xe3\x80\x80",
                                "\xef\xbb\xbf{title: Mark}",
                                "{title: Caf\xc3\xa9}",
+                               "{title: Caf\xe9}",
+                               "{artist: \x93Quoted\x94 \x80}",
                                "{title: a\xe2\x80\xa8"
                                "b}",
                                "{title: bad\xff}",
@@ -104,6 +106,18 @@ QByteArray songBytes(std::mt19937 &random)
     }
     if (below(3) == 0)
         bytes += kPieces[below(int(std::size(kPieces)))];
+    // Some files are UTF-16 with their byte-order mark, in either byte order.
+    if (below(12) == 0) {
+        const QString text = QString::fromUtf8(bytes);
+        const bool little = below(2) == 0;
+        QByteArray wide = little ? "\xff\xfe" : "\xfe\xff";
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            const char low = char(unit & 0xff), high = char(unit >> 8);
+            wide += little ? QByteArray{&low, 1} + high : QByteArray{&high, 1} + low;
+        }
+        return wide;
+    }
     return bytes;
 }
 
@@ -134,7 +148,8 @@ void writeFolder(const QString &folder, unsigned seed, int files)
     setlist.write("--- Set 1 ---\n0001 Song 1\n0002\n- Thanks -\n");
 }
 
-// The plain rules: list the folder, read each song file whole into lines, and add the song in
+// The plain rules: list the folder, read each song file whole into lines (UTF-8, UTF-16 or
+// Windows-1252, as its bytes tell), and add the song in
 // title order with its books.
 SourceLoad plainRead(const QString &folder)
 {
@@ -153,7 +168,8 @@ SourceLoad plainRead(const QString &folder)
             continue;
         }
         QStringList books;
-        const SetlistItemPtr song = buildSong(info.fileName(), decodeUtf8(file.readAll()), &books);
+        const SetlistItemPtr song
+            = buildSong(info.fileName(), decodeFileText(file.readAll()), &books);
         source.addSong(song);
         for (const QString &book : std::as_const(books))
             source.addToBook(book, song);
@@ -210,7 +226,7 @@ SourceLoad plainReadOf(const QString &folder, const QStringList &files)
         }
         QStringList books;
         // A song below the top folder is named by its path below it.
-        const SetlistItemPtr song = buildSong(path, decodeUtf8(file.readAll()), &books);
+        const SetlistItemPtr song = buildSong(path, decodeFileText(file.readAll()), &books);
         source.addSong(song);
         for (const QString &book : std::as_const(books))
             source.addToBook(book, song);
