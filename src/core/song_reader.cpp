@@ -176,7 +176,12 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     auto text = [&value, shared] {
         return shared ? shared->take(value) : value.toString();
     };
-    switch (matchDirective(line, &value)) {
+    const Directive directive = matchDirective(line, &value);
+    // A value of nothing but white space ("{subtitle: }") says nothing, in every field: it
+    // neither sets the field nor keeps a fallback from standing in.
+    if (directive == Directive::None || trimmedView(value).isEmpty())
+        return;
+    switch (directive) {
     case Directive::None:
         return;
     case Directive::Title:

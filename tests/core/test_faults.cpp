@@ -421,7 +421,7 @@ private Q_SLOTS:
                                                    << "{title: " + x + '}' << QString(x);
         QTest::newRow("5 MB single line: blanks in a title directive")
             << "Big.cho"
-            << "{title:" + QByteArray(size, ' ') + '}' << " ";
+            << "{title:" + QByteArray(size, ' ') + '}' << "Big"; // a blank value is none
         QTest::newRow("5 MB single line: no closing brace") << "Big.cho"
                                                             << "{title: " + x << "Big";
         QTest::newRow("5 MB single line: plain text") << "Big.cho" << x << "Big";
