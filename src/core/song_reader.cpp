@@ -48,7 +48,10 @@ Directive keywordDirective(QStringView keyword)
     case 2:
         return equalsKeyword(keyword, "st"_L1) ? Directive::Artist : Directive::None;
     case 3:
-        return equalsKeyword(keyword, "key"_L1) ? Directive::Key : Directive::None;
+        if (equalsKeyword(keyword, "key"_L1))
+            return Directive::Key;
+        // Bands tag songs by the line-up that plays them: a tag is a book.
+        return equalsKeyword(keyword, "tag"_L1) ? Directive::Book : Directive::None;
     case 4:
         if (equalsKeyword(keyword, "book"_L1))
             return Directive::Book;
@@ -60,6 +63,10 @@ Directive keywordDirective(QStringView keyword)
             return Directive::Title;
         if (equalsKeyword(keyword, "color"_L1))
             return Directive::Color;
+        if (equalsKeyword(keyword, "music"_L1))
+            return Directive::Music;
+        if (equalsKeyword(keyword, "words"_L1))
+            return Directive::Words;
         return equalsKeyword(keyword, "tempo"_L1) ? Directive::Tempo : Directive::None;
     case 6:
         if (equalsKeyword(keyword, "artist"_L1))
@@ -70,6 +77,8 @@ Directive keywordDirective(QStringView keyword)
             return Directive::Artist;
         if (equalsKeyword(keyword, "composer"_L1))
             return Directive::Composer;
+        if (equalsKeyword(keyword, "lyricist"_L1))
+            return Directive::Lyricist;
         return equalsKeyword(keyword, "duration"_L1) ? Directive::Duration : Directive::None;
     case 9:
         return equalsKeyword(keyword, "metronome"_L1) ? Directive::Metronome : Directive::None;
@@ -162,7 +171,7 @@ namespace {
 
 struct SongFields
 {
-    QString title, artist, color, composer, key, time;
+    QString title, artist, color, composer, lyricist, music, words, key, time;
     qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
     bool hasTempo = false;
 };
@@ -210,6 +219,15 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     case Directive::Composer:
         fields.composer = text();
         return;
+    case Directive::Lyricist:
+        fields.lyricist = text();
+        return;
+    case Directive::Music:
+        fields.music = text();
+        return;
+    case Directive::Words:
+        fields.words = text();
+        return;
     case Directive::Key:
         fields.key = text();
         return;
@@ -231,10 +249,15 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
     // only its own file name.
     if (fields.title.isEmpty())
         fields.title = withoutExtension(fileName.sliced(fileName.lastIndexOf(u'/') + 1));
-    // Song books name the writer where a band's files name the performer: the composer stands
-    // in for a missing artist, and the metronome's click for a missing tempo.
-    if (fields.artist.isEmpty())
-        fields.artist = fields.composer;
+    // Song books name the writers where a band's files name the performer: the composer, then
+    // the lyricist, the writer of the music and of the words stand in for a missing artist, and
+    // the metronome's click for a missing tempo.
+    for (const QString *writer :
+         {&fields.composer, &fields.lyricist, &fields.music, &fields.words}) {
+        if (!fields.artist.isEmpty())
+            break;
+        fields.artist = *writer;
+    }
     if (!fields.hasTempo)
         fields.tempo = fields.metronome;
     SetlistItemPtr song = SetlistItem::song(fileName, fields.title, fields.artist, fields.color,

@@ -9,7 +9,7 @@
 
 namespace quillory {
 
-// The directives a song file may hold; at most one can match a line.
+// The directives a song file may hold; at most one can match a line. {tag:} is read as {book:}.
 enum class Directive {
     None,
     Title,
@@ -23,11 +23,15 @@ enum class Directive {
     Key,
     Capo,
     Time,
-    Metronome
+    Metronome,
+    Lyricist,
+    Music,
+    Words
 };
 // Tells which directive the trimmed line is, and its value, exactly as the patterns
 // "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
-// The same holds for {composer:}, {key:}, {capo:}, {time:} and {metronome:}. A line
+// The same holds for {composer:}, {lyricist:}, {music:}, {words:}, {key:}, {capo:}, {time:},
+// {metronome:} and {tag:}. A line
 // {meta: NAME VALUE} is read as {NAME: VALUE}: NAME is any of those keywords, in any case, and
 // the value is everything after the first run of blanks that follows it.
 // This is the one place where a line becomes a directive; every reader of song files calls it.

@@ -311,6 +311,16 @@ void TestSongReader::laterForms_data()
     QTest::newRow("capo") << "{capo: 2}" << int(Directive::Capo) << "2";
     QTest::newRow("time") << "{time: 3/4}" << int(Directive::Time) << "3/4";
     QTest::newRow("metronome") << "{metronome: 96}" << int(Directive::Metronome) << "96";
+    QTest::newRow("tag is a book") << "{tag: Trio}" << int(Directive::Book) << "Trio";
+    QTest::newRow("tag upper case") << "{TAG:Full Band}" << int(Directive::Book) << "Full Band";
+    QTest::newRow("meta tag") << "{meta: tag Duo}" << int(Directive::Book) << "Duo";
+    QTest::newRow("lyricist") << "{lyricist: John Newton}" << int(Directive::Lyricist)
+                              << "John Newton";
+    QTest::newRow("music") << "{Music: Trad.}" << int(Directive::Music) << "Trad.";
+    QTest::newRow("words") << "{words: Anon}" << int(Directive::Words) << "Anon";
+    QTest::newRow("meta lyricist")
+        << "{meta: lyricist Watts}" << int(Directive::Lyricist) << "Watts";
+    QTest::newRow("tags is no tag") << "{tags: Trio}" << none << "";
     QTest::newRow("keys is no key") << "{keys: G}" << none << "";
     QTest::newRow("blank before colon") << "{key : G}" << none << "";
     QTest::newRow("no value") << "{capo:}" << none << "";
@@ -396,6 +406,34 @@ void TestSongReader::laterFields_data()
         << "{capo: -2}"
         << "S"
         << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("tags put the song into books beside its books")
+        << "{book: Hymns}\n{tag: Trio}\n{meta: tag Full Band}\n{tag: Trio}"
+        << "S"
+        << "" << qint64(0) << "" << qint64(0) << ""
+        << QStringList{"Hymns", "Trio", "Full Band", "Trio"};
+    QTest::newRow("lyricist stands in when there is no composer")
+        << "{words: W}\n{music: M}\n{lyricist: L}"
+        << "S"
+        << "L" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("composer before lyricist")
+        << "{lyricist: L}\n{composer: C}"
+        << "S"
+        << "C" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("music before words")
+        << "{words: W}\n{meta: music M}"
+        << "S"
+        << "M" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("words alone") << "{words: W}"
+                                 << "S"
+                                 << "W" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("artist before every writer")
+        << "{words: W}\n{lyricist: L}\n{st: Band}\n{music: M}"
+        << "S"
+        << "Band" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("a blank writer lets the next stand in")
+        << "{composer:  }\n{lyricist:\u00A0 }\n{music: M}"
+        << "S"
+        << "M" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("blank subtitle lets the composer stand in")
         << "{subtitle: }\n{composer: Hank}"
         << "S"
