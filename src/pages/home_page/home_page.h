@@ -19,6 +19,7 @@ namespace quillory {
 
 class Drawer;
 class ElidedLabel;
+class FolderWatch;
 class GlobalDataManager;
 class RecoveryWriter;
 class QtWindowManager;
@@ -129,6 +130,9 @@ public:
     // A close request of the window: the window's place and the settings are kept, then it closes.
     void onWindowClose();
 
+    // The watch over the active source's folder; after each load it watches the loaded folder.
+    FolderWatch &folderWatch() { return *m_folderWatch; }
+
 Q_SIGNALS:
     // The menu button was pressed: the drawer opens.
     void menuRequested();
@@ -166,6 +170,12 @@ private:
     QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
     void updateFolderNote();
     bool activeSourceIncludesSubfolders() const;
+    void watchActiveFolder();
+    // Files of the folder changed: the source is read again, keeping the list shown, the
+    // selected songs, the list's scroll position and the working setlist.
+    void followFolder();
+    // After such a read: the working setlist's file changed on disk since it was loaded or saved.
+    void followSetlistFile(const QString &name, const QByteArray &before);
     void announceSkippedFiles();
     void reportSave(const WriteResult &result);
     Drawer *buildDrawer();
@@ -206,6 +216,7 @@ private:
     QPointer<Drawer> m_drawer;
     QPointer<SettingsPage> m_settingsPage;
     std::unique_ptr<RecoveryWriter> m_recovery;
+    FolderWatch *m_folderWatch = nullptr;
 
     bool m_postInitScheduled = false;
     quint64 m_loadGeneration = 0;
