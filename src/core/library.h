@@ -97,7 +97,8 @@ struct SharedName
     qsizetype count = 0;
     bool operator==(const SharedName &) const = default;
 };
-using SharedNames = QHash<const SetlistItem *, SharedName>;
+// By the position of the entry in its setlist.
+using SharedNames = QHash<qsizetype, SharedName>;
 
 // A named, ordered list of entries: all songs, one book or one setlist.
 struct Setlist
@@ -109,7 +110,7 @@ struct Setlist
     // setlist that was never read or saved. Saving replaces these files.
     QStringList files;
     SetPlan plan;
-    // The songs that its file named only by a base name other songs share.
+    // The entries that its file named only by a base name other songs share.
     SharedNames sharedNames;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;

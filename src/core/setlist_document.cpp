@@ -294,7 +294,6 @@ bool SetlistDocument::clear()
         m_rows.clear();
         m_name.clear();
         m_plan = {};
-        m_sharedNames.clear();
     });
 }
 
@@ -306,7 +305,12 @@ bool SetlistDocument::replace(const Setlist &setlist)
         setItems(setlist.items);
         m_name = setlist.name;
         m_plan = setlist.plan;
-        m_sharedNames = setlist.sharedNames;
+        // Rows whose song the file named by a shared base name say so (see SetlistRowFacts).
+        for (auto it = setlist.sharedNames.cbegin(); it != setlist.sharedNames.cend(); ++it) {
+            if (it.key() < m_rows.size())
+                m_rows[it.key()].editFacts().sharedName
+                    = std::make_shared<const SharedName>(it.value());
+        }
     });
 }
 
@@ -322,7 +326,6 @@ bool SetlistDocument::restore(const QList<SetlistItemPtr> &items, const QString 
         setItems(items);
         m_name = name;
         m_plan = plan;
-        m_sharedNames.clear();
         m_modified = modified;
     });
 }
@@ -334,7 +337,11 @@ bool SetlistDocument::markSaved(const QString &name)
     const bool changed = edit(Mark::Off, Step::Record, [&](const SetlistState &) {
         m_name = name;
     });
-    m_sharedNames.clear();
+    // The file now names every song in full.
+    for (ListViewItem &row : m_rows) {
+        if (row.facts().sharedName)
+            row.editFacts().sharedName.reset();
+    }
     m_history.markSaved(state());
     return changed;
 }

@@ -63,9 +63,6 @@ public:
     QString title() const;
     // The name, or "New Setlist" for a setlist that has none: what questions and outputs show.
     QString displayName() const;
-    // Songs of the loaded setlist that its file named only by a base name other songs in
-    // subfolders share; gone once the setlist is saved, which names every song in full.
-    const SharedNames &sharedNames() const { return m_sharedNames; }
     // Changes that were not saved and would be lost: a changed setlist that has rows or a name.
     bool hasUnsavedWork() const;
     // The setlist under a name, sharing its entries, as a save writes it and the library keeps it.
@@ -146,7 +143,6 @@ private:
     QString m_name;
     bool m_modified = false;
     SetPlan m_plan;
-    SharedNames m_sharedNames;
     SetlistFigures m_figures;
     SetlistHistory m_history;
     QString m_sourceFolder;

@@ -124,7 +124,7 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
             continue;
         if (SongMatch found = songs.match(line.toString()); found.song) {
             if (shared && found.shared.count > 0)
-                shared->insert(found.song.get(), found.shared);
+                shared->insert(entries.size(), found.shared);
             entries.append(std::move(found.song));
             continue;
         }

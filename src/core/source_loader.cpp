@@ -251,6 +251,9 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
         if (!songs)
             songs.emplace(source);
         const QList<SetlistItemPtr> entries = readSetlist(bytes, *songs, &plan, &shared);
+        // A second file of the setlist (Gig.TXT beside Gig.txt) adds to its entries.
+        const SetlistPtr before = source.findSetlist(name);
+        const qsizetype offset = before ? before->items.size() : 0;
         for (const SetlistItemPtr &entry : entries)
             source.addToSetlist(name, entry);
         // Only a file that gave entries is part of the setlist; an empty one beside it is not.
@@ -259,7 +262,8 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
             setlist->files.append(fileName);
             if (!plan.isEmpty())
                 setlist->plan = plan;
-            setlist->sharedNames.insert(shared);
+            for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+                setlist->sharedNames.insert(offset + it.key(), it.value());
         }
     }
     return true;

@@ -490,7 +490,7 @@ void TestSourceLoader::subfolderSongsNamedBySetlists()
     QCOMPARE(entry->title, named);
     QCOMPARE(entry->fileName, fileName);
     QVERIFY(load.source->allSongs->items.contains(entry));
-    const SharedName found = gig->sharedNames.value(entry.get());
+    const SharedName found = gig->sharedNames.value(0);
     QCOMPARE(found.others, shared);
     QCOMPARE(found.count, shared.size());
 }

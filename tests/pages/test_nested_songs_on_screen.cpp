@@ -29,7 +29,7 @@ private Q_SLOTS:
         QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("works/b")));
         f.writeSong("works/a/intro.cho", "{title: Zeta Intro}\n");
         f.writeSong("works/b/intro.cho", "{title: Alpha Intro}\n");
-        f.writeSong("Setlists/Nested.txt", "intro\nworks/a/intro\nbravo\n");
+        f.writeSong("Setlists/Nested.txt", "intro\nworks/b/intro\nworks/a/intro\nbravo\n");
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         f.page->includeSubfolders();
         QVERIFY(loaded.count() > 0 || loaded.wait(10000));
@@ -41,23 +41,33 @@ private Q_SLOTS:
     {
         f.page->loadSetlist(QStringLiteral("Nested"));
         QCOMPARE(f.titles(f.hpm->setlistItems()),
-                 (QStringList{"Alpha Intro", "Zeta Intro", "Bravo"}));
+                 (QStringList{"Alpha Intro", "Alpha Intro", "Zeta Intro", "Bravo"}));
         const QStringList marked = setlistData(0, RowListModel::CellsRole).toStringList();
         QCOMPARE(marked.value(1), QStringLiteral("Alpha Intro (also: works/a/intro)"));
         QVERIFY(
             setlistData(0, Qt::ToolTipRole).toString().contains(QStringLiteral("works/a/intro")));
-        // A line that gives the whole path names one song and needs no mark.
-        QCOMPARE(setlistData(1, RowListModel::CellsRole).toStringList().value(1),
-                 QStringLiteral("Zeta Intro"));
-        QVERIFY(!setlistData(1, Qt::ToolTipRole).isValid());
+        // A line that gives the whole path names one song and needs no mark, even for the
+        // song that the bare line found.
+        for (int row : {1, 2}) {
+            QVERIFY(!setlistData(row, RowListModel::CellsRole)
+                         .toStringList()
+                         .value(1)
+                         .contains("also"));
+            QVERIFY(!setlistData(row, Qt::ToolTipRole).isValid());
+        }
+        // The mark moves with its row.
+        f.page->onDragAndDrop(0, 4);
+        QCOMPARE(setlistData(3, RowListModel::CellsRole).toStringList().value(1),
+                 QStringLiteral("Alpha Intro (also: works/a/intro)"));
 
         // Saved, the file names every song by its path, and the mark goes.
         f.page->onSaveButtonClick();
         QTRY_VERIFY(!f.hpm->modified());
         QFile file(f.folder.filePath(QStringLiteral("Setlists/Nested.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("works/b/intro\nworks/a/intro\nbravo\n"));
-        QCOMPARE(setlistData(0, RowListModel::CellsRole).toStringList().value(1),
+        QCOMPARE(file.readAll(),
+                 QByteArray("works/b/intro\nworks/a/intro\nbravo\nworks/b/intro\n"));
+        QCOMPARE(setlistData(3, RowListModel::CellsRole).toStringList().value(1),
                  QStringLiteral("Alpha Intro"));
     }
 };

@@ -82,19 +82,15 @@ const QList<ListViewItem> &SetlistModel::rows() const
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
     QStringList cells = setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
-    const SharedNames &shared = m_hpm.document().sharedNames();
-    if (!shared.isEmpty() && row.item->isSong()) {
-        if (const auto it = shared.constFind(row.item.get()); it != shared.cend())
-            cells[1] += sharedNameMark(it.value());
-    }
+    if (const auto &shared = row.facts().sharedName)
+        cells[1] += sharedNameMark(*shared);
     return cells;
 }
 
 QString SetlistModel::toolTip(const ListViewItem &row) const
 {
-    const SharedNames &shared = m_hpm.document().sharedNames();
-    const auto it = shared.constFind(row.item.get());
-    return it == shared.cend() ? QString() : sharedNameTip(it.value());
+    const auto &shared = row.facts().sharedName;
+    return shared ? sharedNameTip(*shared) : QString();
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const
