@@ -2,6 +2,7 @@
 
 #include "platform/choice_dialog.h"
 #include "platform/icons.h"
+#include "platform/import_dialog.h"
 #include "platform/save_dialogs.h"
 #include "platform/source_dialog.h"
 #include "platform/user_text.h"
@@ -91,7 +92,9 @@ SaveChanges Prompts::askSaveChanges(const QString &setlistName, QWidget *parent)
          {QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
          {QStringLiteral("saveChoice"), QStringLiteral("Save"), QStringLiteral("#43A047")}},
         parent);
-    return chosen == 2 ? SaveChanges::Save : chosen == 1 ? SaveChanges::Discard : SaveChanges::Cancel;
+    return chosen == 2 ? SaveChanges::Save
+        : chosen == 1  ? SaveChanges::Discard
+                       : SaveChanges::Cancel;
 }
 
 bool Prompts::askRestore(const QString &question, QWidget *parent)
@@ -99,12 +102,13 @@ bool Prompts::askRestore(const QString &question, QWidget *parent)
     m_lastRestoreRequest = question;
     if (const auto next = takeFront(m_restores))
         return *next;
-    return ChoiceDialog::ask(
-               QStringLiteral("Unsaved setlist"), question,
-               {{QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
-                {QStringLiteral("restoreChoice"), QStringLiteral("Restore"), QStringLiteral("#43A047")}},
-               parent)
-           == 1;
+    return ChoiceDialog::ask(QStringLiteral("Unsaved setlist"), question,
+                             {{QStringLiteral("discardChoice"), QStringLiteral("Discard"),
+                               QStringLiteral("#E53935")},
+                              {QStringLiteral("restoreChoice"), QStringLiteral("Restore"),
+                               QStringLiteral("#43A047")}},
+                             parent)
+        == 1;
 }
 
 std::optional<NonSongContent> Prompts::editNonSong(const QString &dialogTitle, const QString &title,
@@ -205,6 +209,30 @@ void Prompts::setNextRestore(bool answer)
 {
     m_restores.push_back(answer);
     m_lastRestoreRequest.reset();
+}
+
+std::optional<QString> Prompts::pickOpenFile(const QString &caption, const QString &startFolder,
+                                             const QString &filter, QWidget *parent)
+{
+    if (const auto next = takeFront(m_openFiles))
+        return *next;
+    const QString path = QFileDialog::getOpenFileName(parent, caption, startFolder, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QList<SetlistItemPtr>> Prompts::importSetlist(const Source &library, QWidget *parent)
+{
+    if (const auto next = takeFront(m_imports)) {
+        if (!*next)
+            return std::nullopt;
+        return importedEntries(SetlistImporter(library).match(**next));
+    }
+    ImportDialog dialog(library, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return importedEntries(dialog.reviewed());
 }
 
 void Prompts::clearForTests()

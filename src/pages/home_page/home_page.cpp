@@ -193,6 +193,7 @@ void MyHomePage::connectPanels()
     });
     connect(m_setlistPanel, &SetlistPanel::clearClicked, this, &MyHomePage::onClearButtonClick);
     connect(m_setlistPanel, &SetlistPanel::loadClicked, this, &MyHomePage::onLoadButtonClick);
+    connect(m_setlistPanel, &SetlistPanel::importClicked, this, &MyHomePage::onImportButtonClick);
     connect(m_setlistPanel, &SetlistPanel::saveClicked, this, &MyHomePage::onSaveButtonClick);
     connect(m_setlistPanel, &SetlistPanel::saveAsClicked, this, &MyHomePage::onSaveAsButtonClick);
     connect(m_setlistPanel, &SetlistPanel::printClicked, this, &MyHomePage::onPrintButtonClick);

@@ -111,6 +111,9 @@ public:
     // "Export…": a PDF for the stage or the band, a CSV or plain text, saved where the user says.
     void onExportButtonClick();
     void loadSetlist(const QString &name);
+    // "Import…": a set list from a file or pasted text, matched to the library and reviewed,
+    // becomes the working setlist, without a name until it is saved.
+    void onImportButtonClick();
 
     // The drawer, built anew each time it opens; nullptr while it is closed.
     void openDrawer();

@@ -29,6 +29,7 @@ public:
     RowHeader *header() const { return m_header; }
     SetlistModel *model() const { return m_model; }
     QToolButton *loadButton() const { return m_loadButton; }
+    QToolButton *importButton() const { return m_importButton; }
     QToolButton *saveButton() const { return m_saveButton; }
     QToolButton *saveAsButton() const { return m_saveAsButton; }
     QToolButton *printButton() const { return m_printButton; }
@@ -56,6 +57,7 @@ public:
 Q_SIGNALS:
     void clearClicked();
     void loadClicked();
+    void importClicked();
     void saveClicked();
     void saveAsClicked();
     void printClicked();
@@ -80,6 +82,7 @@ private:
     GlobalDataManager &m_gdm;
     QToolButton *m_clearButton = nullptr;
     QToolButton *m_loadButton = nullptr;
+    QToolButton *m_importButton = nullptr;
     QToolButton *m_saveButton = nullptr;
     QToolButton *m_saveAsButton = nullptr;
     QToolButton *m_printButton = nullptr;
