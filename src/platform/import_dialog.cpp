@@ -1,6 +1,7 @@
 #include "platform/import_dialog.h"
 
 #include "core/text_rules.h"
+#include "platform/card_dialog.h"
 #include "platform/keyboard_reach.h"
 #include "platform/prompts.h"
 #include "platform/theme.h"
@@ -86,14 +87,9 @@ ImportDialog::ImportDialog(const Source &library, QWidget *parent)
     m_review->setSelectionMode(QAbstractItemView::NoSelection);
     layout->addWidget(m_review, 3);
 
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    makeKeyboardReachable(cancel, 23);
-    m_ok = new QPushButton(QStringLiteral("Use as Setlist"), this);
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    m_ok->setAutoDefault(false);
-    makeKeyboardReachable(m_ok, 23);
+    auto *cancel = cancelButton(this);
+    m_ok = okButton(this);
+    m_ok->setText(QStringLiteral("Use as Setlist"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;

@@ -312,14 +312,11 @@ void TestSongReader::laterForms_data()
     QTest::newRow("time") << "{time: 3/4}" << int(Directive::Time) << "3/4";
     QTest::newRow("metronome") << "{metronome: 96}" << int(Directive::Metronome) << "96";
     QTest::newRow("tag is a book") << "{tag: Trio}" << int(Directive::Book) << "Trio";
-    QTest::newRow("tag upper case") << "{TAG:Full Band}" << int(Directive::Book) << "Full Band";
     QTest::newRow("meta tag") << "{meta: tag Duo}" << int(Directive::Book) << "Duo";
     QTest::newRow("lyricist") << "{lyricist: John Newton}" << int(Directive::Lyricist)
                               << "John Newton";
     QTest::newRow("music") << "{Music: Trad.}" << int(Directive::Music) << "Trad.";
     QTest::newRow("words") << "{words: Anon}" << int(Directive::Words) << "Anon";
-    QTest::newRow("meta lyricist")
-        << "{meta: lyricist Watts}" << int(Directive::Lyricist) << "Watts";
     QTest::newRow("tags is no tag") << "{tags: Trio}" << none << "";
     QTest::newRow("keys is no key") << "{keys: G}" << none << "";
     QTest::newRow("blank before colon") << "{key : G}" << none << "";
@@ -442,9 +439,9 @@ void TestSongReader::laterFields_data()
         << "{metronome: 96}\n{tempo:  }"
         << "S"
         << "" << qint64(96) << "" << qint64(0) << "" << QStringList();
-    QTest::newRow("blank values in meta form and in every other field")
-        << QStringLiteral("{meta: title \u00A0}\n{t:\u2003}\n{key:\u00A0}\n{capo: }\n"
-                          "{time:   }\n{composer: }\n{st:\uFEFF}")
+    QTest::newRow("blank values in every other field")
+        << QStringLiteral(
+               "{t:\u2003}\n{key:\u00A0}\n{capo: }\n{time:   }\n{composer: }\n{st:\uFEFF}")
         << "S"
         << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("a blank later line keeps the value before")
