@@ -1,11 +1,11 @@
 // Reads arbitrary setlist file bytes against a small library, as the loader does, holds the
 // entries against the reading rules applied the slow way, and checks that what was read survives
 // being saved and read again.
-#include "reference.h"
 #include "core/data_layer.h"
 #include "core/file_operations.h"
 #include "core/setlist_format.h"
 #include "core/text_rules.h"
+#include "reference.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +22,8 @@ const Source &library()
     static const Source source = [] {
         Source s;
         const auto add = [&s](const char *fileName, const char *title) {
-            s.addSong(SetlistItem::song(QString::fromUtf8(fileName), QString::fromUtf8(title), {}, {},
-                                        0, 0, 0));
+            s.addSong(SetlistItem::song(QString::fromUtf8(fileName), QString::fromUtf8(title), {},
+                                        {}, 0, 0, 0));
         };
         add("Intro.cho", "Zeta");
         add("Intro Jam.cho", "Alpha");
@@ -96,9 +96,9 @@ bool matches(const SetlistItemPtr &item, const Entry &entry)
     if (entry.song)
         return item == entry.song;
     return item && item->isDivider == entry.isDivider && item->isInstruction == !entry.isDivider
-        && item->title == entry.title && item->details() == entry.details && item->fileName.isEmpty()
-        && item->artist.isEmpty() && item->color.isEmpty() && item->duration == 0
-        && item->tempo == 0 && item->energy == 0;
+        && item->title == entry.title && item->details() == entry.details
+        && item->fileName.isEmpty() && item->artist.isEmpty() && item->color.isEmpty()
+        && item->duration == 0 && item->tempo == 0 && item->energy == 0;
 }
 
 } // namespace
@@ -106,7 +106,7 @@ bool matches(const SetlistItemPtr &item, const Entry &entry)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QStringList lines = splitLines(decodeUtf8(bytes));
+    const QStringList lines = splitLines(decodeFileText(bytes));
     const QList<SetlistItemPtr> items = readSetlist(bytes, SongLookup(library()));
     const QList<Entry> expected = referenceEntries(lines);
     if (items.size() != expected.size())

@@ -1,8 +1,8 @@
 // Builds a song from arbitrary file bytes, as the loader does for every song file, and holds the
 // result against the rules applied the slow way: split, trim, the seven patterns in order.
-#include "reference.h"
 #include "core/song_reader.h"
 #include "core/text_rules.h"
+#include "reference.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,13 +30,27 @@ Expected expectedSong(const QStringList &lines)
                 continue;
             const QString value = match.captured(1);
             switch (pattern.kind) {
-            case reference::Kind::Title: song.title = value; break;
-            case reference::Kind::Artist: song.artist = value; break;
-            case reference::Kind::Duration: song.duration = reference::toDuration(value); break;
-            case reference::Kind::Color: song.color = value; break;
-            case reference::Kind::Tempo: song.tempo = reference::toInt(value); break;
-            case reference::Kind::Energy: song.energy = reference::toInt(value); break;
-            case reference::Kind::Book: song.books.append(value); break;
+            case reference::Kind::Title:
+                song.title = value;
+                break;
+            case reference::Kind::Artist:
+                song.artist = value;
+                break;
+            case reference::Kind::Duration:
+                song.duration = reference::toDuration(value);
+                break;
+            case reference::Kind::Color:
+                song.color = value;
+                break;
+            case reference::Kind::Tempo:
+                song.tempo = reference::toInt(value);
+                break;
+            case reference::Kind::Energy:
+                song.energy = reference::toInt(value);
+                break;
+            case reference::Kind::Book:
+                song.books.append(value);
+                break;
             }
         }
     }
@@ -76,26 +90,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
 
-    const QStringList lines = splitLines(text);
-    if (lines != reference::lines(text))
+    // A song file is read as UTF-8 only when it is well-formed or says so; else as UTF-16 or
+    // Windows-1252.
+    const QString fileText = decodeFileText(bytes);
+    if (fileEncoding(bytes) == FileEncoding::Utf8 && fileText != text)
+        std::abort();
+    const QStringList lines = splitLines(fileText);
+    if (lines != reference::lines(fileText))
         std::abort();
 
     const Expected expected = expectedSong(lines);
     QStringList books;
-    const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), text, &books);
+    const SetlistItemPtr song = buildSong(QStringLiteral("Fuzzed Song.cho"), fileText, &books);
     if (!same(song, books, expected))
         std::abort();
     // The folder loader builds them from the raw bytes, decoding only the lines that may count.
     QStringList byteBooks;
-    const SetlistItemPtr fromBytes =
-        buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &byteBooks);
+    const SetlistItemPtr fromBytes
+        = buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &byteBooks);
     if (!same(fromBytes, byteBooks, expected))
         std::abort();
     // And as it reads a whole folder, with the texts that songs repeat shared from song to song.
     static SongReading reading;
     QStringList sharedBooks;
-    const SetlistItemPtr shared =
-        buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &sharedBooks, &reading);
+    const SetlistItemPtr shared
+        = buildSongFromBytes(QStringLiteral("Fuzzed Song.cho"), bytes, &sharedBooks, &reading);
     if (!same(shared, sharedBooks, expected))
         std::abort();
     return 0;

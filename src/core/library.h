@@ -2,6 +2,7 @@
 
 #include "core/set_plan.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -93,6 +94,17 @@ private:
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 
+// Songs in subfolders that share the base name a setlist line gave: the names of the others
+// (the first few, in title order, each as a setlist names it) and how many there are.
+struct SharedName
+{
+    QStringList others;
+    qsizetype count = 0;
+    bool operator==(const SharedName &) const = default;
+};
+// By the position of the entry in its setlist.
+using SharedNames = QHash<qsizetype, SharedName>;
+
 // A named, ordered list of entries: all songs, one book or one setlist.
 struct Setlist
 {
@@ -103,6 +115,8 @@ struct Setlist
     // setlist that was never read or saved. Saving replaces these files.
     QStringList files;
     SetPlan plan;
+    // The entries that its file named only by a base name other songs share.
+    SharedNames sharedNames;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 

@@ -367,6 +367,12 @@ bool SetlistDocument::replace(const Setlist &setlist)
         setItems(setlist.items);
         m_name = setlist.name;
         m_plan = setlist.plan;
+        // Rows whose song the file named by a shared base name say so (see SetlistRowFacts).
+        for (auto it = setlist.sharedNames.cbegin(); it != setlist.sharedNames.cend(); ++it) {
+            if (it.key() < m_rows.size())
+                m_rows[it.key()].editFacts().sharedName
+                    = std::make_shared<const SharedName>(it.value());
+        }
     });
 }
 
@@ -393,6 +399,11 @@ bool SetlistDocument::markSaved(const QString &name)
     const bool changed = edit(Mark::Off, Step::Record, [&](const SetlistState &) {
         m_name = name;
     });
+    // The file now names every song in full.
+    for (ListViewItem &row : m_rows) {
+        if (row.facts().sharedName)
+            row.editFacts().sharedName.reset();
+    }
     m_history.markSaved(state());
     return changed;
 }

@@ -94,6 +94,7 @@ SetlistFigures computeFigures(QList<ListViewItem> &rows, const FigureRules &rule
     for (qsizetype i = 0; i < rows.size(); ++i) {
         SetlistRowFacts &row = facts[size_t(i)];
         row.clockTime = timeline.clockTimes[i];
+        row.sharedName = rows[i].facts().sharedName; // not a figure: the row keeps it
         if (!sameFacts(rows[i].facts(), row))
             rows[i].editFacts() = row;
     }

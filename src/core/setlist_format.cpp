@@ -10,44 +10,80 @@
 
 namespace quillory {
 
-SongLookup::SongLookup(const Source &library) : m_songs(library.allSongs->items)
+namespace {
+
+qsizetype ownNameStart(const QString &fileName)
 {
-    m_byBaseName.reserve(m_songs.size());
+    return fileName.lastIndexOf(u'/') + 1;
+}
+
+// The name without its last extension and trimmed: lines are trimmed when read, so "Song .cho",
+// saved as "Song ", is found again as "Song" and not by prefix as whichever "Song..." file comes
+// first in title order. The dot of an extension stands after the first character of the file's
+// own name, which begins at own.
+QStringView nameWithoutExtension(QStringView name, qsizetype own = 0)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return trimmedView(dot <= own ? name : name.first(dot));
+}
+
+} // namespace
+
+SongLookup::SongLookup(const Source &library)
+    : m_songs(library.allSongs->items)
+{
+    m_byName.reserve(m_songs.size());
     for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
         const QString &fileName = m_songs[rank]->fileName;
-        // Two files with one base name (Intro.cho, Intro.txt): the first in title order wins.
-        // Lines are trimmed when read, so "Song .cho", saved as "Song ", is found again as
-        // "Song" and not by prefix as whichever "Song..." file comes first in title order.
-        const qsizetype dot = fileName.lastIndexOf(u'.');
-        const QStringView baseName = trimmedView(dot <= 0 ? QStringView(fileName)
-                                                          : QStringView(fileName).first(dot));
-        if (!m_byBaseName.contains(baseName))
-            m_byBaseName.insert(baseName, rank);
+        // Two files with one name (Intro.cho, Intro.txt): the first in title order wins.
+        const qsizetype own = ownNameStart(fileName);
+        const QStringView whole = nameWithoutExtension(fileName, own);
+        if (!m_byName.contains(whole))
+            m_byName.insert(whole, rank);
+        if (own > 0)
+            m_byBaseName[nameWithoutExtension(QStringView(fileName).sliced(own))].append(rank);
     }
 }
 
-SetlistItemPtr SongLookup::find(const QString &line) const
+SongMatch SongLookup::match(const QString &line) const
 {
-    if (auto it = m_byBaseName.constFind(QStringView(line)); it != m_byBaseName.cend())
-        return m_songs[it.value()];
+    SongMatch found;
+    if (auto it = m_byName.constFind(QStringView(line)); it != m_byName.cend()) {
+        found.song = m_songs[it.value()];
+        return found;
+    }
+    if (auto it = m_byBaseName.constFind(QStringView(line)); it != m_byBaseName.cend()) {
+        const QList<qsizetype> &ranks = it.value();
+        found.song = m_songs[ranks.first()];
+        found.shared.count = ranks.size() - 1;
+        for (qsizetype i = 1; i < std::min(ranks.size(), kSharedShown + 1); ++i)
+            found.shared.others.append(withoutExtension(m_songs[ranks[i]]->fileName));
+        return found;
+    }
     std::call_once(m_sorted, [this] {
         std::vector<QStringView> names;
         names.reserve(size_t(m_songs.size()));
         for (const SetlistItemPtr &song : m_songs)
-            names.emplace_back(song->fileName);
+            names.emplace_back(QStringView(song->fileName).sliced(ownNameStart(song->fileName)));
         m_byFileName = textOrder(names);
     });
+    auto ownName = [this](qsizetype rank) {
+        const QString &fileName = m_songs[rank]->fileName;
+        return QStringView(fileName).sliced(ownNameStart(fileName));
+    };
     // Every file name that begins with line sorts at or after it, next to each other.
     auto it = std::lower_bound(m_byFileName.cbegin(), m_byFileName.cend(), line,
-                               [this](qsizetype rank, const QString &l) {
-                                   return m_songs[rank]->fileName < l;
+                               [&](qsizetype rank, const QString &l) {
+                                   return ownName(rank) < l;
                                });
     qsizetype best = -1;
-    for (; it != m_byFileName.cend() && m_songs[*it]->fileName.startsWith(line); ++it) {
+    for (; it != m_byFileName.cend() && ownName(*it).startsWith(line); ++it) {
         if (best < 0 || *it < best)
             best = *it;
     }
-    return best >= 0 ? m_songs[best] : nullptr;
+    if (best >= 0)
+        found.song = m_songs[best];
+    return found;
 }
 
 namespace {
@@ -78,9 +114,10 @@ SetlistItemPtr makeNote(QStringView line)
 }
 
 // With tonightKeys, a song's "/{key: ...}" detail line gives its key for the gig; a reader
-// without them passes over every detail line after a song, as readers always have.
+// without them passes over every detail line after a song, as readers always have. Songs named
+// by a shared base name go to shared, when given.
 QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &songs,
-                                bool tonightKeys = false)
+                                bool tonightKeys = false, SharedNames *shared = nullptr)
 {
     QList<SetlistItemPtr> entries;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -89,16 +126,18 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
         // only right after a divider or instruction.
         if (line.isEmpty() || line[0] == u'/')
             continue;
-        if (SetlistItemPtr song = songs.find(line.toString())) {
+        if (SongMatch found = songs.match(line.toString()); found.song) {
+            if (shared && found.shared.count > 0)
+                shared->insert(entries.size(), found.shared);
             QString key;
             for (; tonightKeys && i + 1 < lines.size(); ++i) {
                 const QStringView next = trimmedView(lines[i + 1]);
                 if (next.isEmpty() || next[0] != u'/')
                     break;
-                if (const std::optional<QString> found = readTonightKeyDetail(next.sliced(1)))
-                    key = *found;
+                if (const std::optional<QString> detail = readTonightKeyDetail(next.sliced(1)))
+                    key = *detail;
             }
-            entries.append(key.isEmpty() ? song : withTonightKey(song, key));
+            entries.append(key.isEmpty() ? std::move(found.song) : withTonightKey(found.song, key));
             continue;
         }
         SetlistItemPtr note = makeNote(line);
@@ -119,7 +158,7 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
 
 QList<SetlistItemPtr> readSetlist(QIODevice &device, const SongLookup &songs)
 {
-    return readLines(splitLines(decodeUtf8(device.readAll())), songs);
+    return readLines(splitLines(decodeFileText(device.readAll())), songs);
 }
 
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs)
@@ -130,11 +169,12 @@ QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &son
     return readSetlist(buffer, songs);
 }
 
-QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan)
+QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan,
+                                  SharedNames *shared)
 {
-    const QStringList lines = splitLines(decodeUtf8(bytes));
+    const QStringList lines = splitLines(decodeFileText(bytes));
     *plan = readSetPlan(lines);
-    const QList<SetlistItemPtr> entries = readLines(lines, songs, true);
+    const QList<SetlistItemPtr> entries = readLines(lines, songs, true, shared);
     for (const SetlistItemPtr &entry : entries) {
         if (entry->isDivider)
             takeSectionPlan(*entry);
@@ -169,7 +209,8 @@ QByteArray setlistText(const Setlist &setlist)
 bool writeSetlist(QIODevice &device, const Setlist &setlist)
 {
     // Without a plan this is the text of a setlist as it has always been written.
-    const QByteArray data = setPlanHeader(setlist.plan) + setlistText(withSectionPlansInDetails(setlist));
+    const QByteArray data
+        = setPlanHeader(setlist.plan) + setlistText(withSectionPlansInDetails(setlist));
     return device.write(data) == data.size();
 }
 

@@ -13,20 +13,36 @@
 
 namespace quillory {
 
+// What a line of a setlist file names: the song, and when the line gave only the base name of a
+// song in a subfolder that other songs share, those others.
+struct SongMatch
+{
+    SetlistItemPtr song; // null when the line names no song
+    SharedName shared;
+};
+
 // Finds the song that a line of a setlist file names. Built once per load from the songs in
-// title order: the song whose file name without its last extension, trimmed, equals the line wins,
-// else the first song in title order whose file name begins with the line.
+// title order. A song is named by its file name without its last extension, trimmed, with the
+// subfolders it lies in ("works/amazing-grace/lead-sheet"); a song of the top folder by its plain
+// name. A line that names no song so but gives the base name of songs in subfolders finds the
+// first of them in title order; otherwise the first song in title order whose own file name
+// begins with the line is found.
 class SongLookup
 {
 public:
     explicit SongLookup(const Source &library);
-    SetlistItemPtr find(const QString &line) const;
+    SetlistItemPtr find(const QString &line) const { return match(line).song; }
+    SongMatch match(const QString &line) const;
+    // How many other names a match lists at most.
+    static constexpr qsizetype kSharedShown = 8;
 
 private:
     QList<SetlistItemPtr> m_songs; // in title order; the lookup's views point into their names
-    QHash<QStringView, qsizetype> m_byBaseName;
-    // Positions in m_songs sorted by file name, for the prefix search; made when first needed,
-    // since the lines of most setlists name their songs exactly.
+    QHash<QStringView, qsizetype> m_byName;
+    // Base names of the songs in subfolders, each with its songs in title order.
+    QHash<QStringView, QList<qsizetype>> m_byBaseName;
+    // Positions in m_songs sorted by own file name, for the prefix search; made when first
+    // needed, since the lines of most setlists name their songs exactly.
     mutable std::vector<qsizetype> m_byFileName;
     mutable std::once_flag m_sorted;
 };
@@ -36,9 +52,11 @@ QList<SetlistItemPtr> readSetlist(QIODevice &device, const SongLookup &songs);
 // The same over a file's bytes already read.
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs);
 // The same with the night's plan: the setlist's goes to plan, each divider's onto the divider,
-// and each song's key for the gig onto a copy of the song (see tonight_key.h).
-// The overloads without it read by the rules of a reader that knows neither.
-QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan);
+// and each song's key for the gig onto a copy of the song (see tonight_key.h). The overloads
+// without it read by the rules of a reader that knows neither. Songs named by a shared base name
+// go to shared, when given.
+QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan,
+                                  SharedNames *shared = nullptr);
 
 // Writes the setlist file's text, with its plan when it has one (see plan_format.h); false when
 // the device took less than all of it.

@@ -18,6 +18,9 @@ struct SetlistRowFacts
     double sectionEnergy = 0.0;      // dividers
     qint64 sectionSongCount = 0;     // dividers
     qint64 sectionDuration = 0;      // dividers
+    // Songs that the setlist file named only by a base name that other songs share: those
+    // others. Kept by the row until the setlist is saved, which names the song in full.
+    std::shared_ptr<const SharedName> sharedName;
 };
 
 // One row of either list. It wraps a library entry and never copies it.

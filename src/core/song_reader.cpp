@@ -9,8 +9,8 @@ namespace quillory {
 
 namespace {
 
-constexpr const char *kSongFileExtensions[] = {".cho", ".chordpro", ".chopro", ".pro",
-                                               ".chord", ".crd", ".txt"};
+constexpr const char *kSongFileExtensions[]
+    = {".cho", ".chordpro", ".chopro", ".pro", ".chord", ".crd", ".txt"};
 
 // White space of the directive patterns: what "\s" matches in ECMAScript (U+0085 is not part of it).
 bool isPatternSpace(char16_t c)
@@ -48,7 +48,10 @@ Directive keywordDirective(QStringView keyword)
     case 2:
         return equalsKeyword(keyword, "st"_L1) ? Directive::Artist : Directive::None;
     case 3:
-        return equalsKeyword(keyword, "key"_L1) ? Directive::Key : Directive::None;
+        if (equalsKeyword(keyword, "key"_L1))
+            return Directive::Key;
+        // Bands tag songs by the line-up that plays them: a tag is a book.
+        return equalsKeyword(keyword, "tag"_L1) ? Directive::Book : Directive::None;
     case 4:
         if (equalsKeyword(keyword, "book"_L1))
             return Directive::Book;
@@ -60,6 +63,10 @@ Directive keywordDirective(QStringView keyword)
             return Directive::Title;
         if (equalsKeyword(keyword, "color"_L1))
             return Directive::Color;
+        if (equalsKeyword(keyword, "music"_L1))
+            return Directive::Music;
+        if (equalsKeyword(keyword, "words"_L1))
+            return Directive::Words;
         return equalsKeyword(keyword, "tempo"_L1) ? Directive::Tempo : Directive::None;
     case 6:
         if (equalsKeyword(keyword, "artist"_L1))
@@ -70,6 +77,8 @@ Directive keywordDirective(QStringView keyword)
             return Directive::Artist;
         if (equalsKeyword(keyword, "composer"_L1))
             return Directive::Composer;
+        if (equalsKeyword(keyword, "lyricist"_L1))
+            return Directive::Lyricist;
         return equalsKeyword(keyword, "duration"_L1) ? Directive::Duration : Directive::None;
     case 9:
         return equalsKeyword(keyword, "metronome"_L1) ? Directive::Metronome : Directive::None;
@@ -162,7 +171,7 @@ namespace {
 
 struct SongFields
 {
-    QString title, artist, color, composer, key, time;
+    QString title, artist, color, composer, lyricist, music, words, key, time;
     qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
     bool hasTempo = false;
 };
@@ -173,8 +182,15 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     const QStringView line = trimmedView(rawLine);
     QStringView value;
     // Titles are the song's own; the other texts repeat from song to song.
-    auto text = [&value, shared] { return shared ? shared->take(value) : value.toString(); };
-    switch (matchDirective(line, &value)) {
+    auto text = [&value, shared] {
+        return shared ? shared->take(value) : value.toString();
+    };
+    const Directive directive = matchDirective(line, &value);
+    // A value of nothing but white space ("{subtitle: }") says nothing, in every field: it
+    // neither sets the field nor keeps a fallback from standing in.
+    if (directive == Directive::None || trimmedView(value).isEmpty())
+        return;
+    switch (directive) {
     case Directive::None:
         return;
     case Directive::Title:
@@ -203,6 +219,15 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     case Directive::Composer:
         fields.composer = text();
         return;
+    case Directive::Lyricist:
+        fields.lyricist = text();
+        return;
+    case Directive::Music:
+        fields.music = text();
+        return;
+    case Directive::Words:
+        fields.words = text();
+        return;
     case Directive::Key:
         fields.key = text();
         return;
@@ -220,12 +245,19 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
 
 SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
 {
+    // A song in a subfolder is named by its path below the source folder; its title is still
+    // only its own file name.
     if (fields.title.isEmpty())
-        fields.title = withoutExtension(fileName);
-    // Song books name the writer where a band's files name the performer: the composer stands
-    // in for a missing artist, and the metronome's click for a missing tempo.
-    if (fields.artist.isEmpty())
-        fields.artist = fields.composer;
+        fields.title = withoutExtension(fileName.sliced(fileName.lastIndexOf(u'/') + 1));
+    // Song books name the writers where a band's files name the performer: the composer, then
+    // the lyricist, the writer of the music and of the words stand in for a missing artist, and
+    // the metronome's click for a missing tempo.
+    for (const QString *writer :
+         {&fields.composer, &fields.lyricist, &fields.music, &fields.words}) {
+        if (!fields.artist.isEmpty())
+            break;
+        fields.artist = *writer;
+    }
     if (!fields.hasTempo)
         fields.tempo = fields.metronome;
     SetlistItemPtr song = SetlistItem::song(fileName, fields.title, fields.artist, fields.color,
@@ -241,7 +273,9 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
 SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books)
 {
     SongFields fields;
-    forEachLine(text, [&](QStringView line) { applyLine(line, fields, books); });
+    forEachLine(text, [&](QStringView line) {
+        applyLine(line, fields, books);
+    });
     return makeSong(fileName, fields);
 }
 
@@ -321,19 +355,36 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
                                   SongReading *reading)
 {
     SongFields fields;
+    SharedTexts *shared = reading ? &reading->texts : nullptr;
+    // Most files are well-formed UTF-8 and are read line by line below; a file in another
+    // encoding is told by one look at all its bytes.
+    const FileEncoding encoding = fileEncoding(bytes);
+    if (encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE) {
+        const QString text = decodeFileText(bytes);
+        forEachLine(text, [&](QStringView line) {
+            applyLine(line, fields, books, shared);
+        });
+        SetlistItemPtr song = makeSong(fileName, fields);
+        if (reading)
+            packTitleAndFileName(*song);
+        return song;
+    }
+    const bool utf8 = encoding == FileEncoding::Utf8;
     const char *const data = bytes.data();
     const char *const end = data + bytes.size();
     QString ownLine;
     QString &decoded = reading ? reading->line : ownLine;
-    SharedTexts *shared = reading ? &reading->texts : nullptr;
     auto take = [&](const char *begin, const char *stop) {
         if (!mayHoldDirective(begin, stop))
             return;
-        // Decoded together with its terminator, so that malformed bytes at its end turn out as
-        // they do in the whole file's text; the terminator is then dropped.
+        // Decoded together with its terminator, so that malformed bytes at its end (in a file
+        // marked as UTF-8) turn out as they do in the whole file's text; the terminator is then
+        // dropped.
         const qsizetype size = (stop < end ? stop + 1 : end) - begin;
-        if (!widenAscii(begin, size, decoded))
-            decoded = QString::fromUtf8(begin, size);
+        if (!widenAscii(begin, size, decoded)) {
+            decoded = utf8 ? QString::fromUtf8(begin, size)
+                           : decodeWindows1252(QByteArrayView(begin, size));
+        }
         QStringView line(decoded);
         if (stop < end)
             line.chop(1);

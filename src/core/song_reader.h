@@ -9,14 +9,29 @@
 
 namespace quillory {
 
-// The directives a song file may hold; at most one can match a line.
+// The directives a song file may hold; at most one can match a line. {tag:} is read as {book:}.
 enum class Directive {
-    None, Title, Artist, Duration, Color, Tempo, Energy, Book,
-    Composer, Key, Capo, Time, Metronome
+    None,
+    Title,
+    Artist,
+    Duration,
+    Color,
+    Tempo,
+    Energy,
+    Book,
+    Composer,
+    Key,
+    Capo,
+    Time,
+    Metronome,
+    Lyricist,
+    Music,
+    Words
 };
 // Tells which directive the trimmed line is, and its value, exactly as the patterns
 // "^{(?:title|t):\s*(.+?)\s*}$" and the like would match it in ECMAScript, case-insensitively.
-// The same holds for {composer:}, {key:}, {capo:}, {time:} and {metronome:}. A line
+// The same holds for {composer:}, {lyricist:}, {music:}, {words:}, {key:}, {capo:}, {time:},
+// {metronome:} and {tag:}. A line
 // {meta: NAME VALUE} is read as {NAME: VALUE}: NAME is any of those keywords, in any case, and
 // the value is everything after the first run of blanks that follows it.
 // This is the one place where a line becomes a directive; every reader of song files calls it.
@@ -41,6 +56,8 @@ struct SongReading
 };
 
 // Builds one song from its file name and decoded text; the book names it gives go to books.
+// A song in a subfolder has its path below the source folder as its file name, with '/' between
+// the folders ("works/amazing-grace/lead-sheet.pro").
 SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books);
 // The same from the file's raw bytes: only lines that can hold a directive (in braces, see
 // matchDirective) are decoded and read by the same rules, so the result is the same as building

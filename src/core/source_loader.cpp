@@ -92,7 +92,7 @@ bool isSetlistFileName(const QString &fileName)
 // One song file as its reading thread left it.
 struct ReadSong
 {
-    SetlistItemPtr song; // null when the file could not be read
+    SetlistItemPtr song;  // null when the file could not be read
     QStringView title;    // the song's, taken while it is at hand
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
@@ -109,13 +109,6 @@ struct ReadingThread
     std::vector<qint32> bookRefs;
 };
 
-// The file's own name, without the subfolders it was found in.
-QString ownName(const QString &listed)
-{
-    const qsizetype slash = listed.lastIndexOf(u'/');
-    return slash < 0 ? listed : listed.sliced(slash + 1);
-}
-
 // Gives false when told to stop before the last file.
 bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop,
                const ReadOptions &options)
@@ -128,10 +121,12 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     walk.unlistedFolders = &load.skippedFolders;
     walk.stop = stop;
     if (hooked)
-        walk.mayList = [](const QString &path) { return readHook()(path); };
+        walk.mayList = [](const QString &path) {
+            return readHook()(path);
+        };
     bool listed = canList(folder);
-    const QStringList names =
-        listed ? listFolderFiles(folder, isSongFileName, &listed, walk) : QStringList();
+    const QStringList names
+        = listed ? listFolderFiles(folder, isSongFileName, &listed, walk) : QStringList();
     if (!listed) {
         load.skippedFolders.append(folder);
         return true;
@@ -141,7 +136,9 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     ReadingThread threads[2];
     std::function<bool(qsizetype)> mayRead;
     if (hooked)
-        mayRead = [&](qsizetype i) { return readHook()(dir.filePath(names[i])); };
+        mayRead = [&](qsizetype i) {
+            return readHook()(dir.filePath(names[i]));
+        };
     const bool complete = readFolderFiles(
         folder, names, hooked ? 1 : 2,
         [&](int worker, qsizetype i, const QByteArrayView *bytes) {
@@ -150,7 +147,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             ReadingThread &thread = threads[worker];
             ReadSong &read = songs[size_t(i)];
             thread.songBooks.clear();
-            read.song = buildSongFromBytes(ownName(names[i]), *bytes, &thread.songBooks, &thread.reading);
+            read.song = buildSongFromBytes(names[i], *bytes, &thread.songBooks, &thread.reading);
             read.title = read.song->title;
             read.worker = worker;
             read.firstBook = qint32(thread.bookRefs.size());
@@ -250,9 +247,13 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
         }
         const QString name = withoutExtension(fileName);
         SetPlan plan;
+        SharedNames shared;
         if (!songs)
             songs.emplace(source);
-        const QList<SetlistItemPtr> entries = readSetlist(bytes, *songs, &plan);
+        const QList<SetlistItemPtr> entries = readSetlist(bytes, *songs, &plan, &shared);
+        // A second file of the setlist (Gig.TXT beside Gig.txt) adds to its entries.
+        const SetlistPtr before = source.findSetlist(name);
+        const qsizetype offset = before ? before->items.size() : 0;
         for (const SetlistItemPtr &entry : entries)
             source.addToSetlist(name, entry);
         // Only a file that gave entries is part of the setlist; an empty one beside it is not.
@@ -261,6 +262,8 @@ bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<boo
             setlist->files.append(fileName);
             if (!plan.isEmpty())
                 setlist->plan = plan;
+            for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+                setlist->sharedNames.insert(offset + it.key(), it.value());
         }
     }
     return true;
@@ -276,8 +279,7 @@ SourceLoad readSource(const QString &path, const std::atomic<bool> *stop,
         load.code = LoadCode::NoFolder;
         return load;
     }
-    load.cancelled =
-        !readSongs(path, load, stop, options) || !readSetlists(path, load, stop);
+    load.cancelled = !readSongs(path, load, stop, options) || !readSetlists(path, load, stop);
 #ifdef __GLIBC__
     // The load's own lists and tables are gone now, but the allocator keeps their pages; a large
     // library would hold megabytes that nothing uses.

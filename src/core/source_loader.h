@@ -29,8 +29,8 @@ struct SourceLoad
 
 // How a source's folder is read: with includeSubfolders, the songs of every folder below it
 // too (not Setlists, not hidden folders, each folder once however many links lead to it). A song
-// keeps its file name without the folder, so a setlist names it as before; where two files share
-// a base name, the first in title order is the one a setlist line names.
+// below the top folder is named by its path below it ("works/amazing-grace/lead-sheet.pro"), so
+// a setlist tells apart files of one base name; the top folder's songs keep their plain names.
 struct ReadOptions
 {
     bool includeSubfolders = false;

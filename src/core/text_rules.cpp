@@ -1,5 +1,6 @@
 #include "core/text_rules.h"
 
+#include <QStringDecoder>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -38,6 +39,51 @@ QString decodeUtf8(const QByteArray &bytes)
     // fromUtf8 drops a leading byte-order mark and turns every malformed byte, a truncated
     // sequence at the end included, into U+FFFD.
     return QString::fromUtf8(bytes);
+}
+
+FileEncoding fileEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return FileEncoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return FileEncoding::Utf16BE;
+    // A file that says it is UTF-8 is read so, a stray byte in it as U+FFFD.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return FileEncoding::Utf8;
+    return bytes.isValidUtf8() ? FileEncoding::Utf8 : FileEncoding::Windows1252;
+}
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    // 0x80 to 0x9F; the rest of the bytes are their own code points.
+    static constexpr char16_t kHigh[32]
+        = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+           0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        out[i] = c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : char16_t(c);
+    }
+    return text;
+}
+
+QString decodeFileText(QByteArrayView bytes)
+{
+    switch (fileEncoding(bytes)) {
+    case FileEncoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case FileEncoding::Windows1252:
+        return decodeWindows1252(bytes);
+    case FileEncoding::Utf16LE:
+    case FileEncoding::Utf16BE:
+        break;
+    }
+    // QStringDecoder drops the byte-order mark; an odd last byte becomes U+FFFD.
+    QStringDecoder decoder(fileEncoding(bytes) == FileEncoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                        : QStringDecoder::Utf16BE);
+    return decoder.decode(bytes);
 }
 
 QStringList splitLines(QStringView text)

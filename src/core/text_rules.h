@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,8 +17,20 @@ QString trimmed(QStringView text);
 // matches, so no value of a directive or a setlist marker crosses them.
 bool isLineTerminator(char16_t c);
 
-// The text of a file: UTF-8, a leading byte-order mark dropped, malformed bytes as U+FFFD.
+// UTF-8, a leading byte-order mark dropped, malformed bytes as U+FFFD.
 QString decodeUtf8(const QByteArray &bytes);
+
+// How the bytes of a song or setlist file are read: UTF-16 after its byte-order mark; UTF-8 after
+// its byte-order mark (dropped, malformed bytes as U+FFFD) or when every byte is well-formed
+// UTF-8; else Windows-1252: older files are Latin-1 or that code page, which reads Latin-1 text
+// the same.
+enum class FileEncoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+FileEncoding fileEncoding(QByteArrayView bytes);
+// The text of a file, decoded as fileEncoding tells.
+QString decodeFileText(QByteArrayView bytes);
+// Windows-1252 bytes as text; the five bytes that code page leaves out stand for U+0081, U+008D,
+// U+008F, U+0090 and U+009D, as in Latin-1.
+QString decodeWindows1252(QByteArrayView bytes);
 // The lines of a text, split at LF, CR LF and lone CR, not trimmed; a terminator at the very end
 // adds no empty line.
 QStringList splitLines(QStringView text);

@@ -2,6 +2,7 @@
 
 #include "platform/choice_dialog.h"
 #include "platform/icons.h"
+#include "platform/import_dialog.h"
 #include "platform/save_dialogs.h"
 #include "platform/source_dialog.h"
 #include "platform/user_text.h"
@@ -225,6 +226,30 @@ void Prompts::setNextRestore(bool answer)
 {
     m_restores.push_back(answer);
     m_lastRestoreRequest.reset();
+}
+
+std::optional<QString> Prompts::pickOpenFile(const QString &caption, const QString &startFolder,
+                                             const QString &filter, QWidget *parent)
+{
+    if (const auto next = takeFront(m_openFiles))
+        return *next;
+    const QString path = QFileDialog::getOpenFileName(parent, caption, startFolder, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QList<SetlistItemPtr>> Prompts::importSetlist(const Source &library, QWidget *parent)
+{
+    if (const auto next = takeFront(m_imports)) {
+        if (!*next)
+            return std::nullopt;
+        return importedEntries(SetlistImporter(library).match(**next));
+    }
+    ImportDialog dialog(library, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return importedEntries(dialog.reviewed());
 }
 
 void Prompts::clearForTests()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/library.h"
 #include "core/settings.h"
 #include "platform/non_song_dialog.h"
 
@@ -74,6 +75,12 @@ public:
     std::optional<QString> pickFolder(QWidget *parent, const QString &startFolder);
     // No browser opened the printed page: says where it is; true for "Open folder".
     bool askOpenPageFolder(const QString &pagePath, QWidget *parent);
+    // The open dialog: the chosen file's full path, or nothing when cancelled.
+    std::optional<QString> pickOpenFile(const QString &caption, const QString &startFolder,
+                                        const QString &filter, QWidget *parent);
+    // "Import Setlist": a set list pasted or read from a file, matched to the library and
+    // reviewed; the entries it gives, or nothing when cancelled.
+    std::optional<QList<SetlistItemPtr>> importSetlist(const Source &library, QWidget *parent);
 
     // For tests: the next menu is not shown; the entry whose value equals this is taken as
     // chosen (an invalid QVariant or a value no entry has: closed without a choice).
@@ -115,6 +122,13 @@ public:
     // For tests: the next "Page not opened" message gives this answer; the text shown is kept.
     void setNextOpenPageFolder(bool answer);
     std::optional<QString> lastOpenPageFolderRequest() const { return m_lastOpenPageFolderRequest; }
+    void setNextOpenFile(std::optional<QString> answer)
+    {
+        m_openFiles.push_back(std::move(answer));
+    }
+    // For tests: the next import is not shown; this text is matched and taken as reviewed, each
+    // doubtful line with its best song. Nothing: the import is cancelled.
+    void setNextImport(std::optional<QString> text) { m_imports.push_back(std::move(text)); }
     // The folder the last folder picker was asked to start in.
     QString lastStartFolder() const { return m_lastStartFolder; }
     // For tests: forgets every queued answer and every kept request.
@@ -131,6 +145,8 @@ private:
     std::deque<std::optional<SourceEntry>> m_sources;
     std::deque<std::optional<QString>> m_folders;
     std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::optional<QString>> m_openFiles;
+    std::deque<std::optional<QString>> m_imports;
     QString m_lastSaveFileSuggestion;
     QStringList m_lastMenuTexts;
     std::optional<QString> m_lastNameRequest;

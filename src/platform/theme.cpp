@@ -300,6 +300,8 @@ QToolButton#clearButton { background: #757575; }
 QToolButton#clearButton:hover { background: #616161; }
 QToolButton#loadButton { background: #43A047; }
 QToolButton#loadButton:hover { background: #388E3C; }
+QToolButton#importButton { background: #00897B; }
+QToolButton#importButton:hover { background: #00796B; }
 QToolButton#saveButton, QToolButton#saveAsButton { background: #E53935; }
 QToolButton#saveButton:hover, QToolButton#saveAsButton:hover { background: #C62828; }
 QToolButton#printButton { background: #1E88E5; }

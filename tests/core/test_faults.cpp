@@ -421,7 +421,7 @@ private Q_SLOTS:
                                                    << "{title: " + x + '}' << QString(x);
         QTest::newRow("5 MB single line: blanks in a title directive")
             << "Big.cho"
-            << "{title:" + QByteArray(size, ' ') + '}' << " ";
+            << "{title:" + QByteArray(size, ' ') + '}' << "Big"; // a blank value is none
         QTest::newRow("5 MB single line: no closing brace") << "Big.cho"
                                                             << "{title: " + x << "Big";
         QTest::newRow("5 MB single line: plain text") << "Big.cho" << x << "Big";
@@ -466,8 +466,8 @@ private Q_SLOTS:
         QCOMPARE(load.source->findSetlist("Gig")->items.size(), 4);
     }
 
-    // NUL bytes and malformed UTF-8 inside song and setlist files: kept or replaced by U+FFFD,
-    // never a reason to stop, and written back as well-formed UTF-8.
+    // NUL bytes and bytes that are not UTF-8 inside song and setlist files: kept, or the file
+    // read as Windows-1252, never a reason to stop, and written back as well-formed UTF-8.
     void nulAndInvalidUtf8InTexts()
     {
         writeFile(m_folder + "/Odd.cho",
@@ -477,22 +477,22 @@ private Q_SLOTS:
         QVERIFY(m_globals->dataLayer.loadSource(m_folder) == LoadCode::Loaded);
 
         const QChar nul(u'\0');
-        const QChar bad(QChar::ReplacementCharacter);
         const QList<SetlistItemPtr> &songs = m_globals->getAllSongs()->items;
         const auto odd = std::find_if(songs.cbegin(), songs.cend(), [](const SetlistItemPtr &s) {
             return s->fileName == "Odd.cho";
         });
         QVERIFY(odd != songs.cend());
         QCOMPARE((*odd)->title, QString("A") + nul + "B");
-        QCOMPARE((*odd)->artist, QString("caf") + bad + ' ' + bad);
+        QCOMPARE((*odd)->artist, QStringLiteral("caf\u00E9 \u00FF"));
         QCOMPARE((*odd)->color, QString("r") + nul);
         QCOMPARE((*odd)->tempo, 0);
-        QCOMPARE(m_globals->dataLayer.getBookNames(), QStringList{QString(bad) + '('});
+        QCOMPARE(m_globals->dataLayer.getBookNames(), QStringList{QStringLiteral("\u00C3(")});
         const QStringList odds = describe(m_globals->getSetlist("Odd")->items);
         QCOMPARE(odds.size(), 3);
         QCOMPARE(odds[0], "song:Odd.cho");
-        QCOMPARE(odds[1], QString("instruction:Hi") + nul + "there|" + bad + " detail\n");
-        QVERIFY(odds[2].startsWith(QString("instruction:") + bad));
+        QCOMPARE(odds[1],
+                 QString("instruction:Hi") + nul + QStringLiteral("there|\u00FF detail\n"));
+        QCOMPARE(odds[2], QStringLiteral("instruction:\u00ED\u00A0\u20AC|"));
 
         // Saved again, the texts are well-formed UTF-8 with the NUL kept, and read back the same.
         m_manager->loadSetlist("Odd");

@@ -22,27 +22,83 @@ namespace {
 
 // Pieces of lines, as UTF-8 bytes: directives in every spelling, white space that only Unicode
 // knows, malformed bytes next to the ends of lines, and plain chord and lyric lines.
-const char *const kPieces[] = {
-    "{title: Hello}", "{t:Hi}", "{TITLE:  Spaced  }", "{ title: no}", "{title : no}", "{title:}",
-    "{title: }", "{st: Band}", "{artist:\tThe Band}", "{subtitle: Sub}", "{book: Rock}",
-    "{Book: Pop}", "{book: Rock}", "{color: R}", "{colour: g}", "{tempo: 0x78}", "{tempo: 120 bpm}",
-    "{energy: -2}", "{energy:+7}", "{duration: 3:45}", "{duration: 1:02:03}", "{duration: :30}",
-    "{duration: 4:}", "{duration: 99999999999999999999}", "   {book: Indented}  ",
-    "\t{artist: Tabbed}\x0b", "\xc2\xa0{title: No-break}\xe3\x80\x80", "\xef\xbb\xbf{title: Mark}",
-    "{title: Caf\xc3\xa9}", "{title: a\xe2\x80\xa8" "b}", "{title: bad\xff}", "{title: cut\xe2\x82",
-    "\xe2\x82", "\xc3", "{artist: \xf0\x9f\x8e\xb8}", "\xe2\x80\x83{book: Em space}",
-    "{title: x} after", "{comment: Bridge}", "{start_of_chorus}", "{", "}", "{}", "{t:}}",
-    "{title:{x}}", "[G]Love is a [D]river [Em]wide", "Plain lyric line", "", "   ",
-    "{title: \xc2\x85}", "\xc2\x85{title: Next line}", "{tempo: \xef\xbc\x91}", "{key: Em}",
-    "{meta: key F#m}", "{KEY:  A  }", "{time: 3/4}", "{capo: 2}", "{meta: capo -1}",
-    "{composer: Writer}", "{metronome: 96}", "{meta: title Meta}", "{meta: book Rock}"};
+const char *const kPieces[] = {"{title: Hello}",
+                               "{t:Hi}",
+                               "{TITLE:  Spaced  }",
+                               "{ title: no}",
+                               "{title : no}",
+                               "{title:}",
+                               "{title: }",
+                               "{st: Band}",
+                               "{artist:\tThe Band}",
+                               "{subtitle: Sub}",
+                               "{book: Rock}",
+                               "{Book: Pop}",
+                               "{book: Rock}",
+                               "{color: R}",
+                               "{colour: g}",
+                               "{tempo: 0x78}",
+                               "{tempo: 120 bpm}",
+                               "{energy: -2}",
+                               "{energy:+7}",
+                               "{duration: 3:45}",
+                               "{duration: 1:02:03}",
+                               "{duration: :30}",
+                               "{duration: 4:}",
+                               "{duration: 99999999999999999999}",
+                               "   {book: Indented}  ",
+                               "\t{artist: Tabbed}\x0b",
+                               "\xc2\xa0{title: No-break}\xe3\x80\x80",
+                               "\xef\xbb\xbf{title: Mark}",
+                               "{title: Caf\xc3\xa9}",
+                               "{title: Caf\xe9}",
+                               "{tag: Trio}",
+                               "{lyricist: Lyr}",
+                               "{music: Mus}",
+                               "{words: Wor}",
+                               "{subtitle:  }",
+                               "{artist: \x93Quoted\x94 \x80}",
+                               "{title: a\xe2\x80\xa8"
+                               "b}",
+                               "{title: bad\xff}",
+                               "{title: cut\xe2\x82",
+                               "\xe2\x82",
+                               "\xc3",
+                               "{artist: \xf0\x9f\x8e\xb8}",
+                               "\xe2\x80\x83{book: Em space}",
+                               "{title: x} after",
+                               "{comment: Bridge}",
+                               "{start_of_chorus}",
+                               "{",
+                               "}",
+                               "{}",
+                               "{t:}}",
+                               "{title:{x}}",
+                               "[G]Love is a [D]river [Em]wide",
+                               "Plain lyric line",
+                               "",
+                               "   ",
+                               "{title: \xc2\x85}",
+                               "\xc2\x85{title: Next line}",
+                               "{tempo: \xef\xbc\x91}",
+                               "{key: Em}",
+                               "{meta: key F#m}",
+                               "{KEY:  A  }",
+                               "{time: 3/4}",
+                               "{capo: 2}",
+                               "{meta: capo -1}",
+                               "{composer: Writer}",
+                               "{metronome: 96}",
+                               "{meta: title Meta}",
+                               "{meta: book Rock}"};
 const char *const kBreaks[] = {"\n", "\r\n", "\r"};
-const char *const kExtensions[] = {".cho", ".txt", ".TXT", ".pro", ".ChoPro", ".chopro", ".md",
-                                   ""};
+const char *const kExtensions[] = {".cho", ".txt", ".TXT", ".pro", ".ChoPro", ".chopro", ".md", ""};
 
 QByteArray songBytes(std::mt19937 &random)
 {
-    auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto below = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
     QByteArray bytes;
     if (below(8) == 0)
         bytes += "\xef\xbb\xbf";
@@ -55,6 +111,18 @@ QByteArray songBytes(std::mt19937 &random)
     }
     if (below(3) == 0)
         bytes += kPieces[below(int(std::size(kPieces)))];
+    // Some files are UTF-16 with their byte-order mark, in either byte order.
+    if (below(12) == 0) {
+        const QString text = QString::fromUtf8(bytes);
+        const bool little = below(2) == 0;
+        QByteArray wide = little ? "\xff\xfe" : "\xfe\xff";
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            const char low = char(unit & 0xff), high = char(unit >> 8);
+            wide += little ? QByteArray{&low, 1} + high : QByteArray{&high, 1} + low;
+        }
+        return wide;
+    }
     return bytes;
 }
 
@@ -64,25 +132,29 @@ void writeFolder(const QString &folder, unsigned seed, int files)
     QDir dir(folder);
     for (int i = 0; i < files; ++i) {
         // Titles repeat so that equal titles show whether their order is kept.
-        const QString name = QStringLiteral("%1 Song %2%3")
-                                 .arg(i, 4, 10, QChar(u'0'))
-                                 .arg(i % 7)
-                                 .arg(QString::fromLatin1(kExtensions[random() % std::size(kExtensions)]));
+        const QString name
+            = QStringLiteral("%1 Song %2%3")
+                  .arg(i, 4, 10, QChar(u'0'))
+                  .arg(i % 7)
+                  .arg(QString::fromLatin1(kExtensions[random() % std::size(kExtensions)]));
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(songBytes(random)) >= 0);
     }
     QVERIFY(dir.mkpath(QStringLiteral("Folder.cho")));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("0001 Song 1.cho")), dir.filePath(QStringLiteral("Link.cho")))
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("0001 Song 1.cho")),
+                        dir.filePath(QStringLiteral("Link.cho")))
             || !QFile::exists(dir.filePath(QStringLiteral("0001 Song 1.cho"))));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.cho")), dir.filePath(QStringLiteral("Dangling.cho"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.cho")),
+                        dir.filePath(QStringLiteral("Dangling.cho"))));
     QVERIFY(dir.mkpath(QStringLiteral("Setlists")));
     QFile setlist(dir.filePath(QStringLiteral("Setlists/Gig.txt")));
     QVERIFY(setlist.open(QIODevice::WriteOnly));
     setlist.write("--- Set 1 ---\n0001 Song 1\n0002\n- Thanks -\n");
 }
 
-// The plain rules: list the folder, read each song file whole into lines, and add the song in
+// The plain rules: list the folder, read each song file whole into lines (UTF-8, UTF-16 or
+// Windows-1252, as its bytes tell), and add the song in
 // title order with its books.
 SourceLoad plainRead(const QString &folder)
 {
@@ -92,7 +164,8 @@ SourceLoad plainRead(const QString &folder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (!isSongFileName(info.fileName()) || !(info.isFile() || (info.isSymbolicLink() && !info.exists())))
+        if (!isSongFileName(info.fileName())
+            || !(info.isFile() || (info.isSymbolicLink() && !info.exists())))
             continue;
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -100,7 +173,8 @@ SourceLoad plainRead(const QString &folder)
             continue;
         }
         QStringList books;
-        const SetlistItemPtr song = buildSong(info.fileName(), decodeUtf8(file.readAll()), &books);
+        const SetlistItemPtr song
+            = buildSong(info.fileName(), decodeFileText(file.readAll()), &books);
         source.addSong(song);
         for (const QString &book : std::as_const(books))
             source.addToBook(book, song);
@@ -116,11 +190,13 @@ QStringList writeNestedFolder(const QString &folder, unsigned seed, int files)
     QDir dir(folder);
     QStringList songs;
     for (int i = 0; i < files; ++i) {
-        const QString sub = i % 3 == 0 ? QString() : QStringLiteral("Artist %1/Album %2/").arg(i % 4).arg(i % 5);
-        const QString name = QStringLiteral("%1 Song %2%3")
-                                 .arg(i, 4, 10, QChar(u'0'))
-                                 .arg(i % 7)
-                                 .arg(QString::fromLatin1(kExtensions[random() % std::size(kExtensions)]));
+        const QString sub
+            = i % 3 == 0 ? QString() : QStringLiteral("Artist %1/Album %2/").arg(i % 4).arg(i % 5);
+        const QString name
+            = QStringLiteral("%1 Song %2%3")
+                  .arg(i, 4, 10, QChar(u'0'))
+                  .arg(i % 7)
+                  .arg(QString::fromLatin1(kExtensions[random() % std::size(kExtensions)]));
         if (!dir.mkpath(sub.isEmpty() ? QStringLiteral(".") : sub))
             return {};
         QFile file(dir.filePath(sub + name));
@@ -154,8 +230,8 @@ SourceLoad plainReadOf(const QString &folder, const QStringList &files)
             continue;
         }
         QStringList books;
-        const SetlistItemPtr song =
-            buildSong(QFileInfo(path).fileName(), decodeUtf8(file.readAll()), &books);
+        // A song below the top folder is named by its path below it.
+        const SetlistItemPtr song = buildSong(path, decodeFileText(file.readAll()), &books);
         source.addSong(song);
         for (const QString &book : std::as_const(books))
             source.addToBook(book, song);
@@ -216,7 +292,8 @@ void TestLoaderEquivalence::sameAsPlainRules()
     QCOMPARE(loaded.source->books.size(), expected.source->books.size());
     for (qsizetype i = 0; i < expected.source->books.size(); ++i) {
         QCOMPARE(loaded.source->books[i]->name, expected.source->books[i]->name);
-        QCOMPARE(describe(loaded.source->books[i]->items), describe(expected.source->books[i]->items));
+        QCOMPARE(describe(loaded.source->books[i]->items),
+                 describe(expected.source->books[i]->items));
     }
     QCOMPARE(loaded.skippedFiles, expected.skippedFiles);
     QCOMPARE(loaded.source->getSetlistNames(), QStringList{QStringLiteral("Gig")});
@@ -258,7 +335,8 @@ void TestLoaderEquivalence::sameAsPlainRulesInSubfolders()
     QCOMPARE(loaded.source->books.size(), expected.source->books.size());
     for (qsizetype i = 0; i < expected.source->books.size(); ++i) {
         QCOMPARE(loaded.source->books[i]->name, expected.source->books[i]->name);
-        QCOMPARE(describe(loaded.source->books[i]->items), describe(expected.source->books[i]->items));
+        QCOMPARE(describe(loaded.source->books[i]->items),
+                 describe(expected.source->books[i]->items));
     }
     QVERIFY(loaded.skippedFiles.isEmpty());
     QVERIFY(loaded.skippedFolders.isEmpty());

@@ -1,16 +1,18 @@
 #include "core/data_layer.h"
-#include "library_files.h"
 #include "core/file_operations.h"
 #include "core/save_file.h"
-#include "core/setlist_format.h"
-#include "core/text_rules.h"
 #include "core/setlist_description.h"
+#include "core/setlist_format.h"
+#include "core/source_loader.h"
+#include "core/text_rules.h"
+#include "library_files.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace quillory;
 
@@ -24,8 +26,8 @@ QByteArray readAll(const QString &path)
 
 SetlistItemPtr song(const QString &fileName, const QString &title = {})
 {
-    return SetlistItem::song(fileName, title.isEmpty() ? withoutExtension(fileName) : title, {}, {}, 0,
-                             0, 0);
+    return SetlistItem::song(fileName, title.isEmpty() ? withoutExtension(fileName) : title, {}, {},
+                             0, 0, 0);
 }
 
 // Songs for resolving lines: Intro.cho is titled Zeta and Intro Jam.cho Alpha, so title order
@@ -45,18 +47,19 @@ Setlist exampleSetlist(const Source &library)
 {
     Setlist setlist;
     setlist.name = "Gig";
-    const auto songA = std::find_if(library.allSongs->items.cbegin(), library.allSongs->items.cend(),
-                                    [](const SetlistItemPtr &s) { return s->fileName == "Song A.cho"; });
-    setlist.items = {*songA,
-                     SetlistItem::divider("Set 1", "Bring capo\nTune down"),
+    const auto songA = std::find_if(library.allSongs->items.cbegin(),
+                                    library.allSongs->items.cend(), [](const SetlistItemPtr &s) {
+                                        return s->fileName == "Song A.cho";
+                                    });
+    setlist.items = {*songA, SetlistItem::divider("Set 1", "Bring capo\nTune down"),
                      SetlistItem::instruction("Thank you")};
     return setlist;
 }
 
 QStringList listFolder(const QString &path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
+    return QDir(path).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -73,6 +76,7 @@ private Q_SLOTS:
     void reader();
     void saveThenLoadGivesTheSameEntries();
     void baseNameWithEdgeBlanksFindsItsSong();
+    void oneFolderPerSongRoundTrips();
     void setlistFiles();
     void saveCreatesSetlistsFolder();
     void saveReplacesWholeFile();
@@ -91,17 +95,19 @@ void TestSetlistFormat::writer_data()
     QTest::addColumn<QList<SetlistItemPtr>>("items");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("example") << QList<SetlistItemPtr>{song("Song A.cho"),
-                                                      SetlistItem::divider("Set 1", "Bring capo\nTune down"),
-                                                      SetlistItem::instruction("Thank you")}
-                             << QByteArray("Song A\n--- Set 1 ---\n/Bring capo\n/Tune down\n- Thank you -\n");
+    QTest::newRow("example")
+        << QList<SetlistItemPtr>{song("Song A.cho"),
+                                 SetlistItem::divider("Set 1", "Bring capo\nTune down"),
+                                 SetlistItem::instruction("Thank you")}
+        << QByteArray("Song A\n--- Set 1 ---\n/Bring capo\n/Tune down\n- Thank you -\n");
     QTest::newRow("empty setlist") << QList<SetlistItemPtr>() << QByteArray();
     auto both = SetlistItem::divider("Both");
     both->isInstruction = true;
-    QTest::newRow("divider flag wins") << QList<SetlistItemPtr>{both} << QByteArray("--- Both ---\n");
-    QTest::newRow("empty texts")
-        << QList<SetlistItemPtr>{SetlistItem::divider(""), SetlistItem::instruction("")}
-        << QByteArray("---  ---\n-  -\n");
+    QTest::newRow("divider flag wins")
+        << QList<SetlistItemPtr>{both} << QByteArray("--- Both ---\n");
+    QTest::newRow("empty texts") << QList<SetlistItemPtr>{SetlistItem::divider(""),
+                                                          SetlistItem::instruction("")}
+                                 << QByteArray("---  ---\n-  -\n");
     QTest::newRow("text kept as is") << QList<SetlistItemPtr>{SetlistItem::instruction(" Say hi ")}
                                      << QByteArray("-  Say hi  -\n");
     QTest::newRow("trailing break adds no line")
@@ -158,44 +164,45 @@ void TestSetlistFormat::reader_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("example")
-        << "Song A\n--- Set 1 ---\n/Bring capo\n/Tune down\n- Thank you -\n"
-        << QStringList{"song:Song A.cho", "divider:Set 1|Bring capo\nTune down\n",
-                       "instruction:Thank you|"};
+    QTest::newRow("example") << "Song A\n--- Set 1 ---\n/Bring capo\n/Tune down\n- Thank you -\n"
+                             << QStringList{"song:Song A.cho",
+                                            "divider:Set 1|Bring capo\nTune down\n",
+                                            "instruction:Thank you|"};
     QTest::newRow("exact base name before prefix")
         << "Intro\nIntro Jam" << QStringList{"song:Intro.cho", "song:Intro Jam.cho"};
     QTest::newRow("prefix takes the first in title order")
-        << "Intr\nIntro J\nSong" << QStringList{"song:Intro Jam.cho", "song:Intro Jam.cho", "song:Song A.cho"};
+        << "Intr\nIntro J\nSong"
+        << QStringList{"song:Intro Jam.cho", "song:Intro Jam.cho", "song:Song A.cho"};
     QTest::newRow("one base name, two files: first in title order")
         << "Encore" << QStringList{"song:Encore.cho"};
     QTest::newRow("full file name by prefix") << "Encore.txt" << QStringList{"song:Encore.txt"};
-    QTest::newRow("song lines are case-sensitive") << "song a" << QStringList{"instruction:song a|"};
+    QTest::newRow("song lines are case-sensitive")
+        << "song a" << QStringList{"instruction:song a|"};
     QTest::newRow("unknown song") << "Gone Song" << QStringList{"instruction:Gone Song|"};
     QTest::newRow("lines are trimmed")
         << QStringLiteral("\uFEFF  Song A \t\r\n\u00A0--- Set 2 --- ")
         << QStringList{"song:Song A.cho", "divider:Set 2|"};
-    QTest::newRow("empty lines are skipped")
-        << "\n\nSong A\n   \n\n- Hi -\n\n" << QStringList{"song:Song A.cho", "instruction:Hi|"};
+    QTest::newRow("empty lines are skipped") << "\n\nSong A\n   \n\n- Hi -\n\n"
+                                             << QStringList{"song:Song A.cho", "instruction:Hi|"};
     QTest::newRow("empty line ends details")
-        << "--- S ---\n/one\n\n/two\nSong A"
-        << QStringList{"divider:S|one\n", "song:Song A.cho"};
+        << "--- S ---\n/one\n\n/two\nSong A" << QStringList{"divider:S|one\n", "song:Song A.cho"};
     QTest::newRow("details at start and after a song are dropped")
         << "/lost\nSong A\n/lost too\n- Go -\n/  kept, trimmed  \n/\n/last"
         << QStringList{"song:Song A.cho", "instruction:Go|kept, trimmed\n\nlast\n"};
-    QTest::newRow("empty marker texts") << "---  ---\n-  -"
-                                        << QStringList{"divider:|", "instruction:|"};
-    QTest::newRow("no room between markers") << "--- ---\n- -"
-                                             << QStringList{"instruction:--- ---|", "instruction:- -|"};
+    QTest::newRow("empty marker texts")
+        << "---  ---\n-  -" << QStringList{"divider:|", "instruction:|"};
+    QTest::newRow("no room between markers")
+        << "--- ---\n- -" << QStringList{"instruction:--- ---|", "instruction:- -|"};
     QTest::newRow("greedy text") << "--- a --- b ---\n- x - y -"
                                  << QStringList{"divider:a --- b|", "instruction:x - y|"};
-    QTest::newRow("blanks inside markers kept") << "---  Set 1  ---"
-                                               << QStringList{"divider: Set 1 |"};
+    QTest::newRow("blanks inside markers kept")
+        << "---  Set 1  ---" << QStringList{"divider: Set 1 |"};
     QTest::newRow("line separator blocks the markers")
         << QStringLiteral("--- a\u2028b ---")
         << QStringList{QStringLiteral("instruction:--- a\u2028b ---|")};
-    QTest::newRow("other lines become instructions") << "Talk to the crowd\n--- Encore"
-                                                     << QStringList{"instruction:Talk to the crowd|",
-                                                                    "instruction:--- Encore|"};
+    QTest::newRow("other lines become instructions")
+        << "Talk to the crowd\n--- Encore"
+        << QStringList{"instruction:Talk to the crowd|", "instruction:--- Encore|"};
     QTest::newRow("no entries") << "\n/only details\n" << QStringList();
 }
 
@@ -225,14 +232,16 @@ void TestSetlistFormat::saveThenLoadGivesTheSameEntries()
     setlist.items = {songs[2], songs[0], SetlistItem::divider("Set 1", "Bring capo\nTune down"),
                      songs[1], SetlistItem::instruction("Thank you", "bow")};
     QVERIFY(saveSetlist(dir.path(), setlist).ok());
-    QCOMPARE(readAll(dir.filePath("Setlists/Gig.txt")),
-             "Intro\nIntro Jam\n--- Set 1 ---\n/Bring capo\n/Tune down\nSong A\n- Thank you -\n/bow\n");
+    QCOMPARE(
+        readAll(dir.filePath("Setlists/Gig.txt")),
+        "Intro\nIntro Jam\n--- Set 1 ---\n/Bring capo\n/Tune down\nSong A\n- Thank you -\n/bow\n");
 
     layer.loadSource(dir.path());
     const SetlistPtr loaded = layer.getSetlist("Gig");
     QCOMPARE(describe(loaded->items),
-             (QStringList{"song:Intro.cho", "song:Intro Jam.cho", "divider:Set 1|Bring capo\nTune down\n",
-                          "song:Song A.cho", "instruction:Thank you|bow\n"}));
+             (QStringList{"song:Intro.cho", "song:Intro Jam.cho",
+                          "divider:Set 1|Bring capo\nTune down\n", "song:Song A.cho",
+                          "instruction:Thank you|bow\n"}));
     QVERIFY(loaded->items[0] == layer.source->allSongs->items[2]);
 }
 
@@ -257,6 +266,36 @@ void TestSetlistFormat::baseNameWithEdgeBlanksFindsItsSong()
     layer.loadSource(dir.path());
     QCOMPARE(describe(layer.getSetlist("Gig")->items),
              (QStringList{"song:Song .cho", "song:Song A.cho", "song: Intro.cho"}));
+}
+
+// A collection that keeps one folder per song, most files of one base name: a setlist of every
+// song, written and read again, names the same songs in the same order, and writes the same bytes.
+void TestSetlistFormat::oneFolderPerSongRoundTrips()
+{
+    const SourceLoad load
+        = readSource(QUILLORY_FIXTURES "/library_per_song", nullptr, ReadOptions{true});
+    QCOMPARE(load.code, LoadCode::Loaded);
+    const QList<SetlistItemPtr> &songs = load.source->allSongs->items;
+    QCOMPARE(songs.size(), 7);
+    Setlist setlist;
+    setlist.name = "Everything";
+    setlist.items = songs;
+    std::reverse(setlist.items.begin(), setlist.items.end());
+    const QByteArray written = setlistFileContent(setlist);
+    QVERIFY(written.contains("\nworks/amazing-grace-2/lead-sheet\n"));
+    QVERIFY(written.contains("\nOpener\n"));
+
+    const SongLookup lookup(*load.source);
+    SetPlan plan;
+    SharedNames shared;
+    const QList<SetlistItemPtr> read = readSetlist(written, lookup, &plan, &shared);
+    QCOMPARE(read.size(), setlist.items.size());
+    for (qsizetype i = 0; i < read.size(); ++i)
+        QVERIFY2(read[i] == setlist.items[i], qPrintable(setlist.items[i]->fileName));
+    QVERIFY(shared.isEmpty());
+    Setlist again = setlist;
+    again.items = read;
+    QCOMPARE(setlistFileContent(again), written);
 }
 
 void TestSetlistFormat::setlistFiles()
@@ -325,7 +364,9 @@ void TestSetlistFormat::failedSaveKeepsWhatWasThere()
     QCOMPARE(listFolder(dir.filePath("Setlists/Gig.txt")), QStringList{"keep.me"});
 
     QCOMPARE(saveFileAtomically(dir.filePath("Setlists/Gig.txt"),
-                                [](QIODevice &device) { return writeAll(device, "x"); })
+                                [](QIODevice &device) {
+                                    return writeAll(device, "x");
+                                })
                  .isEmpty(),
              false);
 }

@@ -94,8 +94,8 @@ void TestSongReader::directive_data()
     QTest::newRow("mixed case") << "{Title: x}" << title << "x";
     QTest::newRow("blank value keeps one char") << "{title: }" << title << " ";
     QTest::newRow("three blanks") << "{title:   }" << title << " ";
-    QTest::newRow("no-break space value") << QStringLiteral("{title:\u00A0}") << title
-                                         << QStringLiteral("\u00A0");
+    QTest::newRow("no-break space value")
+        << QStringLiteral("{title:\u00A0}") << title << QStringLiteral("\u00A0");
     QTest::newRow("empty value") << "{title:}" << none << "";
     QTest::newRow("blank before keyword") << "{ title: x}" << none << "";
     QTest::newRow("blank before colon") << "{title : x}" << none << "";
@@ -115,18 +115,20 @@ void TestSongReader::directive_data()
     QTest::newRow("tempo") << "{tempo: 0x78}" << int(Directive::Tempo) << "0x78";
     QTest::newRow("energy") << "{energy:5}" << int(Directive::Energy) << "5";
     QTest::newRow("tabs") << "{T:\tTab\t}" << title << "Tab";
-    QTest::newRow("line separator before value") << QStringLiteral("{title:\u2028x}") << title << "x";
-    QTest::newRow("line separator after value") << QStringLiteral("{title: a \u2028 }") << title
-                                               << "a";
-    QTest::newRow("line separator inside value") << QStringLiteral("{title:a\u2028b}") << none << "";
-    QTest::newRow("paragraph separator inside") << QStringLiteral("{title:a \u2029 b}") << none
-                                               << "";
+    QTest::newRow("line separator before value")
+        << QStringLiteral("{title:\u2028x}") << title << "x";
+    QTest::newRow("line separator after value")
+        << QStringLiteral("{title: a \u2028 }") << title << "a";
+    QTest::newRow("line separator inside value")
+        << QStringLiteral("{title:a\u2028b}") << none << "";
+    QTest::newRow("paragraph separator inside")
+        << QStringLiteral("{title:a \u2029 b}") << none << "";
     QTest::newRow("only a line separator") << QStringLiteral("{title:\u2028}") << none << "";
     QTest::newRow("separators only") << QStringLiteral("{title:\u2029\u2028}") << none << "";
     QTest::newRow("blank then separator") << QStringLiteral("{title: \u2028}") << title << " ";
     QTest::newRow("separator then blank") << QStringLiteral("{title:\u2028 }") << title << " ";
-    QTest::newRow("byte-order marks around") << QStringLiteral("{title:\uFEFFx\uFEFF}") << title
-                                            << "x";
+    QTest::newRow("byte-order marks around")
+        << QStringLiteral("{title:\uFEFFx\uFEFF}") << title << "x";
     QTest::newRow("U+0085 is no pattern space")
         << QStringLiteral("{title:\u0085x\u0085}") << title << QStringLiteral("\u0085x\u0085");
     QTest::newRow("ideographic space") << QStringLiteral("{title: x\u3000}") << title << "x";
@@ -180,27 +182,57 @@ void TestSongReader::buildSongFields_data()
         << "Rain.cho"
         << "{title: Rain}\n{artist: The Band}\n{tempo: 0x78}\n{energy: 4}\n{duration: 3:45}\n"
            "{color: R}\n{book: Rock}\n[G]Rain on the [D]road\n"
-        << "Rain" << "The Band" << "R" << qint64(225) << qint64(120) << qint64(4)
-        << QStringList{"Rock"};
-    QTest::newRow("empty file") << "My Song.cho" << "" << "My Song" << "" << "" << qint64(0)
-                                << qint64(0) << qint64(0) << QStringList();
+        << "Rain"
+        << "The Band"
+        << "R" << qint64(225) << qint64(120) << qint64(4) << QStringList{"Rock"};
+    QTest::newRow("empty file") << "My Song.cho"
+                                << ""
+                                << "My Song"
+                                << ""
+                                << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
     QTest::newRow("title from name, last extension only")
-        << "Live.2024.chopro" << "{artist: X}" << "Live.2024" << "X" << "" << qint64(0) << qint64(0)
-        << qint64(0) << QStringList();
-    QTest::newRow("blank title is kept") << "Name.cho" << "{title: }" << " " << "" << ""
-                                         << qint64(0) << qint64(0) << qint64(0) << QStringList();
+        << "Live.2024.chopro"
+        << "{artist: X}"
+        << "Live.2024"
+        << "X"
+        << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
+    QTest::newRow("blank title counts as none")
+        << "Name.cho"
+        << "{title: }"
+        << "Name"
+        << ""
+        << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
+    QTest::newRow("blank values set nothing")
+        << "A.cho"
+        << QStringLiteral("{color: g}\n{color:  }\n{duration: 3:00}\n{duration:\u00A0}\n"
+                          "{tempo: 90}\n{tempo: \u3000}\n{energy: 4}\n{energy:\t}\n{book: }\n"
+                          "{meta: book \uFEFF}\n{artist: B}\n{subtitle: }")
+        << "A"
+        << "B"
+        << "g" << qint64(180) << qint64(90) << qint64(4) << QStringList();
     QTest::newRow("last directive wins")
-        << "A.cho" << "{title: First}\n{t: Second}\n{tempo: 90}\n{tempo: 120 bpm}\n{st: A}\n{artist: B}"
-        << "Second" << "B" << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
+        << "A.cho"
+        << "{title: First}\n{t: Second}\n{tempo: 90}\n{tempo: 120 bpm}\n{st: A}\n{artist: B}"
+        << "Second"
+        << "B"
+        << "" << qint64(0) << qint64(0) << qint64(0) << QStringList();
     QTest::newRow("books accumulate with duplicates")
-        << "A.cho" << "{book: Rock}\n{book: Slow}\n{book: Rock}" << "A" << "" << "" << qint64(0)
-        << qint64(0) << qint64(0) << QStringList{"Rock", "Slow", "Rock"};
+        << "A.cho"
+        << "{book: Rock}\n{book: Slow}\n{book: Rock}"
+        << "A"
+        << ""
+        << "" << qint64(0) << qint64(0) << qint64(0) << QStringList{"Rock", "Slow", "Rock"};
     QTest::newRow("lines are trimmed first")
         << "A.cho" << QStringLiteral("\uFEFF  {title: Padded}\u0085\t\n\u3000{energy: -2} ")
-        << "Padded" << "" << "" << qint64(0) << qint64(0) << qint64(-2) << QStringList();
+        << "Padded"
+        << ""
+        << "" << qint64(0) << qint64(0) << qint64(-2) << QStringList();
     QTest::newRow("numbers that are no numbers")
-        << "A.cho" << "{tempo: fast}\n{energy: 3.5}\n{duration: 1:02:03:04}" << "A" << "" << ""
-        << qint64(60) << qint64(0) << qint64(0) << QStringList();
+        << "A.cho"
+        << "{tempo: fast}\n{energy: 3.5}\n{duration: 1:02:03:04}"
+        << "A"
+        << ""
+        << "" << qint64(60) << qint64(0) << qint64(0) << QStringList();
     // A song cannot last less than nothing: a negative length counts as none.
     QTest::newRow("negative seconds") << "A.cho"
                                       << "{duration: -90}"
@@ -238,7 +270,6 @@ void TestSongReader::buildSongFields()
     QTEST(song->energy, "energy");
     QCOMPARE(song->details(), QString());
     QCOMPARE(foundBooks, books);
-
 }
 
 // Forms read beside the seven original patterns: none of those patterns matches these lines, so
@@ -251,14 +282,15 @@ void TestSongReader::laterForms_data()
 
     const int none = int(Directive::None);
     QTest::newRow("meta title") << "{meta: title Rain}" << int(Directive::Title) << "Rain";
-    QTest::newRow("meta keyword any case") << "{META: Title Rain}" << int(Directive::Title) << "Rain";
-    QTest::newRow("meta without blank") << "{meta:artist The  Band }" << int(Directive::Artist)
-                                        << "The  Band";
-    QTest::newRow("meta value after run of blanks") << "{meta: artist \t  A B}"
-                                                    << int(Directive::Artist) << "A B";
+    QTest::newRow("meta keyword any case")
+        << "{META: Title Rain}" << int(Directive::Title) << "Rain";
+    QTest::newRow("meta without blank")
+        << "{meta:artist The  Band }" << int(Directive::Artist) << "The  Band";
+    QTest::newRow("meta value after run of blanks")
+        << "{meta: artist \t  A B}" << int(Directive::Artist) << "A B";
     QTest::newRow("meta subtitle") << "{meta: subtitle X}" << int(Directive::Artist) << "X";
-    QTest::newRow("meta composer") << "{meta: composer J. S. Bach}" << int(Directive::Composer)
-                                   << "J. S. Bach";
+    QTest::newRow("meta composer")
+        << "{meta: composer J. S. Bach}" << int(Directive::Composer) << "J. S. Bach";
     QTest::newRow("meta duration") << "{meta: duration 3:45}" << int(Directive::Duration) << "3:45";
     QTest::newRow("meta tempo") << "{meta: tempo 120}" << int(Directive::Tempo) << "120";
     QTest::newRow("meta energy") << "{meta: energy 4}" << int(Directive::Energy) << "4";
@@ -279,6 +311,13 @@ void TestSongReader::laterForms_data()
     QTest::newRow("capo") << "{capo: 2}" << int(Directive::Capo) << "2";
     QTest::newRow("time") << "{time: 3/4}" << int(Directive::Time) << "3/4";
     QTest::newRow("metronome") << "{metronome: 96}" << int(Directive::Metronome) << "96";
+    QTest::newRow("tag is a book") << "{tag: Trio}" << int(Directive::Book) << "Trio";
+    QTest::newRow("meta tag") << "{meta: tag Duo}" << int(Directive::Book) << "Duo";
+    QTest::newRow("lyricist") << "{lyricist: John Newton}" << int(Directive::Lyricist)
+                              << "John Newton";
+    QTest::newRow("music") << "{Music: Trad.}" << int(Directive::Music) << "Trad.";
+    QTest::newRow("words") << "{words: Anon}" << int(Directive::Words) << "Anon";
+    QTest::newRow("tags is no tag") << "{tags: Trio}" << none << "";
     QTest::newRow("keys is no key") << "{keys: G}" << none << "";
     QTest::newRow("blank before colon") << "{key : G}" << none << "";
     QTest::newRow("no value") << "{capo:}" << none << "";
@@ -310,46 +349,109 @@ void TestSongReader::laterFields_data()
     QTest::newRow("meta forms fill every field")
         << "{meta: title Rain}\n{meta: artist Band}\n{meta: tempo 90}\n{meta: key G}\n"
            "{meta: capo 2}\n{meta: time 3/4}\n{meta: book Folk}"
-        << "Rain" << "Band" << qint64(90) << "G" << qint64(2) << "3/4" << QStringList{"Folk"};
+        << "Rain"
+        << "Band" << qint64(90) << "G" << qint64(2) << "3/4" << QStringList{"Folk"};
     QTest::newRow("later line wins, meta then plain")
-        << "{meta: title A}\n{title: B}\n{key: C}\n{meta: key D}" << "B" << "" << qint64(0)
-        << "D" << qint64(0) << "" << QStringList();
+        << "{meta: title A}\n{title: B}\n{key: C}\n{meta: key D}"
+        << "B"
+        << "" << qint64(0) << "D" << qint64(0) << "" << QStringList();
     QTest::newRow("later line wins, plain then meta")
-        << "{title: B}\n{meta: title A}\n{artist: X}\n{meta: subtitle Y}" << "A" << "Y"
-        << qint64(0) << "" << qint64(0) << "" << QStringList();
+        << "{title: B}\n{meta: title A}\n{artist: X}\n{meta: subtitle Y}"
+        << "A"
+        << "Y" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("composer stands in for a missing artist")
-        << "{composer: Hank}" << "S" << "Hank" << qint64(0) << "" << qint64(0) << ""
-        << QStringList();
+        << "{composer: Hank}"
+        << "S"
+        << "Hank" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("meta composer stands in")
-        << "{meta: composer Hank}" << "S" << "Hank" << qint64(0) << "" << qint64(0) << ""
-        << QStringList();
+        << "{meta: composer Hank}"
+        << "S"
+        << "Hank" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("artist beats a later composer")
-        << "{artist: Band}\n{composer: Hank}" << "S" << "Band" << qint64(0) << "" << qint64(0)
-        << "" << QStringList();
+        << "{artist: Band}\n{composer: Hank}"
+        << "S"
+        << "Band" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("subtitle beats an earlier composer")
-        << "{composer: Hank}\n{st: Band}" << "S" << "Band" << qint64(0) << "" << qint64(0) << ""
-        << QStringList();
+        << "{composer: Hank}\n{st: Band}"
+        << "S"
+        << "Band" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("meta artist beats composer")
-        << "{meta: composer Hank}\n{meta: artist Band}" << "S" << "Band" << qint64(0) << ""
-        << qint64(0) << "" << QStringList();
+        << "{meta: composer Hank}\n{meta: artist Band}"
+        << "S"
+        << "Band" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("metronome gives a missing tempo")
-        << "{metronome: 96}" << "S" << "" << qint64(96) << "" << qint64(0) << "" << QStringList();
+        << "{metronome: 96}"
+        << "S"
+        << "" << qint64(96) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("tempo beats a later metronome")
-        << "{tempo: 120}\n{metronome: 96}" << "S" << "" << qint64(120) << "" << qint64(0) << ""
-        << QStringList();
+        << "{tempo: 120}\n{metronome: 96}"
+        << "S"
+        << "" << qint64(120) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("tempo beats an earlier metronome")
-        << "{metronome: 96}\n{tempo: 0x78}" << "S" << "" << qint64(120) << "" << qint64(0) << ""
-        << QStringList();
+        << "{metronome: 96}\n{tempo: 0x78}"
+        << "S"
+        << "" << qint64(120) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("capo by the number rule")
-        << "{key: Bb}\n{capo: 0x3}" << "S" << "" << qint64(0) << "Bb" << qint64(3) << ""
-        << QStringList();
+        << "{key: Bb}\n{capo: 0x3}"
+        << "S"
+        << "" << qint64(0) << "Bb" << qint64(3) << "" << QStringList();
     QTest::newRow("capo that is no number")
-        << "{capo: two}" << "S" << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+        << "{capo: two}"
+        << "S"
+        << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
     QTest::newRow("negative capo counts as none")
-        << "{capo: -2}" << "S" << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+        << "{capo: -2}"
+        << "S"
+        << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("tags put the song into books beside its books")
+        << "{book: Hymns}\n{tag: Trio}\n{meta: tag Full Band}\n{tag: Trio}"
+        << "S"
+        << "" << qint64(0) << "" << qint64(0) << ""
+        << QStringList{"Hymns", "Trio", "Full Band", "Trio"};
+    QTest::newRow("lyricist stands in when there is no composer")
+        << "{words: W}\n{music: M}\n{lyricist: L}"
+        << "S"
+        << "L" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("composer before lyricist")
+        << "{lyricist: L}\n{composer: C}"
+        << "S"
+        << "C" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("music before words")
+        << "{words: W}\n{meta: music M}"
+        << "S"
+        << "M" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("words alone") << "{words: W}"
+                                 << "S"
+                                 << "W" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("artist before every writer")
+        << "{words: W}\n{lyricist: L}\n{st: Band}\n{music: M}"
+        << "S"
+        << "Band" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("a blank writer lets the next stand in")
+        << "{composer:  }\n{lyricist:\u00A0 }\n{music: M}"
+        << "S"
+        << "M" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("blank subtitle lets the composer stand in")
+        << "{subtitle: }\n{composer: Hank}"
+        << "S"
+        << "Hank" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("blank tempo lets the metronome stand in")
+        << "{metronome: 96}\n{tempo:  }"
+        << "S"
+        << "" << qint64(96) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("blank values in every other field")
+        << QStringLiteral(
+               "{t:\u2003}\n{key:\u00A0}\n{capo: }\n{time:   }\n{composer: }\n{st:\uFEFF}")
+        << "S"
+        << "" << qint64(0) << "" << qint64(0) << "" << QStringList();
+    QTest::newRow("a blank later line keeps the value before")
+        << "{title: Rain}\n{title: }\n{key: G}\n{key: }"
+        << "Rain"
+        << "" << qint64(0) << "G" << qint64(0) << "" << QStringList();
     QTest::newRow("CRLF and byte-order mark")
         << QStringLiteral("\uFEFF{meta: title Waltz}\r\n{time: 3/4}\r\n{key: A (3 sharps)}\r\n")
-        << "Waltz" << "" << qint64(0) << "A (3 sharps)" << qint64(0) << "3/4" << QStringList();
+        << "Waltz"
+        << "" << qint64(0) << "A (3 sharps)" << qint64(0) << "3/4" << QStringList();
 }
 
 void TestSongReader::laterFields()
@@ -376,8 +478,8 @@ void TestSongReader::songFileExtensions_data()
     for (const char *name : {"a.txt", "a.CHO", "a.pro", "a.ChoPro", "a.chordpro", "a.CHORDPRO",
                              "a.chord", "a.Crd", "Live.2024.crd", ".hidden.chord"})
         QTest::newRow(name) << name << true;
-    for (const char *name : {"a.md", "a.pdf", "a.chord.bak", "a.chords", "a.crdx", ".chordpro",
-                             "chordpro", "a."})
+    for (const char *name :
+         {"a.md", "a.pdf", "a.chord.bak", "a.chords", "a.crdx", ".chordpro", "chordpro", "a."})
         QTest::newRow(name) << name << false;
 }
 

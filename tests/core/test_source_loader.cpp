@@ -1,7 +1,7 @@
 #include "core/data_layer.h"
-#include "library_files.h"
 #include "core/source_loader.h"
 #include "core/text_rules.h"
+#include "library_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,15 +67,27 @@ void TestSourceLoader::titleOrder()
     // UTF-16 code units: upper case before lower case, and a surrogate pair (D83D) before
     // U+FF21 even though its code point is higher.
     QTemporaryDir dir;
-    const QStringList titles = {"apple", "Zebra", QStringLiteral("\uFF21"), QStringLiteral("\U0001F600"),
-                                QStringLiteral("\u00C9clair"), "ab", "a", "Apple"};
+    const QStringList titles = {"apple",
+                                "Zebra",
+                                QStringLiteral("\uFF21"),
+                                QStringLiteral("\U0001F600"),
+                                QStringLiteral("\u00C9clair"),
+                                "ab",
+                                "a",
+                                "Apple"};
     for (qsizetype i = 0; i < titles.size(); ++i)
         writeFile(dir.filePath(QStringLiteral("%1.cho").arg(i)),
                   QStringLiteral("{title: %1}\n{book: All}").arg(titles[i]).toUtf8());
 
     const SourceLoad load = readSource(dir.path());
-    const QStringList expected = {"Apple", "Zebra", "a", "ab", "apple", QStringLiteral("\u00C9clair"),
-                                  QStringLiteral("\U0001F600"), QStringLiteral("\uFF21")};
+    const QStringList expected = {"Apple",
+                                  "Zebra",
+                                  "a",
+                                  "ab",
+                                  "apple",
+                                  QStringLiteral("\u00C9clair"),
+                                  QStringLiteral("\U0001F600"),
+                                  QStringLiteral("\uFF21")};
     QCOMPARE(titlesOf(load.source->allSongs->items), expected);
     QCOMPARE(titlesOf(load.source->findBook("All")->items), expected);
 }
@@ -83,8 +95,8 @@ void TestSourceLoader::titleOrder()
 void TestSourceLoader::songFileSelection()
 {
     QTemporaryDir dir;
-    for (const char *name : {"a.TXT", "b.ChoPro", "c.md", ".cho", ".hidden.pro", "noext", "d.cho.bak",
-                             "e.Cho"})
+    for (const char *name :
+         {"a.TXT", "b.ChoPro", "c.md", ".cho", ".hidden.pro", "noext", "d.cho.bak", "e.Cho"})
         writeFile(dir.filePath(name), "");
     QVERIFY(QDir(dir.path()).mkpath("folder.cho"));
     QVERIFY(QDir(dir.path()).mkpath("Setlists"));
@@ -244,16 +256,17 @@ void TestSourceLoader::fixtureLibrary()
     QVERIFY(load.skippedFiles.isEmpty());
     const Source &source = *load.source;
     QCOMPARE(titlesOf(source.allSongs->items),
-             (QStringList{"Amazing Grace", "Blue Moon Rising", "House of Stone", "Wayfaring Stranger",
-                          "midnight train"}));
+             (QStringList{"Amazing Grace", "Blue Moon Rising", "House of Stone",
+                          "Wayfaring Stranger", "midnight train"}));
     QCOMPARE(source.getBookNames(), (QStringList{"Folk", "Gospel", "Openers"}));
     QCOMPARE(titlesOf(source.findBook("Folk")->items),
              (QStringList{"House of Stone", "Wayfaring Stranger"}));
     QCOMPARE(source.getSetlistNames(), (QStringList{"Friday Pub", "Sunday"}));
 
     const SetlistPtr pub = source.findSetlist("Friday Pub");
-    QCOMPARE(titlesOf(pub->items), (QStringList{"Set 1", "midnight train", "House of Stone",
-                                                "Tune the G string", "Amazing Grace"}));
+    QCOMPARE(titlesOf(pub->items),
+             (QStringList{"Set 1", "midnight train", "House of Stone", "Tune the G string",
+                          "Amazing Grace"}));
     QVERIFY(pub->items[0]->isDivider);
     QCOMPARE(pub->items[0]->details(), "Capo 2 on the first two\n");
     QVERIFY(pub->items[3]->isInstruction);
@@ -276,8 +289,9 @@ void TestSourceLoader::fixtureOfLaterForms()
     QVERIFY(load.skippedFiles.isEmpty());
     const Source &source = *load.source;
     const QList<SetlistItemPtr> &songs = source.allSongs->items;
-    QCOMPARE(titlesOf(songs), (QStringList{"Cold Creek", "Harvest Moon Waltz", "Lantern Hymn",
-                                           "Plain Tune", "Railroad Blues"}));
+    QCOMPARE(titlesOf(songs),
+             (QStringList{"Cold Creek", "Harvest Moon Waltz", "Lantern Hymn", "Plain Tune",
+                          "Railroad Blues"}));
     struct Expected
     {
         const char *fileName, *artist, *key, *time;
@@ -317,25 +331,60 @@ void TestSourceLoader::subfolderSongsNamedBySetlists_data()
     QTest::addColumn<QString>("fileName");  // and its file name
     QTest::addColumn<QStringList>("titles");
 
-    QTest::newRow("a song deep down, named by its file name")
+    QTest::addColumn<QStringList>("shared"); // the others of its base name the row shows
+
+    QTest::newRow("a song deep down, named by its path")
+        << QStringList{"a/b/c/Only One.cho|{title: The Only One}"} << "a/b/c/Only One"
+        << "The Only One"
+        << "a/b/c/Only One.cho" << QStringList{"The Only One"} << QStringList{};
+    QTest::newRow("an older line gives the bare name of a unique song")
         << QStringList{"a/b/c/Only One.cho|{title: The Only One}"} << "Only One"
-        << "The Only One" << "Only One.cho" << QStringList{"The Only One"};
-    QTest::newRow("one base name in two folders: the first in title order")
-        << QStringList{"a/Intro.cho|{title: Zeta}", "b/Intro.cho|{title: Alpha}"} << "Intro"
-        << "Alpha" << "Intro.cho" << QStringList{"Alpha", "Zeta"};
-    QTest::newRow("title order, not depth, decides against the top folder")
+        << "The Only One"
+        << "a/b/c/Only One.cho" << QStringList{"The Only One"} << QStringList{};
+    QTest::newRow("no title: the title is the own name, not the path")
+        << QStringList{"works/amazing-grace/lead-sheet.pro|", "works/be-thou/lead-sheet.pro|"}
+        << "works/be-thou/lead-sheet"
+        << "lead-sheet"
+        << "works/be-thou/lead-sheet.pro" << QStringList{"lead-sheet", "lead-sheet"}
+        << QStringList{};
+    QTest::newRow("one base name in two folders: each path names its own")
+        << QStringList{"a/Intro.cho|{title: Zeta}", "b/Intro.cho|{title: Alpha}"} << "a/Intro"
+        << "Zeta"
+        << "a/Intro.cho" << QStringList{"Alpha", "Zeta"} << QStringList{};
+    QTest::newRow("a bare name two folders share: the first in title order, marked")
+        << QStringList{"a/Intro.cho|{title: Zeta}", "b/Intro.cho|{title: Alpha}",
+                       "c/d/Intro.txt|{title: Mid}"}
+        << "Intro"
+        << "Alpha"
+        << "b/Intro.cho" << QStringList{"Alpha", "Mid", "Zeta"}
+        << QStringList{"c/d/Intro", "a/Intro"};
+    QTest::newRow("the same title by two artists stays two songs")
+        << QStringList{"x/Amazing Grace.cho|{title: Amazing Grace}\n{artist: Choir}",
+                       "y/Amazing Grace.cho|{title: Amazing Grace}\n{artist: Band}"}
+        << "y/Amazing Grace"
+        << "Amazing Grace"
+        << "y/Amazing Grace.cho" << QStringList{"Amazing Grace", "Amazing Grace"} << QStringList{};
+    QTest::newRow("the plain name is the top folder's song, whatever the titles")
         << QStringList{"Intro.cho|{title: Later}", "sub/deep/Intro.txt|{title: Early}"} << "Intro"
-        << "Early" << "Intro.txt" << QStringList{"Early", "Later"};
+        << "Later"
+        << "Intro.cho" << QStringList{"Early", "Later"} << QStringList{};
     QTest::newRow("the top folder's song wins by title")
-        << QStringList{"Intro.pro|{title: Aaa}", "sub/Intro.cho|{title: Bbb}"} << "Intro" << "Aaa"
-        << "Intro.pro" << QStringList{"Aaa", "Bbb"};
-    QTest::newRow("a subfolder's name is no part of the song's name")
-        << QStringList{"Band/Song.cho|{title: Song}"} << "Band/Song" << "" << ""
-        << QStringList{"Song"};
+        << QStringList{"Intro.pro|{title: Aaa}", "sub/Intro.cho|{title: Bbb}"} << "Intro"
+        << "Aaa"
+        << "Intro.pro" << QStringList{"Aaa", "Bbb"} << QStringList{};
+    QTest::newRow("a path the folder no longer has is an instruction")
+        << QStringList{"Band/Song.cho|{title: Song}"} << "Gone/Song"
+        << ""
+        << "" << QStringList{"Song"} << QStringList{};
+    QTest::newRow("a prefix still finds a song by its own name")
+        << QStringList{"Band/Song Long.cho|{title: Long}"} << "Song"
+        << "Long"
+        << "Band/Song Long.cho" << QStringList{"Long"} << QStringList{};
 }
 
-// With subfolders read, a song keeps its own file name, so a setlist line names it as before;
-// two files of one base name are resolved by title order, wherever they lie.
+// With subfolders read, a song below the top folder is named by its path, so files of one base
+// name stay apart; an older line of a bare base name still finds the song, and when other songs
+// share that name, the first in title order, with the others told.
 void TestSourceLoader::subfolderSongsNamedBySetlists()
 {
     QFETCH(QStringList, files);
@@ -343,6 +392,7 @@ void TestSourceLoader::subfolderSongsNamedBySetlists()
     QFETCH(QString, named);
     QFETCH(QString, fileName);
     QFETCH(QStringList, titles);
+    QFETCH(QStringList, shared);
     QTemporaryDir dir;
     const QDir root(dir.path());
     for (const QString &file : files) {
@@ -369,11 +419,15 @@ void TestSourceLoader::subfolderSongsNamedBySetlists()
     QCOMPARE(entry->title, named);
     QCOMPARE(entry->fileName, fileName);
     QVERIFY(load.source->allSongs->items.contains(entry));
+    const SharedName found = gig->sharedNames.value(0);
+    QCOMPARE(found.others, shared);
+    QCOMPARE(found.count, shared.size());
 }
 
 void TestSourceLoader::fixtureWithSubfolders()
 {
-    const SourceLoad load = readSource(QUILLORY_FIXTURES "/library_real", nullptr, ReadOptions{true});
+    const SourceLoad load
+        = readSource(QUILLORY_FIXTURES "/library_real", nullptr, ReadOptions{true});
     QCOMPARE(load.code, LoadCode::Loaded);
     QVERIFY(load.skippedFiles.isEmpty());
     const Source &source = *load.source;
@@ -381,7 +435,7 @@ void TestSourceLoader::fixtureWithSubfolders()
     QCOMPARE(titlesOf(source.allSongs->items),
              (QStringList{"Cold Creek", "Deep Well", "Harvest Moon Waltz", "Lantern Hymn",
                           "Plain Tune", "Railroad Blues"}));
-    QCOMPARE(source.allSongs->items[1]->fileName, "Deep Well.chordpro");
+    QCOMPARE(source.allSongs->items[1]->fileName, "by artist/Hollow/Deep Well.chordpro");
     QCOMPARE(source.allSongs->items[1]->key, "D");
     QCOMPARE(source.getSetlistNames(), QStringList{"Barn Dance"});
     QCOMPARE(titlesOf(source.findSetlist("Barn Dance")->items),
@@ -397,8 +451,12 @@ void TestSourceLoader::subfolderThatCannotBeListedIsTold()
     writeFile(root.filePath("open/a.cho"), "{title: A}");
     writeFile(root.filePath("locked/b.cho"), "{title: B}");
     const QString locked = root.filePath("locked");
-    setReadHookForTests([&](const QString &path) { return path != locked; });
-    const auto restore = qScopeGuard([] { setReadHookForTests({}); });
+    setReadHookForTests([&](const QString &path) {
+        return path != locked;
+    });
+    const auto restore = qScopeGuard([] {
+        setReadHookForTests({});
+    });
 
     const SourceLoad load = readSource(dir.path(), nullptr, ReadOptions{true});
     QCOMPARE(load.code, LoadCode::Loaded);

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void splitLines();
     void decodeUtf8_data();
     void decodeUtf8();
+    void decodeFileText_data();
+    void decodeFileText();
     void trimmed_data();
     void trimmed();
     void durationText_data();
@@ -169,6 +171,52 @@ void TestTextRules::decodeUtf8()
 {
     QFETCH(QByteArray, bytes);
     QTEST(::decodeUtf8(bytes), "text");
+}
+
+void TestTextRules::decodeFileText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("well-formed UTF-8 as it is")
+        << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")
+        << QStringLiteral("Caf\u00E9 \u20AC \U0001F600");
+    QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                      "Caf\xC3\xA9")
+                                        << QStringLiteral("Caf\u00E9");
+    QTest::newRow("marked UTF-8 keeps U+FFFD for a stray byte")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9 \xFF") << QStringLiteral("\u00E9 \uFFFD");
+    QTest::newRow("Latin-1") << QByteArray("Caf\xE9 cr\xE8me \xA0\xFF")
+                             << QStringLiteral("Caf\u00E9 cr\u00E8me \u00A0\u00FF");
+    QTest::newRow("Windows-1252 quotes, euro, dash")
+        << QByteArray("\x93Hi\x94 \x80 \x96 \x85")
+        << QStringLiteral("\u201CHi\u201D \u20AC \u2013 \u2026");
+    QTest::newRow("bytes the code page leaves out")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+    QTest::newRow("one bad byte makes the whole file Windows-1252")
+        << QByteArray("Caf\xC3\xA9 \xFF") << QStringLiteral("Caf\u00C3\u00A9 \u00FF");
+    QTest::newRow("encoded surrogate is not UTF-8")
+        << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ED\u00A0\u20AC");
+    QTest::newRow("truncated sequence at the end is not UTF-8")
+        << QByteArray("a\xE2\x82") << QStringLiteral("a\u00E2\u201A");
+    QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE"
+                                                        "C\0a\0f\0\xE9\0\n\0",
+                                                        12)
+                                          << QStringLiteral("Caf\u00E9\n");
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF\0C\0a\0f\0\xE9\xD8\x3D\xDE\x00", 14)
+                                       << QStringLiteral("Caf\u00E9\U0001F600");
+}
+
+// Files that are not UTF-8 are read by what their bytes say: UTF-16 after its mark, else
+// Windows-1252; a well-formed UTF-8 file reads exactly as decodeUtf8 reads it.
+void TestTextRules::decodeFileText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(::decodeFileText(bytes), text);
+    if (!text.contains(QChar::ReplacementCharacter) && bytes.isValidUtf8())
+        QCOMPARE(::decodeFileText(bytes), ::decodeUtf8(bytes));
 }
 
 void TestTextRules::trimmed_data()

@@ -4,15 +4,16 @@
 // folder. Each test starts from the same state: all songs listed, nothing selected, an empty
 // setlist, no anchors.
 
+#include "app/my_app.h"
+#include "core/folder_watch.h"
+#include "core/global_data.h"
+#include "core/service_locator.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
-#include "app/my_app.h"
 #include "platform/prompts.h"
 #include "platform/theme.h"
-#include "core/global_data.h"
-#include "core/service_locator.h"
 #include "recording_launcher.h"
 
 #include <QAbstractItemModelTester>
@@ -41,21 +42,29 @@ public:
     {
         if (!folder.isValid())
             return false;
-        writeSong("alpha.cho", "{title: Alpha Song}\n{artist: Zed Band}\n{duration: 3:00}\n"
-                               "{tempo: 120}\n{energy: 5}\n{color: r}\n{book: Rock}\n");
-        writeSong("bravo.cho", "{title: Bravo}\n{artist: Amy}\n{duration: 200}\n{tempo: 90}\n"
-                               "{energy: 3}\n{color: G}\n{book: Rock}\n");
-        writeSong("charlie.cho", "{title: Charlie}\n{artist: Mo}\n{duration: 4:00}\n{tempo: 100}\n"
-                                 "{book: Slow}\n");
-        writeSong("delta.cho", "{title: Delta}\n{artist: Bea}\n{duration: 150}\n{tempo: 140}\n"
-                               "{energy: 8}\n{color: b}\n");
-        writeSong("echo.cho", "{title: Echo}\n{artist: Cy}\n{duration: 210}\n{energy: 4}\n{color: y}\n");
-        writeSong("foxtrot.cho", "{title: Foxtrot}\n{artist: Di}\n{duration: 90}\n{tempo: 110}\n"
-                                 "{energy: 6}\n{color: c}\n");
-        writeSong("golf.cho", "{title: Golf}\n{artist: Ed}\n{duration: 120}\n{tempo: 80}\n"
-                              "{energy: 2}\n{color: p}\n");
-        writeSong("hotel.cho", "{title: Hotel}\n{artist: Flo}\n{duration: 300}\n{tempo: 130}\n"
-                               "{energy: 7}\n{color: red}\n");
+        writeSong("alpha.cho",
+                  "{title: Alpha Song}\n{artist: Zed Band}\n{duration: 3:00}\n"
+                  "{tempo: 120}\n{energy: 5}\n{color: r}\n{book: Rock}\n");
+        writeSong("bravo.cho",
+                  "{title: Bravo}\n{artist: Amy}\n{duration: 200}\n{tempo: 90}\n"
+                  "{energy: 3}\n{color: G}\n{book: Rock}\n");
+        writeSong("charlie.cho",
+                  "{title: Charlie}\n{artist: Mo}\n{duration: 4:00}\n{tempo: 100}\n"
+                  "{book: Slow}\n");
+        writeSong("delta.cho",
+                  "{title: Delta}\n{artist: Bea}\n{duration: 150}\n{tempo: 140}\n"
+                  "{energy: 8}\n{color: b}\n");
+        writeSong("echo.cho",
+                  "{title: Echo}\n{artist: Cy}\n{duration: 210}\n{energy: 4}\n{color: y}\n");
+        writeSong("foxtrot.cho",
+                  "{title: Foxtrot}\n{artist: Di}\n{duration: 90}\n{tempo: 110}\n"
+                  "{energy: 6}\n{color: c}\n");
+        writeSong("golf.cho",
+                  "{title: Golf}\n{artist: Ed}\n{duration: 120}\n{tempo: 80}\n"
+                  "{energy: 2}\n{color: p}\n");
+        writeSong("hotel.cho",
+                  "{title: Hotel}\n{artist: Flo}\n{duration: 300}\n{tempo: 130}\n"
+                  "{energy: 7}\n{color: red}\n");
         QDir(folder.path()).mkdir(QStringLiteral("Setlists"));
         writeSong("Setlists/Gig.txt", "--- Set 1 ---\n/Bring capo\nalpha\nbravo\n- Thank you -\n");
 
@@ -72,20 +81,22 @@ public:
         app->resize(1200, 700);
         app->start();
         page = app->homePage();
+        // Tests write into the folder while the screen shows it; only the tests of the live
+        // folder let the screen follow such writes.
+        page->folderWatch().setEnabled(false);
         // Every test of the screen also checks that both list models keep Qt's model rules
         // through whatever the test does to them.
         for (RowListView *list : {sourceList(), setlistList()}) {
             if (!list)
                 return false;
-            new QAbstractItemModelTester(list->model(),
-                                         QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                         app.get());
+            new QAbstractItemModelTester(
+                list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, app.get());
         }
         QSignalSpy loaded(page, &MyHomePage::sourceLoaded);
         app->show();
         QApplication::setActiveWindow(app.get());
         return QTest::qWaitForWindowExposed(app.get()) && (loaded.count() > 0 || loaded.wait(10000))
-               && hpm->sourceItems().size() == 8;
+            && hpm->sourceItems().size() == 8;
     }
 
     // The seam every question to the user goes through; answers are queued here.
@@ -111,8 +122,14 @@ public:
         launcher.launched.clear();
     }
 
-    RowListView *sourceList() const { return page->findChild<RowListView *>(QStringLiteral("sourceList")); }
-    RowListView *setlistList() const { return page->findChild<RowListView *>(QStringLiteral("setlistList")); }
+    RowListView *sourceList() const
+    {
+        return page->findChild<RowListView *>(QStringLiteral("sourceList"));
+    }
+    RowListView *setlistList() const
+    {
+        return page->findChild<RowListView *>(QStringLiteral("setlistList"));
+    }
 
     static QPoint rowCenter(RowListView *list, int row)
     {
@@ -128,7 +145,8 @@ public:
     }
 
     // A double click as the platform may deliver it: the second press comes as the double click.
-    static void doubleClick(RowListView *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    static void doubleClick(RowListView *list, int row,
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPoint at = rowCenter(list, row);
         QTest::mousePress(list->viewport(), Qt::LeftButton, modifiers, at);

@@ -198,6 +198,7 @@ private Q_SLOTS:
     {
         const QStringList expected{"menuButton",     "sourceSelector",  "sourceSearch",
                                    "hideUsedSongs",  "sourceHeader",    "clearButton",     "loadButton",
+                                   "importButton",
                                    "saveButton",     "saveAsButton",    "printButton",
                                    "exportButton",   "startTimeField",  "setlistTargetField",
                                    "energyCurveToggle", "undoButton"};

@@ -19,6 +19,11 @@ const QList<CommandInfo> &commandTable()
     static const QList<CommandInfo> table{
         {Command::New, M::File, "&New", "actionNew", {keys(Qt::CTRL | Qt::Key_N)}},
         {Command::Open, M::File, "&Open…", "actionOpen", {QKeySequence(QKeySequence::Open)}},
+        {Command::Import,
+         M::File,
+         "&Import…",
+         "actionImport",
+         {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}},
         {Command::Save, M::File, "&Save", "actionSave", {QKeySequence(QKeySequence::Save)}, true},
         // Not every platform has a standard key for Save As; Windows has none.
         {Command::SaveAs,

@@ -11,6 +11,7 @@ namespace quillory {
 enum class Command {
     New,
     Open,
+    Import,
     Save,
     SaveAs,
     Print,

@@ -1,6 +1,7 @@
 #include "pages/home_page/home_page.h"
 
 #include "core/folder_survey.h"
+#include "core/folder_watch.h"
 #include "core/global_data.h"
 #include "core/musical_key.h"
 #include "core/release_in_background.h"
@@ -48,6 +49,8 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
 
+    m_folderWatch = new FolderWatch(this);
+    connect(m_folderWatch, &FolderWatch::changed, this, &MyHomePage::followFolder);
     m_sourcePanel = new SourcePanel(m_hpm, m_gdm, this);
     m_setlistPanel = new SetlistPanel(m_hpm, m_gdm, this);
     auto *divider = new QFrame(this);
@@ -320,6 +323,7 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
         releaseInBackground(std::move(prepared));
         if (andThen)
             andThen();
+        watchActiveFolder();
         updateFolderNote();
         build(SourceRows);
         announceSkippedFiles();

@@ -25,6 +25,7 @@ namespace quillory {
 class ChartPane;
 class Drawer;
 class ElidedLabel;
+class FolderWatch;
 class GlobalDataManager;
 class RecoveryWriter;
 class QtWindowManager;
@@ -130,6 +131,9 @@ public:
     // "Export…": a PDF for the stage or the band, a CSV or plain text, saved where the user says.
     void onExportButtonClick();
     void loadSetlist(const QString &name);
+    // "Import…": a set list from a file or pasted text, matched to the library and reviewed,
+    // becomes the working setlist, without a name until it is saved.
+    void onImportButtonClick();
 
     // The drawer, built anew each time it opens; nullptr while it is closed.
     void openDrawer();
@@ -156,6 +160,8 @@ public:
     // "Key for this gig…" of a song row of the setlist: a menu of the keys to play it in.
     void chooseTonightKey(int index, const QPoint &globalPos);
     ChartPane *chartPane() const { return m_chartPane; }
+    // The watch over the active source's folder; after each load it watches the loaded folder.
+    FolderWatch &folderWatch() { return *m_folderWatch; }
 
 Q_SIGNALS:
     // The menu button was pressed: the drawer opens.
@@ -202,6 +208,12 @@ private:
     QFuture<void> loadSourceThen(const QString &name, std::function<void()> andThen);
     void updateFolderNote();
     bool activeSourceIncludesSubfolders() const;
+    void watchActiveFolder();
+    // Files of the folder changed: the source is read again, keeping the list shown, the
+    // selected songs, the list's scroll position and the working setlist.
+    void followFolder();
+    // After such a read: the working setlist's file changed on disk since it was loaded or saved.
+    void followSetlistFile(const QString &name, const QByteArray &before);
     void announceSkippedFiles();
     void reportSave(const WriteResult &result);
     // "Exported to <path>" with "Show in folder", after an output was written.
@@ -251,6 +263,7 @@ private:
     QHash<int, QAction *> m_commands; // by Command
     QPointer<SettingsPage> m_settingsPage;
     std::unique_ptr<RecoveryWriter> m_recovery;
+    FolderWatch *m_folderWatch = nullptr;
 
     bool m_postInitScheduled = false;
     quint64 m_loadGeneration = 0;

@@ -69,6 +69,7 @@ void MyHomePage::setUpCommands()
     } buttons[] = {
         {m_setlistPanel->clearButton(), &SetlistPanel::clearClicked, Command::New},
         {m_setlistPanel->loadButton(), &SetlistPanel::loadClicked, Command::Open},
+        {m_setlistPanel->importButton(), &SetlistPanel::importClicked, Command::Import},
         {m_setlistPanel->saveButton(), &SetlistPanel::saveClicked, Command::Save},
         {m_setlistPanel->saveAsButton(), &SetlistPanel::saveAsClicked, Command::SaveAs},
         {m_setlistPanel->printButton(), &SetlistPanel::printClicked, Command::Print},
@@ -119,6 +120,8 @@ void MyHomePage::runCommand(Command which)
         return onClearButtonClick();
     case Command::Open:
         return onLoadButtonClick();
+    case Command::Import:
+        return onImportButtonClick();
     case Command::Save:
         return onSaveButtonClick();
     case Command::SaveAs:

@@ -31,6 +31,16 @@ void MyHomePage::onLoadButtonClick()
         loadSetlist(chosen->toString());
 }
 
+void MyHomePage::onImportButtonClick()
+{
+    if (!mayDropSetlistChanges())
+        return;
+    const std::optional<QList<SetlistItemPtr>> entries
+        = Prompts::instance().importSetlist(*m_gdm.dataLayer.source, this);
+    if (entries)
+        m_hpm.restoreSetlist(*entries, QString(), true);
+}
+
 void MyHomePage::loadSetlist(const QString &name)
 {
     m_hpm.loadSetlist(name);

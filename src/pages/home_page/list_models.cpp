@@ -33,6 +33,10 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
     }
     case TextsRunOnRole:
         return textsRunOn(row);
+    case Qt::ToolTipRole: {
+        const QString tip = toolTip(row);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     default:
         return {};
     }
@@ -77,7 +81,16 @@ const QList<ListViewItem> &SetlistModel::rows() const
 
 QStringList SetlistModel::cells(const ListViewItem &row) const
 {
-    return setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
+    QStringList cells = setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
+    if (const auto &shared = row.facts().sharedName)
+        cells[1] += sharedNameMark(*shared);
+    return cells;
+}
+
+QString SetlistModel::toolTip(const ListViewItem &row) const
+{
+    const auto &shared = row.facts().sharedName;
+    return shared ? sharedNameTip(*shared) : QString();
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const

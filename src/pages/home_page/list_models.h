@@ -37,6 +37,7 @@ protected:
     virtual RowColors colors(const ListViewItem &row, bool showColors) const = 0;
     // A divider's and an instruction's texts have no columns of their own to keep to.
     virtual bool textsRunOn(const ListViewItem &) const { return false; }
+    virtual QString toolTip(const ListViewItem &) const { return {}; }
 
     HomePageManager &m_hpm;
 
@@ -71,6 +72,7 @@ protected:
     QStringList cells(const ListViewItem &row) const override;
     RowColors colors(const ListViewItem &row, bool showColors) const override;
     bool textsRunOn(const ListViewItem &row) const override;
+    QString toolTip(const ListViewItem &row) const override;
 
 private:
     bool m_keyColumn = false;

@@ -60,11 +60,9 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
     RowColors colors = songColors(row, showColors);
     if (row.item->isDivider) {
         const bool over = row.item->target() > 0
-                          && targetState(row.item->target(), row.facts().sectionDuration)
-                                 == TargetState::Over;
+            && targetState(row.item->target(), row.facts().sectionDuration) == TargetState::Over;
         colors = {rowcolors::divider, over ? rowcolors::overTarget : rowcolors::white};
-    }
-    else if (row.item->isInstruction)
+    } else if (row.item->isInstruction)
         colors = {rowcolors::white, rowcolors::grey};
     if (row.selected)
         colors = {rowcolors::selected, rowcolors::white};
@@ -92,18 +90,37 @@ QString sectionPlanText(const ListViewItem &row)
     return text;
 }
 
+QString sharedNameMark(const SharedName &shared)
+{
+    constexpr qsizetype kNamed = 2;
+    QStringList named = shared.others.mid(0, kNamed);
+    if (shared.count > named.size())
+        named.append(QStringLiteral("+%1").arg(shared.count - named.size()));
+    return QStringLiteral(" (also: %1)").arg(named.join(QStringLiteral(", ")));
+}
+
+QString sharedNameTip(const SharedName &shared)
+{
+    QString tip = QStringLiteral("Other songs of this name:\n") + shared.others.join(u'\n');
+    if (shared.count > shared.others.size())
+        tip += QStringLiteral("\nand %1 more").arg(shared.count - shared.others.size());
+    return tip;
+}
+
 QStringList setlistRowCells(const ListViewItem &row, bool timeColumn, bool keyColumn)
 {
     const SetlistItem &item = *row.item;
     QStringList cells;
     const SetlistRowFacts &facts = row.facts();
     if (item.isDivider) {
-        cells = {QStringLiteral(" "), item.title,
-                 QString::number(facts.sectionSongCount) + QStringLiteral(" songs")
-                     + sectionPlanText(row),
-                 int2Duration(facts.sectionDuration), QString(),
-                 facts.sectionEnergy > 0 ? QString::number(facts.sectionEnergy, 'f', 1)
-                                         : QString()};
+        cells
+            = {QStringLiteral(" "),
+               item.title,
+               QString::number(facts.sectionSongCount) + QStringLiteral(" songs")
+                   + sectionPlanText(row),
+               int2Duration(facts.sectionDuration),
+               QString(),
+               facts.sectionEnergy > 0 ? QString::number(facts.sectionEnergy, 'f', 1) : QString()};
     } else {
         const QString number = facts.number ? QString::number(*facts.number) : QStringLiteral(" ");
         cells = QStringList{number} + sourceRowCells(row);

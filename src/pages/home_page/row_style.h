@@ -23,7 +23,8 @@ inline const QColor selected{0x21, 0x96, 0xF3};
 inline const QColor divider{0x61, 0x61, 0x61};
 inline const QColor cellLine{0xBD, 0xBD, 0xBD};
 inline const QColor listFrame{0xE0, 0xE0, 0xE0};
-inline const QColor overTarget{0xFF, 0xAB, 0x91}; // a section over its target, on the divider's grey
+inline const QColor overTarget{0xFF, 0xAB,
+                               0x91}; // a section over its target, on the divider's grey
 inline const QColor overTargetText{0xC6, 0x28, 0x28}; // over the target, on white
 } // namespace rowcolors
 
@@ -40,6 +41,11 @@ QStringList sourceRowCells(const ListViewItem &row);
 // With timeColumn (the setlist has a start time) a "Time" cell follows, the song's clock time.
 QStringList setlistRowCells(const ListViewItem &row, bool timeColumn = false,
                             bool keyColumn = false);
+// The mark behind the title of a setlist row whose song the setlist file named by a base name
+// that other songs share: " (also: works/b/lead-sheet, works/c/lead-sheet)", "+N" for the ones
+// not listed. The tip lists the same names, one a line.
+QString sharedNameMark(const SharedName &shared);
+QString sharedNameTip(const SharedName &shared);
 // What a divider's row says beside its song count: its break and its section's target.
 QString sectionPlanText(const ListViewItem &row);
 

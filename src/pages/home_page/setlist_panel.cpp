@@ -41,6 +41,8 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
          &SetlistPanel::m_clearButton},
         {"loadButton", "Load", "file_open", 10, &SetlistPanel::loadClicked,
          &SetlistPanel::m_loadButton},
+        {"importButton", "Import\u2026", "playlist_add", 10, &SetlistPanel::importClicked,
+         &SetlistPanel::m_importButton},
         {"saveButton", "Save", "save", 10, &SetlistPanel::saveClicked, &SetlistPanel::m_saveButton},
         {"saveAsButton", "Save as", "save_as", 9, &SetlistPanel::saveAsClicked,
          &SetlistPanel::m_saveAsButton},
@@ -160,9 +162,9 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
 
 QList<QWidget *> SetlistPanel::keyboardOrder() const
 {
-    return {m_clearButton, m_loadButton,   m_saveButton, m_saveAsButton,
-            m_printButton, m_exportButton, m_startField, m_targetField,
-            m_curveToggle, m_undoButton,   m_redoButton};
+    return {m_clearButton,  m_loadButton,  m_importButton, m_saveButton,
+            m_saveAsButton, m_printButton, m_exportButton, m_startField,
+            m_targetField,  m_curveToggle, m_undoButton,   m_redoButton};
 }
 
 void SetlistPanel::setKeyColumn(bool shown, qreal width)

@@ -30,6 +30,7 @@ public:
     SetlistModel *model() const { return m_model; }
     QToolButton *clearButton() const { return m_clearButton; }
     QToolButton *loadButton() const { return m_loadButton; }
+    QToolButton *importButton() const { return m_importButton; }
     QToolButton *saveButton() const { return m_saveButton; }
     QToolButton *saveAsButton() const { return m_saveAsButton; }
     QToolButton *printButton() const { return m_printButton; }
@@ -58,6 +59,7 @@ public:
 Q_SIGNALS:
     void clearClicked();
     void loadClicked();
+    void importClicked();
     void saveClicked();
     void saveAsClicked();
     void printClicked();
@@ -82,6 +84,7 @@ private:
     GlobalDataManager &m_gdm;
     QToolButton *m_clearButton = nullptr;
     QToolButton *m_loadButton = nullptr;
+    QToolButton *m_importButton = nullptr;
     QToolButton *m_saveButton = nullptr;
     QToolButton *m_saveAsButton = nullptr;
     QToolButton *m_printButton = nullptr;
