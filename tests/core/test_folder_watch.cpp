@@ -108,20 +108,23 @@ void TestFolderWatch::changesTellOnce()
 // one change: the quiet time starts again with every file.
 void TestFolderWatch::burstTellsOnce()
 {
+    // A longer quiet time than the other tests: writing a run of files must stay well inside it
+    // on a slow or busy machine (a sanitizer build, a loaded CI runner).
+    constexpr int quietMs = 600;
     QTemporaryDir dir;
     FolderWatch watch;
-    watch.setQuietTime(kQuietMs);
+    watch.setQuietTime(quietMs);
     watch.watch(dir.path(), false);
     QSignalSpy spy(&watch, &FolderWatch::changed);
     for (int run = 0; run < 25; ++run) {
         for (int i = 0; i < 200; ++i)
             writeFile(dir.filePath(QStringLiteral("Song %1-%2.cho").arg(run).arg(i)),
                       "{title: S}\n");
-        QTest::qWait(kQuietMs / 5);
+        QTest::qWait(quietMs / 5);
     }
     QCOMPARE(spy.count(), 0); // still within the burst
-    QVERIFY(spy.wait(kQuietMs * 10));
-    QTest::qWait(kQuietMs * 3);
+    QVERIFY(spy.wait(quietMs * 10));
+    QTest::qWait(quietMs * 3);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5000);
 }
