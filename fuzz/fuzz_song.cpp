@@ -29,6 +29,9 @@ Expected expectedSong(const QStringList &lines)
             if (!match.hasMatch())
                 continue;
             const QString value = match.captured(1);
+            // A value of nothing but white space says nothing, in every field.
+            if (reference::trim(value).isEmpty())
+                continue;
             switch (pattern.kind) {
             case reference::Kind::Title:
                 song.title = value;

@@ -94,7 +94,7 @@ inline const QList<DirectivePattern> &directivePatterns()
                                        make(Kind::Color, {"color"}),
                                        make(Kind::Tempo, {"tempo"}),
                                        make(Kind::Energy, {"energy"}),
-                                       make(Kind::Book, {"book"})};
+                                       make(Kind::Book, {"book", "tag"})};
     }();
     return patterns;
 }

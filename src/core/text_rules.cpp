@@ -83,7 +83,16 @@ QString decodeFileText(QByteArrayView bytes)
     // QStringDecoder drops the byte-order mark; an odd last byte becomes U+FFFD.
     QStringDecoder decoder(fileEncoding(bytes) == FileEncoding::Utf16LE ? QStringDecoder::Utf16LE
                                                                         : QStringDecoder::Utf16BE);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    // A half of a surrogate pair on its own is no character: it becomes U+FFFD, as a broken
+    // sequence of UTF-8 does, so that no later step meets text that is not well-formed.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 QStringList splitLines(QStringView text)

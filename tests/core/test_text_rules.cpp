@@ -206,6 +206,9 @@ void TestTextRules::decodeFileText_data()
                                           << QStringLiteral("Caf\u00E9\n");
     QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF\0C\0a\0f\0\xE9\xD8\x3D\xDE\x00", 14)
                                        << QStringLiteral("Caf\u00E9\U0001F600");
+    // Halves of surrogate pairs on their own, a high one before a letter and a low one alone.
+    QTest::newRow("UTF-16 with broken pairs")
+        << QByteArray("\xFE\xFF\xD8\x3D\0a\xDE\x00\0b", 10) << QStringLiteral("\uFFFDa\uFFFDb");
 }
 
 // Files that are not UTF-8 are read by what their bytes say: UTF-16 after its mark, else
