@@ -61,3 +61,14 @@ struct AgainstFloor
         state.counters["ratio"] = floorTotal > 0 ? opTotal / floorTotal : 0.0;
     }
 };
+
+// What BENCHMARK_MAIN does, for a main that first makes the Qt application its benchmarks need.
+inline int runBenchmarks(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,7 +13,6 @@
 
 using namespace quillory;
 
-
 namespace {
 
 constexpr int kRows = 100'000;
@@ -28,12 +27,13 @@ struct Columns
 const Columns &columns()
 {
     static const Columns made = [] {
-        const QStringList words{"Harbour", "Lights", "Copper", "Wire", "River", "Waltz", "Neon",
-                                "Orchard", "Paper", "Lanterns", "Midnight", "Tram", "Quiet",
-                                "Harvest", "Brass", "Compass", "Sunday", "Static", "Velvet",
-                                "Thunder", "Keeper's", "Daughter", "Tin", "Roof", "Rain", "Encore",
-                                "Machine", "of", "the", "Blue", "Long", "Road", "Home", "Ballad",
-                                "Señorita", "Zürich", "Night", "Morning", "Dance", "Fire"};
+        const QStringList words{"Harbour", "Lights",  "Copper",   "Wire",     "River",    "Waltz",
+                                "Neon",    "Orchard", "Paper",    "Lanterns", "Midnight", "Tram",
+                                "Quiet",   "Harvest", "Brass",    "Compass",  "Sunday",   "Static",
+                                "Velvet",  "Thunder", "Keeper's", "Daughter", "Tin",      "Roof",
+                                "Rain",    "Encore",  "Machine",  "of",       "the",      "Blue",
+                                "Long",    "Road",    "Home",     "Ballad",   "Señorita", "Zürich",
+                                "Night",   "Morning", "Dance",    "Fire"};
         quint32 seed = 12345;
         auto next = [&seed](quint32 bound) {
             seed = seed * 1664525u + 1013904223u;
@@ -74,7 +74,10 @@ void BM_MeasureColumnsAgainstFloor(benchmark::State &state)
     const QFontMetricsF metrics(cellFont());
     AgainstFloor timing;
     timing.run(
-        state, [&] { benchmark::DoNotOptimize(floorPass(c)); },
+        state,
+        [&] {
+            benchmark::DoNotOptimize(floorPass(c));
+        },
         [&] {
             benchmark::DoNotOptimize(measureColumn(c.titles, metrics));
             benchmark::DoNotOptimize(measureColumn(c.artists, metrics));
@@ -96,7 +99,10 @@ void BM_MeasureOneByOne(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_MeasureColumnsAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MeasureColumnsAgainstFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_MeasureOneByOne)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
@@ -106,10 +112,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     loadBundledFonts();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -7,15 +7,17 @@
 // bytes of their file names, titles, artists and colours.
 //
 // QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
-#include "library_generator.h"
 #include "core/data_layer.h"
 #include "core/global_data.h"
 #include "core/home_page_logic.h"
+#include "library_generator.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
+
+#include "against_floor.h"
 
 #include <unistd.h>
 
@@ -40,8 +42,8 @@ qint64 residentBytes()
 int songCount()
 {
     return qEnvironmentVariableIsSet("QUILLORY_BENCH_SONGS")
-               ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
-               : 100000;
+        ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
+        : 100000;
 }
 
 // The child: prints "<before> <library> <with rows> <songs> <text bytes> <with search>".
@@ -62,8 +64,9 @@ int measureChild(int argc, char **argv, const char *folder)
     qint64 textBytes = 0;
     const QList<SetlistItemPtr> &songs = global.dataLayer.source->allSongs->items;
     for (const SetlistItemPtr &song : songs) {
-        textBytes += 2 * (song->fileName.size() + song->title.size() + song->artist.size()
-                          + song->color.size());
+        textBytes += 2
+            * (song->fileName.size() + song->title.size() + song->artist.size()
+               + song->color.size());
     }
     std::printf("%lld %lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
                 (long long)withRows, (long long)songs.size(), (long long)textBytes,
@@ -115,10 +118,5 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "--measure-child") == 0)
         return measureChild(argc, argv, argv[2]);
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

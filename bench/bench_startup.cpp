@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "against_floor.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -105,8 +107,7 @@ ChildTimes runChild(const char *mode, const QProcessEnvironment &environment)
     clock.start();
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
     ChildTimes times;
-    while (!child.canReadLine() && child.waitForReadyRead(60000)) {
-    }
+    while (!child.canReadLine() && child.waitForReadyRead(60000)) { }
     if (child.canReadLine() && child.readLine().startsWith("painted"))
         times.shownMs = double(clock.nsecsElapsed()) / 1e6;
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
@@ -168,10 +169,5 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strcmp(argv[1], "--program-window") == 0)
         return programWindow(argc, argv);
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

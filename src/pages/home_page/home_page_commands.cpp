@@ -26,15 +26,14 @@ namespace {
 
 // "Save (Ctrl+S)": a button's tooltip names it and its command's first key as the platform
 // writes it.
-QString tooltipOf(const QAbstractButton *button, const QAction *action)
+QString tooltipOf(const QAbstractButton *button, Command which)
 {
-    QString text = button->text();
-    if (text.isEmpty())
-        text = action->text().remove(u'&').remove(u'…');
-    if (action->shortcut().isEmpty())
+    const CommandInfo &info = commandInfo(which);
+    const QString text = button->text().isEmpty() ? plainCommandText(info) : button->text();
+    if (info.keys.isEmpty())
         return text;
     return QStringLiteral("%1 (%2)").arg(text,
-                                         action->shortcut().toString(QKeySequence::NativeText));
+                                         info.keys.first().toString(QKeySequence::NativeText));
 }
 
 } // namespace
@@ -80,14 +79,14 @@ void MyHomePage::setUpCommands()
     for (const auto &entry : buttons) {
         QAction *action = command(entry.command);
         connect(m_setlistPanel, entry.pressed, action, &QAction::trigger);
-        entry.button->setToolTip(tooltipOf(entry.button, action));
+        entry.button->setToolTip(tooltipOf(entry.button, entry.command));
     }
     // The curve's toggle and its View entry show the same state.
     QToolButton *curve = m_setlistPanel->curveToggle();
-    curve->setToolTip(tooltipOf(curve, command(Command::EnergyCurve)));
+    curve->setToolTip(tooltipOf(curve, Command::EnergyCurve));
     connect(curve, &QToolButton::toggled, command(Command::EnergyCurve), &QAction::setChecked);
     connect(m_chartButton, &QToolButton::clicked, command(Command::Chart), &QAction::trigger);
-    m_chartButton->setToolTip(tooltipOf(m_chartButton, command(Command::Chart)));
+    m_chartButton->setToolTip(tooltipOf(m_chartButton, Command::Chart));
     m_sourcePanel->searchField()->setToolTip(
         QStringLiteral("Title, artist or book (%1)")
             .arg(command(Command::Find)->shortcut().toString(QKeySequence::NativeText)));
