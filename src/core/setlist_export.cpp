@@ -130,19 +130,45 @@ QString csvField(const QString &text)
     return u'"' + quoted + u'"';
 }
 
+namespace {
+
+// What a cue says in one line: an instruction's text, then its notes after a colon.
+QString cueText(const SetlistItem &item)
+{
+    const QString notes = notesLine(item);
+    if (item.isDivider)
+        return notes;
+    const QString title = item.title.simplified();
+    return notes.isEmpty() ? title : title + QStringLiteral(": ") + notes;
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted.append(csvField(field));
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
+} // namespace
+
 QByteArray setlistCsv(const SetlistOutput &setlist)
 {
-    QString csv = QStringLiteral("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n");
+    QString csv
+        = QStringLiteral("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n");
     QString section;
+    // The cues met since the last song: a section's notes and the instructions, with theirs.
+    QStringList cues;
     for (const ListViewItem &row : setlist.rows) {
         const SetlistItem &item = *row.item;
-        if (item.isDivider) {
+        if (item.isDivider)
             section = item.title;
+        if (!item.isSong()) {
+            if (const QString cue = cueText(item); !cue.isEmpty())
+                cues.append(cue);
             continue;
         }
-        if (item.isInstruction)
-            continue;
-        const QStringList fields = {
+        csv += csvLine({
             item.title,
             item.artist,
             durationOrEmpty(item.duration),
@@ -151,12 +177,13 @@ QByteArray setlistCsv(const SetlistOutput &setlist)
             positiveOrEmpty(item.energy),
             row.facts().clockTime ? clockText(*row.facts().clockTime) : QString(),
             section,
-        };
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted.append(csvField(field));
-        csv += quoted.join(u',') + QStringLiteral("\r\n");
+            cues.join(QStringLiteral(" / ")),
+        });
+        cues.clear();
     }
+    // Cues after the last song still reach the band, on a line of their own.
+    if (!cues.isEmpty())
+        csv += csvLine({{}, {}, {}, {}, {}, {}, {}, section, cues.join(QStringLiteral(" / "))});
     return csv.toUtf8();
 }
 
@@ -181,6 +208,9 @@ QByteArray setlistPlainText(const SetlistOutput &setlist)
                 text += QStringLiteral(" (") + int2Duration(item.duration) + u')';
         }
         text += u'\n';
+        // The notes of a divider or an instruction follow it as an indented cue line.
+        if (const QString notes = item.isSong() ? QString() : notesLine(item); !notes.isEmpty())
+            text += QStringLiteral("    ") + notes + u'\n';
     }
     text += QString::number(setlist.figures.songCount) + QStringLiteral(" songs; running time: ")
         + int2Duration(setlist.figures.runningTime) + u'\n';

@@ -22,4 +22,15 @@ SetlistOutput outputOf(const QString &title, const QList<ListViewItem> &rows, qi
     return SetlistOutput{title, rows, setlistTotals(rows, rules, plan), plan, timeBetween, look};
 }
 
+QString notesLine(const SetlistItem &item)
+{
+    QStringList lines;
+    for (const QString &line : item.details().split(u'\n')) {
+        const QString shown = line.simplified();
+        if (!shown.isEmpty())
+            lines.append(shown);
+    }
+    return lines.join(QStringLiteral(" / "));
+}
+
 } // namespace quillory

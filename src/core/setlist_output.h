@@ -31,6 +31,10 @@ struct SetlistOutput
 };
 
 SetlistOutput outputOf(const SetlistDocument &document, const OutputLook &look);
+
+// The notes under a divider's or an instruction's title as one line, their lines parted by " / "
+// and blank lines left out: how the setlist and the outputs for the stage show them.
+QString notesLine(const SetlistItem &item);
 // Rows whose facts are set as a document sets them; the totals are worked out from them.
 SetlistOutput outputOf(const QString &title, const QList<ListViewItem> &rows, qint64 timeBetween,
                        const OutputLook &look, const SetPlan &plan = {});

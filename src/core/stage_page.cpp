@@ -1,7 +1,8 @@
 #include "core/stage_page.h"
 
-#include "core/setlist_row.h"
 #include "core/musical_key.h"
+#include "core/setlist_output.h"
+#include "core/setlist_row.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,17 @@ QList<StageSection> stageSections(const QString &title, const QList<ListViewItem
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
             sections.append({item.title.simplified(), {}});
+            // A section's notes open it as a cue.
+            if (const QString notes = notesLine(item); !notes.isEmpty())
+                sections.last().lines.append(StageLine{.isCue = true, .text = notes});
             continue;
         }
         StageLine line;
         line.isCue = item.isInstruction;
         line.text = item.title.simplified();
+        if (const QString notes = item.isInstruction ? notesLine(item) : QString();
+            !notes.isEmpty())
+            line.text += QStringLiteral(": ") + notes;
         if (item.isSong()) {
             line.number = row.facts().number ? QString::number(*row.facts().number) : QString();
             line.key = keyText(item);

@@ -8,7 +8,8 @@
 using namespace quillory;
 
 // Setlist rows from short tokens: "S:<title>:<seconds>:<energy>" a song,
-// "D:<title>:<break seconds>:<target seconds>" a divider, "I:<text>" an instruction.
+// "D:<title>:<break seconds>:<target seconds>[:<notes>]" a divider, "I:<text>[:<notes>]" an
+// instruction.
 inline QList<ListViewItem> planRows(const QStringList &tokens)
 {
     QList<ListViewItem> rows;
@@ -16,17 +17,18 @@ inline QList<ListViewItem> planRows(const QStringList &tokens)
     for (const QString &token : tokens) {
         const QStringList f = token.split(u':');
         if (f[0] == u"S") {
-            auto song = SetlistItem::song(f[1] + QStringLiteral(".cho"), f[1], QStringLiteral("Band"),
-                                          {}, f.value(2).toLongLong(), 0, f.value(3).toLongLong());
+            auto song
+                = SetlistItem::song(f[1] + QStringLiteral(".cho"), f[1], QStringLiteral("Band"), {},
+                                    f.value(2).toLongLong(), 0, f.value(3).toLongLong());
             rows.append(ListViewItem(song));
             rows.last().editFacts().number = ++number;
         } else if (f[0] == u"D") {
-            auto divider = SetlistItem::divider(f[1]);
+            auto divider = SetlistItem::divider(f[1], f.value(4));
             divider->setBreakLength(f.value(2).toLongLong());
             divider->setTarget(f.value(3).toLongLong());
             rows.append(ListViewItem(divider));
         } else {
-            rows.append(ListViewItem(SetlistItem::instruction(f[1])));
+            rows.append(ListViewItem(SetlistItem::instruction(f[1], f.value(2))));
         }
     }
     return rows;

@@ -64,24 +64,37 @@ void TestSetlistExport::csv_data()
 
     QTest::newRow("empty setlist")
         << QStringList{} << qint64(-1)
-        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n");
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n");
     QTest::newRow("songs before any section, no start time")
         << QStringList{"S:A:225:3", "I:Tune", "S:B:0:0"} << qint64(-1)
-        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
-                      "A,Band,3:45,,,3,,\r\n"
-                      "B,Band,,,,,,\r\n");
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n"
+                      "A,Band,3:45,,,3,,,\r\n"
+                      "B,Band,,,,,,,Tune\r\n");
     QTest::newRow("sections and clock times")
         << QStringList{"D:Set 1:0:0", "S:A:2700:4", "D:Set, two:900:0", "S:B:3725:0"}
         << qint64(21 * 3600)
-        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
-                      "A,Band,45:00,,,4,21:00,Set 1\r\n"
-                      "B,Band,1:02:05,,,,22:00,\"Set, two\"\r\n");
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n"
+                      "A,Band,45:00,,,4,21:00,Set 1,\r\n"
+                      "B,Band,1:02:05,,,,22:00,\"Set, two\",\r\n");
     QTest::newRow("comma, quote, line break and accents")
         << QStringList{"S:Hello, \"Big\"\nOne:180:2", QStringLiteral("S:Caf\u00E9:60:0")}
         << qint64(23 * 3600 + 58 * 60)
-        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
-                      "\"Hello, \"\"Big\"\"\nOne\",Band,3:00,,,2,23:58,\r\n"
-                      "Caf\xC3\xA9,Band,1:00,,,,00:01,\r\n");
+        << QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n"
+                      "\"Hello, \"\"Big\"\"\nOne\",Band,3:00,,,2,23:58,,\r\n"
+                      "Caf\xC3\xA9,Band,1:00,,,,00:01,,\r\n");
+    QTest::newRow("notes of sections and instructions, and cues after the last song")
+        << QStringList{"D:Set 1:0:0:Bring the capo\n\n  Tuner on",
+                       "I:Tune down:For Copper Wire",
+                       "S:A:60:0",
+                       "I:Say hi",
+                       "S:B:60:0",
+                       "I:Thanks:Merch, at the back"}
+        << qint64(-1)
+        << QByteArray(
+               "Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n"
+               "A,Band,1:00,,,,,Set 1,Bring the capo / Tuner on / Tune down: For Copper Wire\r\n"
+               "B,Band,1:00,,,,,Set 1,Say hi\r\n"
+               ",,,,,,,Set 1,\"Thanks: Merch, at the back\"\r\n");
 }
 
 void TestSetlistExport::csv()
@@ -99,9 +112,9 @@ void TestSetlistExport::csvCarriesTheKey()
     rows[0].item->key = QStringLiteral("G");
     rows[0].item->capo = 2;
     QCOMPARE(setlistCsv(outputOf("Gig", rows, 0, {})),
-             QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section\r\n"
-                        "A,Band,1:00,G (capo 2),,,,\r\n"
-                        "B,Band,1:00,,,,,\r\n"));
+             QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n"
+                        "A,Band,1:00,G (capo 2),,,,,\r\n"
+                        "B,Band,1:00,,,,,,\r\n"));
 }
 
 void TestSetlistExport::plainText_data()
@@ -121,6 +134,12 @@ void TestSetlistExport::plainText_data()
         << qint64(21 * 3600)
         << QByteArray("Gig\n--- Set 1 ---\n21:00  1. A (45:00)\n--- Set 2 --- (break 15:00)\n"
                       "22:00  2. B (5:00)\n2 songs; running time: 1:05:00\n");
+    QTest::newRow("notes as cue lines under their divider and instruction")
+        << QStringList{"D:Set 1:0:0:Bring the capo\nTuner on", "I:Tune down:  For Copper Wire ",
+                       "S:A:60:0", "I:Say hi"}
+        << qint64(-1)
+        << QByteArray("Gig\n--- Set 1 ---\n    Bring the capo / Tuner on\n[Tune down]\n"
+                      "    For Copper Wire\n1. A (1:00)\n[Say hi]\n1 songs; running time: 1:00\n");
 }
 
 void TestSetlistExport::plainText()

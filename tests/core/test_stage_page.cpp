@@ -100,6 +100,10 @@ void TestStagePage::sections_data()
     QTest::newRow("without dividers, one section under the title")
         << QStringList{"S:A:60:0", "I:Tune down", "S:B:60:0"} << false
         << "Gig & Co: 1 A >Tune down 2 B";
+    QTest::newRow("notes: a section's open it, an instruction's follow its text")
+        << QStringList{"D:Set 1:0:0:Bring the capo\nTuner on", "S:A:60:0",
+                       "I:Tune down:Copper Wire"}
+        << false << "Set 1: >Bring the capo / Tuner on 1 A >Tune down: Copper Wire";
     QTest::newRow("an empty setlist gives one empty page") << QStringList{} << false << "Gig & Co:";
 }
 

@@ -1,6 +1,7 @@
 #include "pages/home_page/list_models.h"
 
 #include "core/global_data.h"
+#include "core/setlist_output.h"
 
 namespace quillory {
 
@@ -33,6 +34,8 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
     }
     case TextsRunOnRole:
         return textsRunOn(row);
+    case NotesRole:
+        return notes(row);
     case Qt::ToolTipRole: {
         const QString tip = toolTip(row);
         return tip.isEmpty() ? QVariant() : QVariant(tip);
@@ -89,8 +92,15 @@ QStringList SetlistModel::cells(const ListViewItem &row) const
 
 QString SetlistModel::toolTip(const ListViewItem &row) const
 {
-    const auto &shared = row.facts().sharedName;
-    return shared ? sharedNameTip(*shared) : QString();
+    if (const auto &shared = row.facts().sharedName)
+        return sharedNameTip(*shared);
+    // A divider's or an instruction's notes, whole and line by line.
+    return row.item->isSong() ? QString() : row.item->details().trimmed();
+}
+
+QString SetlistModel::notes(const ListViewItem &row) const
+{
+    return row.item->isSong() ? QString() : notesLine(*row.item);
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const

@@ -19,6 +19,7 @@ public:
         CellsRole = Qt::UserRole + 1, // QStringList, one text per column
         RowColorsRole,                // background and text of the row, as two QColors
         TextsRunOnRole,               // bool: a long text may run on over the empty cells beside it
+        NotesRole,                    // QString: a divider's or an instruction's notes in one line
     };
 
     RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent = nullptr);
@@ -38,6 +39,7 @@ protected:
     // A divider's and an instruction's texts have no columns of their own to keep to.
     virtual bool textsRunOn(const ListViewItem &) const { return false; }
     virtual QString toolTip(const ListViewItem &) const { return {}; }
+    virtual QString notes(const ListViewItem &) const { return {}; }
 
     HomePageManager &m_hpm;
 
@@ -73,6 +75,7 @@ protected:
     RowColors colors(const ListViewItem &row, bool showColors) const override;
     bool textsRunOn(const ListViewItem &row) const override;
     QString toolTip(const ListViewItem &row) const override;
+    QString notes(const ListViewItem &row) const override;
 
 private:
     bool m_keyColumn = false;

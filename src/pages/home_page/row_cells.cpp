@@ -28,6 +28,36 @@ QFont cellFont(bool bold)
     return font;
 }
 
+QFont notesFont()
+{
+    QFont font = cellFont();
+    font.setPixelSize(12);
+    font.setItalic(true);
+    return font;
+}
+
+QRectF paintNotes(QPainter &painter, const QRectF &rect, const QString &title, const QString &notes,
+                  const QColor &textColor)
+{
+    constexpr qreal kGap = 12, kLeast = 40;
+    if (notes.isEmpty())
+        return {};
+    const qreal margin = textMargin(Qt::AlignLeft);
+    const qreal left = rect.left() + margin
+        + std::ceil(QFontMetricsF(cellFont()).horizontalAdvance(title)) + kGap;
+    const QRectF area(left, rect.top(), rect.right() - margin - left, rect.height());
+    if (area.width() < kLeast)
+        return {};
+    const QFont font = notesFont();
+    const QString shown = QFontMetricsF(font).elidedText(notes, Qt::ElideRight, area.width());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.restore();
+    return area;
+}
+
 qreal keyColumnWidth(const QStringList &texts)
 {
     qreal widest = QFontMetricsF(cellFont(true)).horizontalAdvance(QStringLiteral("Key"));

@@ -82,7 +82,8 @@ QList<qreal> ColumnLayout::widths(qreal lineWidth, LineKind kind) const
 }
 
 RowHeader::RowHeader(const RowListView *list, QWidget *parent)
-    : QWidget(parent), m_list(list)
+    : QWidget(parent),
+      m_list(list)
 {
     setFixedHeight(int(kRowHeight) + kHeaderFrame);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -143,7 +144,8 @@ void RowHeader::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), rowcolors::white);
     painter.fillRect(QRect(0, 0, width(), kHeaderFrame), rowcolors::listFrame);
     painter.fillRect(QRect(0, 0, kHeaderFrame, height()), rowcolors::listFrame);
-    painter.fillRect(QRect(width() - kHeaderFrame, 0, kHeaderFrame, height()), rowcolors::listFrame);
+    painter.fillRect(QRect(width() - kHeaderFrame, 0, kHeaderFrame, height()),
+                     rowcolors::listFrame);
     const QFont font = cellFont(true);
     const QList<ColumnSpec> &columns = m_list->columnLayout().columns;
     for (int i = 0; i < columns.size(); ++i) {
@@ -159,7 +161,8 @@ void RowHeader::paintEvent(QPaintEvent *)
 
 void RowHeader::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedColumn = event->button() == Qt::LeftButton ? columnAt(event->position().toPoint()) : -1;
+    m_pressedColumn
+        = event->button() == Qt::LeftButton ? columnAt(event->position().toPoint()) : -1;
 }
 
 void RowHeader::mouseReleaseEvent(QMouseEvent *event)
@@ -170,7 +173,8 @@ void RowHeader::mouseReleaseEvent(QMouseEvent *event)
     m_pressedColumn = -1;
 }
 
-RowListView::RowListView(QWidget *parent) : QListView(parent)
+RowListView::RowListView(QWidget *parent)
+    : QListView(parent)
 {
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -343,7 +347,9 @@ bool RowListView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = cutTextAt(help->pos());
+        QString text = cutTextAt(help->pos());
+        if (text.isEmpty())
+            text = indexAt(help->pos()).data(Qt::ToolTipRole).toString();
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -436,7 +442,9 @@ int RowListView::targetGapAt(const QPoint &globalPos) const
 }
 
 RowDelegate::RowDelegate(RowListView *view)
-    : QStyledItemDelegate(view), m_view(view), m_font(cellFont())
+    : QStyledItemDelegate(view),
+      m_view(view),
+      m_font(cellFont())
 {
 }
 
@@ -458,6 +466,11 @@ void RowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                       column.align, true);
         else
             paintCell(*painter, cell.rect, text, m_font, background, textColor, column.align, true);
+        // Only setlist rows have notes; their Title column follows "#".
+        constexpr int kSetlistTitleColumn = 1;
+        if (cell.column == kSetlistTitleColumn)
+            paintNotes(*painter, cell.rect, text, index.data(RowListModel::NotesRole).toString(),
+                       textColor);
     }
 }
 
