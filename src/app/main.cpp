@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     GlobalDataManager &globalData = getService<GlobalDataManager>();
     globalData.initGlobals(QStringLiteral(QUILLORY_VERSION), QStringLiteral(QUILLORY_BUILD_NUMBER));
 
-    theme::applyTheme(application);
+    theme::applyTheme(application, theme::shadeFor(globalData.settings.darkTheme));
     MyApp app;
     globalData.setWindowManager(&app.windowManager());
     getService<HomePageManager>().setUrlLauncher(&app.urlLauncher());

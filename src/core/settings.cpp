@@ -29,6 +29,9 @@ const QString kWinHeight = QStringLiteral("winHeight");
 const QString kPrintEnergyCurve = QStringLiteral("printEnergyCurve");
 const QString kShowEnergyCurve = QStringLiteral("showEnergyCurve");
 const QString kLastExportFolder = QStringLiteral("lastExportFolder");
+const QString kDarkTheme = QStringLiteral("darkTheme");
+const QString kDuplicateSongs = QStringLiteral("duplicateSongs");
+const QString kHiddenColumns = QStringLiteral("hiddenColumns");
 
 QList<SourceEntry> defaultSources()
 {
@@ -196,6 +199,27 @@ std::unique_ptr<QSettings> openSettingsStore()
     return openStoreAt(qEnvironmentVariable("QUILLORY_SETTINGS"));
 }
 
+const QStringList &darkThemeChoices()
+{
+    static const QStringList choices
+        = {QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Automatic")};
+    return choices;
+}
+
+const QStringList &duplicateSongChoices()
+{
+    static const QStringList choices = {QStringLiteral("Mark"), QStringLiteral("Ask")};
+    return choices;
+}
+
+const QStringList &hideableColumns()
+{
+    static const QStringList headers
+        = {QStringLiteral("Artist"), QStringLiteral("Duration"), QStringLiteral("Tempo"),
+           QStringLiteral("Energy"), QStringLiteral("Key")};
+    return headers;
+}
+
 Settings::Settings() : sources(defaultSources()) {}
 
 void Settings::load()
@@ -254,6 +278,17 @@ void Settings::load(QSettings &store)
     printEnergyCurve = readBool(store.value(kPrintEnergyCurve)).value_or(false);
     showEnergyCurve = readBool(store.value(kShowEnergyCurve)).value_or(true);
     lastExportFolder = readString(store.value(kLastExportFolder)).value_or(QString());
+    darkTheme = readString(store.value(kDarkTheme)).value_or(QStringLiteral("Off"));
+    if (!darkThemeChoices().contains(darkTheme))
+        darkTheme = QStringLiteral("Off");
+    duplicateSongs = readString(store.value(kDuplicateSongs)).value_or(QStringLiteral("Mark"));
+    if (!duplicateSongChoices().contains(duplicateSongs))
+        duplicateSongs = QStringLiteral("Mark");
+    hiddenColumns.clear();
+    for (const QString &header : store.value(kHiddenColumns).toStringList()) {
+        if (hideableColumns().contains(header) && !hiddenColumns.contains(header))
+            hiddenColumns.append(header);
+    }
 
     if (winX < 0)
         winX = 10;
@@ -279,6 +314,9 @@ void Settings::save(QSettings &store) const
     store.setValue(kPrintEnergyCurve, printEnergyCurve);
     store.setValue(kShowEnergyCurve, showEnergyCurve);
     store.setValue(kLastExportFolder, lastExportFolder);
+    store.setValue(kDarkTheme, darkTheme);
+    store.setValue(kDuplicateSongs, duplicateSongs);
+    store.setValue(kHiddenColumns, hiddenColumns);
     store.sync();
 }
 

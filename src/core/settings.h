@@ -25,6 +25,14 @@ struct SourceEntry
 // environment variable QUILLORY_SETTINGS (tests and the demo).
 std::unique_ptr<QSettings> openSettingsStore();
 
+// What the "Dark theme" setting can be, as stored and shown.
+const QStringList &darkThemeChoices();
+// What the setting for a song added twice can be.
+const QStringList &duplicateSongChoices();
+// The list columns that can be hidden, in their order; Title and the setlist's "#" and Time
+// always show.
+const QStringList &hideableColumns();
+
 // The user's persistent choices, written back whole by save().
 class Settings
 {
@@ -43,6 +51,13 @@ public:
     bool printEnergyCurve = false; // the printed page shows the energy curve
     bool showEnergyCurve = true;   // the energy curve under the setlist
     QString lastExportFolder;      // where "Export…" last wrote; "" before the first export
+    // "Off", "On", or "Automatic": dark when the system's colours are.
+    QString darkTheme = QStringLiteral("Off");
+    // A song added that the setlist already holds: "Mark" adds it and marks it in the setlist,
+    // "Ask" asks first.
+    QString duplicateSongs = QStringLiteral("Mark");
+    // The headers of the list columns the user hides ("Artist", "Tempo", ...).
+    QStringList hiddenColumns;
 
     // Reads the store, after any background save has reached it.
     void load();

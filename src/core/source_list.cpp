@@ -48,6 +48,12 @@ bool energyLess(const ListViewItem &a, const ListViewItem &b)
     return a.item->energy < b.item->energy;
 }
 
+template<bool (*less)(const ListViewItem &, const ListViewItem &)>
+bool reversed(const ListViewItem &a, const ListViewItem &b)
+{
+    return less(b, a);
+}
+
 bool energyGreater(const ListViewItem &a, const ListViewItem &b)
 {
     return a.item->energy > b.item->energy;
@@ -191,22 +197,51 @@ QList<SelectorItem> SourceList::selectorList() const
     return entries;
 }
 
+std::optional<SortIndicator> sortIndicator(Sort order)
+{
+    switch (order) {
+    case Sort::original:
+        return std::nullopt;
+    case Sort::title:
+    case Sort::artist:
+    case Sort::key:
+        return SortIndicator{order, false};
+    case Sort::titleDec:
+        return SortIndicator{Sort::title, true};
+    case Sort::artistDec:
+        return SortIndicator{Sort::artist, true};
+    case Sort::keyDec:
+        return SortIndicator{Sort::key, true};
+    case Sort::tempo:
+    case Sort::tempoInc:
+        return SortIndicator{Sort::tempo, false};
+    case Sort::tempoDec:
+        return SortIndicator{Sort::tempo, true};
+    case Sort::energy:
+    case Sort::energyInc:
+        return SortIndicator{Sort::energy, false};
+    case Sort::energyDec:
+        return SortIndicator{Sort::energy, true};
+    }
+    return std::nullopt;
+}
+
 void SourceList::sort(Sort request)
 {
     bool (*less)(const ListViewItem &, const ListViewItem &) = nullptr;
     Sort next = m_sortOrder;
     switch (request) {
     case Sort::title:
-        less = titleLess;
-        next = Sort::title;
+        next = m_sortOrder == Sort::title ? Sort::titleDec : Sort::title;
+        less = next == Sort::title ? titleLess : reversed<titleLess>;
         break;
     case Sort::artist:
-        less = artistLess;
-        next = Sort::artist;
+        next = m_sortOrder == Sort::artist ? Sort::artistDec : Sort::artist;
+        less = next == Sort::artist ? artistLess : reversed<artistLess>;
         break;
     case Sort::key:
-        less = keyOrderLess;
-        next = Sort::key;
+        next = m_sortOrder == Sort::key ? Sort::keyDec : Sort::key;
+        less = next == Sort::key ? keyOrderLess : reversed<keyOrderLess>;
         break;
     case Sort::tempo:
         next = m_sortOrder == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;

@@ -32,8 +32,21 @@ enum class Sort {
     energy,
     energyInc,
     energyDec,
-    key
+    key,
+    // A second click on Title, Artist or Key turns their order round.
+    titleDec,
+    artistDec,
+    keyDec,
 };
+
+// The column a list sorted this way is sorted by (title, artist, tempo, energy or key), and
+// whether it goes down; nullopt for the original order.
+struct SortIndicator
+{
+    Sort column;
+    bool descending;
+};
+std::optional<SortIndicator> sortIndicator(Sort order);
 
 // What the source list shows: every song of the library, one book, or the songs of one setlist.
 enum class SourceListKind { AllSongs, Book, Setlist };

@@ -28,7 +28,7 @@ const char *const kAreaProperty = "alertArea";
 
 QColor AlertBar::warningColor()
 {
-    return theme::colors::warning;
+    return theme::colors().warning;
 }
 
 void AlertBar::setAlertArea(QWidget *screen, QWidget *area)
@@ -155,7 +155,7 @@ void AlertBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     // A soft shadow under the bar, then the bar itself.
-    painter.setBrush(theme::colors::shadow);
+    painter.setBrush(theme::colors().shadow);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 2, -1, 0), kRadius, kRadius);
     painter.setBrush(m_color);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -2), kRadius, kRadius);

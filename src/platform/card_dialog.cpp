@@ -55,7 +55,7 @@ void CardDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (!m_backdrop.isNull())
         painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), theme::colors::scrim);
+    painter.fillRect(rect(), theme::colors().scrim);
 }
 
 void CardDialog::mousePressEvent(QMouseEvent *event)

@@ -217,9 +217,9 @@ ChartStyle ChartStyle::scaled(double size)
     style.fixed.setFixedPitch(true);
     const theme::Scheme &scheme = theme::scheme();
     style.textColor = scheme.onSurface;
-    style.chordColor = theme::colors::link;
+    style.chordColor = theme::colors().link;
     style.headingColor = scheme.primary;
-    style.commentColor = theme::colors::mutedText;
+    style.commentColor = theme::colors().mutedText;
     style.barColor = scheme.primaryContainer;
     return style;
 }

@@ -1,5 +1,7 @@
 #include "platform/choice_dialog.h"
 
+#include "platform/theme.h"
+
 #include "platform/keyboard_reach.h"
 
 #include <QHBoxLayout>
@@ -28,10 +30,10 @@ ChoiceDialog::ChoiceDialog(const QString &title, const QString &question,
         button->setAutoDefault(false);
         makeKeyboardReachable(button, 23);
         button->setMinimumHeight(40);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; "
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; "
                                              "border-radius: 20px; padding: 0px 20px; "
-                                             "background: %1; }")
-                                  .arg(buttons[i].color));
+                                             "background: %2; }")
+                                  .arg(theme::colors().buttonText.name(), buttons[i].color));
         connect(button, &QPushButton::clicked, this, [this, i] {
             m_chosen = i;
             accept();

@@ -23,10 +23,10 @@ QString robotoCondensedFamily(); // "Roboto Condensed"
 
 // An icon drawn from the Material Icons font by its ligature name ("settings", "delete",
 // "menu_book"...). The glyph is drawn in the given colour.
-QIcon materialIcon(const QString &name, const QColor &color = theme::colors::icon);
+QIcon materialIcon(const QString &name, const QColor &color = theme::colors().icon);
 
 // The same glyph drawn in outline: the font has only the filled forms, so this strokes the
 // glyph's contour. Used where a filled and an outlined icon tell two states apart.
-QIcon materialIconOutline(const QString &name, const QColor &color = theme::colors::icon);
+QIcon materialIconOutline(const QString &name, const QColor &color = theme::colors().icon);
 
 } // namespace quillory

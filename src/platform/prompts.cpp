@@ -1,6 +1,9 @@
 #include "platform/prompts.h"
 
+#include "platform/theme.h"
+
 #include "platform/choice_dialog.h"
+#include "platform/filter_menu.h"
 #include "platform/icons.h"
 #include "platform/import_dialog.h"
 #include "platform/save_dialogs.h"
@@ -9,13 +12,18 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QWidgetAction>
 
 namespace quillory {
 
 namespace {
+
+// The height of a menu entry, as the style sheet sets it.
+constexpr int kMenuEntryHeight = 35;
 
 template<typename T>
 std::optional<T> takeFront(std::deque<T> &queue)
@@ -49,8 +57,17 @@ std::optional<QVariant> Prompts::chooseFromMenu(const QList<MenuEntry> &entries,
         return std::nullopt;
     }
 
-    QMenu menu(parent);
+    FilterMenu menu(parent);
     menu.setObjectName(QStringLiteral("popupMenu"));
+    // A menu taller than the screen narrows down as the user types.
+    qsizetype names = 0;
+    for (const MenuEntry &entry : entries)
+        names += !entry.text.isEmpty() && !entry.heading;
+    const QScreen *screen = QGuiApplication::screenAt(globalPos);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen && names * kMenuEntryHeight > screen->availableGeometry().height())
+        menu.enableFilter();
     for (const MenuEntry &entry : entries) {
         if (entry.text.isEmpty()) {
             menu.addSeparator();
@@ -105,9 +122,11 @@ SaveChanges Prompts::askSaveChanges(const QString &setlistName, QWidget *parent)
         return *next;
     const int chosen = ChoiceDialog::ask(
         QStringLiteral("Unsaved changes"), question,
-        {{QStringLiteral("cancelChoice"), QStringLiteral("Cancel"), QStringLiteral("#757575")},
-         {QStringLiteral("discardChoice"), QStringLiteral("Discard"), QStringLiteral("#E53935")},
-         {QStringLiteral("saveChoice"), QStringLiteral("Save"), QStringLiteral("#43A047")}},
+        {{QStringLiteral("cancelChoice"), QStringLiteral("Cancel"),
+          theme::colors().clearButton.name()},
+         {QStringLiteral("discardChoice"), QStringLiteral("Discard"),
+          theme::colors().saveButton.name()},
+         {QStringLiteral("saveChoice"), QStringLiteral("Save"), theme::colors().loadButton.name()}},
         parent);
     return chosen == 2 ? SaveChanges::Save
         : chosen == 1  ? SaveChanges::Discard
@@ -121,9 +140,9 @@ bool Prompts::askRestore(const QString &question, QWidget *parent)
         return *next;
     return ChoiceDialog::ask(QStringLiteral("Unsaved setlist"), question,
                              {{QStringLiteral("discardChoice"), QStringLiteral("Discard"),
-                               QStringLiteral("#E53935")},
+                               theme::colors().saveButton.name()},
                               {QStringLiteral("restoreChoice"), QStringLiteral("Restore"),
-                               QStringLiteral("#43A047")}},
+                               theme::colors().loadButton.name()}},
                              parent)
         == 1;
 }
@@ -189,12 +208,12 @@ bool Prompts::askOpenPageFolder(const QString &pagePath, QWidget *parent)
     m_lastOpenPageFolderRequest = text;
     if (const auto next = takeFront(m_openPageFolders))
         return *next;
-    return ChoiceDialog::ask(
-               QStringLiteral("Page not opened"), text,
-               {{QStringLiteral("closeChoice"), QStringLiteral("Close"), QStringLiteral("#757575")},
-                {QStringLiteral("openFolderChoice"), QStringLiteral("Open folder"),
-                 QStringLiteral("#1E88E5")}},
-               parent)
+    return ChoiceDialog::ask(QStringLiteral("Page not opened"), text,
+                             {{QStringLiteral("closeChoice"), QStringLiteral("Close"),
+                               theme::colors().clearButton.name()},
+                              {QStringLiteral("openFolderChoice"), QStringLiteral("Open folder"),
+                               theme::colors().printButton.name()}},
+                             parent)
         == 1;
 }
 

@@ -2,6 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QString>
+
+#include <functional>
 
 class QApplication;
 
@@ -22,37 +26,64 @@ struct Scheme
 
 inline const QColor seedColor{0x21, 0x96, 0xF3};
 
-// The fixed colours of the widgets, next to the scheme made from the seed.
-namespace colors {
-inline const QColor divider{0xE0, 0xE0, 0xE0};
-inline const QColor frame{0xBD, 0xBD, 0xBD};
-inline const QColor icon{0x42, 0x42, 0x42};
-inline const QColor mutedText{0x61, 0x61, 0x61};
-inline const QColor statusText{0x75, 0x75, 0x75};
-inline const QColor hintText{0x9E, 0x9E, 0x9E};
-inline const QColor link{0x19, 0x76, 0xD2};
-inline const QColor accentHover{0x1E, 0x88, 0xE5};
-inline const QColor notice{0x32, 0x32, 0x32};
-inline const QColor warning{0xF4, 0x43, 0x36};
-// Darkens the window behind a dialog card.
-inline const QColor scrim{0, 0, 0, 82};
-inline const QColor shadow{0, 0, 0, 40};
-// Marks where a dragged setlist row will land.
-inline const QColor dropBand{0x21, 0x96, 0xF3, 40};
-// The tints of song rows by their colour code r, g, b, y, c and p.
-inline const QColor tintRed{0xFF, 0xCD, 0xD2};
-inline const QColor tintGreen{0xC8, 0xE6, 0xC9};
-inline const QColor tintBlue{0xBB, 0xDE, 0xFB};
-inline const QColor tintYellow{0xFF, 0xF9, 0xC4};
-inline const QColor tintCyan{0xB2, 0xEB, 0xF2};
-inline const QColor tintPurple{0xE1, 0xBE, 0xE7};
-} // namespace colors
+// Light for daylight, dark for dark stages.
+enum class Shade { Light, Dark };
+
+// The fixed colours of the widgets, next to the scheme made from the seed; one set a shade.
+struct Colors
+{
+    QColor divider, frame, icon, mutedText, statusText, hintText, link;
+    // The round button and the drawer's header, under buttonText.
+    QColor accent, accentHover;
+    QColor notice, warning, noticeText;
+    // Darkens the window behind a dialog card.
+    QColor scrim, shadow;
+    // Marks where a dragged setlist row will land.
+    QColor dropBand;
+    // The rows of both lists: plain, their muted text (instructions, songs already used),
+    // selected, dividers and a section over its target, the lines between cells and around.
+    QColor rowBackground, rowText, rowMutedText, rowSelected, rowSelectedText;
+    QColor dividerRow, dividerRowText, overTarget, overTargetText, cellLine, listFrame;
+    // The tints of song rows by their colour code r, g, b, y, c and p, under rowText.
+    QColor tintRed, tintGreen, tintBlue, tintYellow, tintCyan, tintPurple;
+    // The filled buttons, each with buttonText on it, and their colour under the pointer.
+    QColor clearButton, clearHover, loadButton, loadHover, importButton, importHover;
+    QColor saveButton, saveHover, printButton, printHover, exportButton, exportHover, buttonText;
+    // The energy curve's lines and labels.
+    QColor curveGrid, curveLabel, curveLine;
+};
+
+const Colors &colorsOf(Shade shade);
+// The colours of the shade in use.
+const Colors &colors();
+Shade shade();
+
+// A pair of a text colour and what it stands on, as the program draws it somewhere, for the
+// contrast check.
+struct TextOnBackground
+{
+    QString where;
+    QColor text;
+    QColor background;
+};
+QList<TextOnBackground> textPairs(Shade shade);
+// The WCAG contrast ratio of two colours, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// Whether the system's own colours are dark: its window darker than its text.
+bool systemIsDark();
+// The shade a "Dark theme" setting of "Off", "On" or "Automatic" gives.
+Shade shadeFor(const QString &darkTheme);
+
+// Runs `restyle` now and again whenever the shade changes, for as long as `owner` lives: for
+// style sheets and icons that carry a colour of the theme.
+void follow(QObject *owner, std::function<void()> restyle);
 
 // Style sheets of single widgets, so that every colour of the program is set here.
 QString textColorSheet(const QColor &color);
 QString backgroundSheet(const QColor &color);
-// A plain white background for the named widget only, not its children.
-QString whiteBackgroundSheet(const QString &objectName);
+// The lists' background for the named widget only, not its children.
+QString listBackgroundSheet(const QString &objectName);
 // The setlist's buttons: grey clears, green loads, red saves, blue prints.
 QString setlistButtonSheet();
 // The round blue button of the empty source list.
@@ -66,7 +97,7 @@ QString framedBoxSheet(const QString &objectName);
 
 // Tonal palettes of the seed's hue, with tone as CIE lightness: primary at 40, its container at
 // 90, surfaces from the near-grey palette at 98 and the container tones below it.
-Scheme schemeFromSeed(const QColor &seed);
+Scheme schemeFromSeed(const QColor &seed, Shade shade = Shade::Light);
 const Scheme &scheme();
 
 // A colour of the given hue and chroma (CIE LCh) at a tone from 0 (black) to 100 (white), with
@@ -80,7 +111,9 @@ QFont bodyFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 // Fusion with the palette and the style sheet of the scheme, and Roboto Condensed 14 as the
 // default font. Call once, before any window is built; it registers the faces the home screen
 // needs.
-void applyTheme(QApplication &app);
+void applyTheme(QApplication &app, Shade shade = Shade::Light);
+// Changes the shade of the running program: palette, style sheets, followers and every widget.
+void setShade(QApplication &app, Shade shade);
 
 } // namespace theme
 

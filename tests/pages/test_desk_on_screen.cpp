@@ -4,8 +4,15 @@
 
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_cells.h"
+#include "pages/home_page/setlist_panel.h"
+#include "pages/home_page/source_panel.h"
+#include "pages/settings_page/settings_page.h"
+#include "platform/theme.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFontMetricsF>
+#include <QMenuBar>
 
 using namespace quillory;
 
@@ -93,6 +100,152 @@ private Q_SLOTS:
             QCOMPARE(ink, 0);
         else
             QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+    }
+
+    void darkThemeFromTheViewMenuAndTheSettings()
+    {
+        f.addToSetlist({0});
+        f.hpm->addNonSong(1, QStringLiteral("Hi"), QString(), false);
+        f.page->build();
+        QAction *dark = f.page->findChild<QAction *>(QStringLiteral("actionDarkTheme"));
+        QVERIFY(dark && dark->isCheckable() && !dark->isChecked());
+        const auto background = [this] {
+            RowListView *list = f.setlistList();
+            return list->viewport()->grab().toImage().pixelColor(
+                QPoint(list->viewport()->width() / 2, list->viewport()->height() - 3)
+                * list->viewport()->devicePixelRatioF());
+        };
+        const auto rowColors = [this](int row) {
+            return setlistData(row, RowListModel::RowColorsRole).toList();
+        };
+        QCOMPARE(background(), theme::colorsOf(theme::Shade::Light).rowBackground);
+
+        dark->trigger();
+        QCOMPARE(f.gdm->settings.darkTheme, QStringLiteral("On"));
+        QCOMPARE(theme::shade(), theme::Shade::Dark);
+        QCOMPARE(background(), theme::colorsOf(theme::Shade::Dark).rowBackground);
+        QCOMPARE(rowColors(1).value(1).value<QColor>(),
+                 theme::colorsOf(theme::Shade::Dark).rowMutedText);
+        QCOMPARE(qApp->palette().color(QPalette::Window),
+                 theme::schemeFromSeed(theme::seedColor, theme::Shade::Dark).surface);
+
+        // The settings screen's choice turns it back, and the View entry follows.
+        f.page->findChild<QAction *>(QStringLiteral("actionSettings"))->trigger();
+        QVERIFY(f.page->settingsPage());
+        auto *choice
+            = f.page->settingsPage()->findChild<QComboBox *>(QStringLiteral("darkThemeChoice"));
+        QVERIFY(choice);
+        QCOMPARE(choice->currentText(), QStringLiteral("On"));
+        choice->setCurrentText(QStringLiteral("Off"));
+        Q_EMIT f.page->settingsPage()->closed();
+        QCOMPARE(f.gdm->settings.darkTheme, QStringLiteral("Off"));
+        QVERIFY(!dark->isChecked());
+        QCOMPARE(background(), theme::colorsOf(theme::Shade::Light).rowBackground);
+    }
+
+    void secondClickReversesAndTheHeaderShowsIt_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("first"); // the first title shown afterwards
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("title up") << int(SourcePanel::TitleColumn) << 1 << "Alpha Song" << false;
+        QTest::newRow("title down") << int(SourcePanel::TitleColumn) << 2 << "Hotel" << true;
+        QTest::newRow("title up again")
+            << int(SourcePanel::TitleColumn) << 3 << "Alpha Song" << false;
+        QTest::newRow("artist down") << int(SourcePanel::ArtistColumn) << 2 << "Alpha Song" << true;
+        QTest::newRow("tempo up") << int(SourcePanel::TempoColumn) << 1 << "Echo" << false;
+        QTest::newRow("tempo down") << int(SourcePanel::TempoColumn) << 2 << "Delta" << true;
+    }
+
+    void secondClickReversesAndTheHeaderShowsIt()
+    {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        QFETCH(QString, first);
+        QFETCH(bool, descending);
+        f.hpm->sourceList().forgetSortForTests();
+        f.page->build(MyHomePage::SourceRows);
+        RowHeader *header = f.page->sourcePanel()->header();
+        QCOMPARE(header->sortColumn(), -1);
+        for (int i = 0; i < clicks; ++i) {
+            QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
+                              header->cellRect(column).center().toPoint());
+        }
+        QCOMPARE(f.hpm->sourceItems().first().item->title, first);
+        QCOMPARE(header->sortColumn(), column);
+        QCOMPARE(header->sortDescending(), descending);
+        // The triangle is drawn at the right end of the cell, in the header's text colour.
+        const QRectF cell = header->cellRect(column);
+        const QImage image = header->grab().toImage();
+        const qreal ratio = header->devicePixelRatioF();
+        const QColor tip
+            = image.pixelColor((QPointF(cell.right() - 7, cell.center().y()) * ratio).toPoint());
+        QVERIFY2(tip.lightness() < 100, qPrintable(tip.name()));
+    }
+
+    void aSongAddedAgainIsMarkedOrAskedFor()
+    {
+        f.addToSetlist({0});
+        f.hpm->sourceSelect(0);
+        f.page->build();
+        // Marked: both rows of the song say it is there twice.
+        f.page->addSelectedToList();
+        QCOMPARE(f.hpm->setlistItems().size(), 2);
+        QCOMPARE(setlistData(0, RowListModel::CellsRole).toStringList().value(1),
+                 QStringLiteral("Alpha Song (\u00D72)"));
+        QCOMPARE(setlistData(1, RowListModel::CellsRole).toStringList().value(1),
+                 QStringLiteral("Alpha Song (\u00D72)"));
+
+        // Asked: no adds it not, yes adds it; a song not yet there is not asked for.
+        f.gdm->settings.duplicateSongs = QStringLiteral("Ask");
+        f.prompts().setNextOkCancel(false);
+        f.hpm->sourceSelect(0);
+        f.page->addSelectedToList();
+        QCOMPARE(f.hpm->setlistItems().size(), 2);
+        QCOMPARE(f.prompts().lastOkCancelRequest(),
+                 QStringLiteral("\u201CAlpha Song\u201D is already in the setlist. Add again?"));
+        f.prompts().setNextOkCancel(true);
+        f.hpm->sourceSelect(0);
+        f.page->addSelectedToList();
+        QCOMPARE(f.hpm->setlistItems().size(), 3);
+        f.prompts().clearForTests();
+        f.hpm->sourceUnselectAll();
+        f.hpm->sourceSelect(1);
+        f.page->addSelectedToList();
+        QCOMPARE(f.hpm->setlistItems().size(), 4);
+        QVERIFY(!f.prompts().lastOkCancelRequest());
+        f.gdm->settings.duplicateSongs = QStringLiteral("Mark");
+    }
+
+    void columnsCanBeHiddenFromTheViewMenu()
+    {
+        f.addToSetlist({0, 1});
+        QAction *artist
+            = f.app->menuBar()->findChild<QAction *>(QStringLiteral("actionColumnArtist"));
+        QVERIFY(artist && artist->isChecked());
+        RowHeader *setlistHeader = f.page->setlistPanel()->header();
+        RowHeader *sourceHeader = f.page->sourcePanel()->header();
+        const qreal titleBefore = setlistHeader->cellRect(1).width();
+        QVERIFY(setlistHeader->cellRect(2).width() > 0);
+
+        artist->trigger();
+        QCOMPARE(f.gdm->settings.hiddenColumns, QStringList{"Artist"});
+        QCOMPARE(setlistHeader->cellRect(2).width(), 0.0);
+        QCOMPARE(sourceHeader->cellRect(SourcePanel::ArtistColumn).width(), 0.0);
+        // Title takes the room, and no cell of the rows shows an artist.
+        QVERIFY(setlistHeader->cellRect(1).width() > titleBefore);
+        RowListView *list = f.setlistList();
+        const QModelIndex row = list->model()->index(0, 0);
+        for (const CellSpan &cell :
+             list->cellSpans(row, list->visualRect(row).topLeft(),
+                             row.data(RowListModel::CellsRole).toStringList())) {
+            QVERIFY(cell.column != 2);
+        }
+
+        artist->trigger();
+        QVERIFY(f.gdm->settings.hiddenColumns.isEmpty());
+        QVERIFY(setlistHeader->cellRect(2).width() > 0);
     }
 };
 

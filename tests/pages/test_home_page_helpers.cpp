@@ -278,7 +278,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("text");
-        const QColor white(Qt::white), black(Qt::black), grey(0x9E9E9E), blue(0x2196F3);
+        const QColor white(Qt::white), black(Qt::black), grey(0x707070), blue(0x1976D2);
         QTest::newRow("r") << "r" << true << false << false << QColor(0xFFCDD2) << black;
         QTest::newRow("g") << "g" << true << false << false << QColor(0xC8E6C9) << black;
         QTest::newRow("b") << "b" << true << false << false << QColor(0xBBDEFB) << black;
@@ -312,11 +312,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QColor>("text");
-        const QColor white(Qt::white), black(Qt::black), grey(0x9E9E9E), blue(0x2196F3);
+        const QColor white(Qt::white), black(Qt::black), grey(0x707070), blue(0x1976D2);
         QTest::newRow("song tinted") << 0 << true << false << QColor(0xBBDEFB) << black;
         QTest::newRow("song, colours off") << 0 << false << false << white << black;
-        QTest::newRow("divider") << 1 << true << false << QColor(0x616161) << white;
-        QTest::newRow("divider, colours off") << 1 << false << false << QColor(0x616161) << white;
+        QTest::newRow("divider") << 1 << true << false << QColor(0x424242) << white;
+        QTest::newRow("divider, colours off") << 1 << false << false << QColor(0x424242) << white;
         QTest::newRow("instruction") << 2 << true << false << white << grey;
         QTest::newRow("selected divider") << 1 << true << true << blue << white;
         QTest::newRow("selected instruction") << 2 << true << true << blue << white;

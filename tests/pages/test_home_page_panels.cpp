@@ -145,14 +145,14 @@ private Q_SLOTS:
             << false << 7 << 0 << true << QColor(Qt::white);
         QTest::newRow("source: colours off") << false << 0 << 0 << false << QColor(Qt::white);
         QTest::newRow("source: used is white") << false << 4 << 0 << true << QColor(Qt::white);
-        QTest::newRow("source: selected is blue") << false << 3 << 4 << true << QColor(0x2196F3);
-        QTest::newRow("setlist: divider dark grey") << true << 0 << 1 << true << QColor(0x616161);
+        QTest::newRow("source: selected is blue") << false << 3 << 4 << true << QColor(0x1976D2);
+        QTest::newRow("setlist: divider dark grey") << true << 0 << 1 << true << QColor(0x424242);
         QTest::newRow("setlist: divider's # cell white")
             << true << 0 << 0 << true << QColor(Qt::white);
         QTest::newRow("setlist: song tint") << true << 1 << 2 << true << QColor(0xFFCDD2);
         QTest::newRow("setlist: instruction white") << true << 3 << 1 << true << QColor(Qt::white);
         QTest::newRow("setlist: selected divider blue")
-            << true << 4 << 3 << true << QColor(0x2196F3);
+            << true << 4 << 3 << true << QColor(0x1976D2);
         QTest::newRow("setlist: selected divider's # cell white")
             << true << 4 << 0 << true << QColor(Qt::white);
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTRY_VERIFY(setlist->verticalScrollBar()->isVisible());
         const qreal rowsEnd = setlist->rowLineWidth() - 1; // where the last cell of a row ends
         QVERIFY(rowsEnd < header->width() - 10);
-        QCOMPARE(paintedAt(setlist, 0, 5, setlist->viewport()->width() - 5), QColor(0x616161));
+        QCOMPARE(paintedAt(setlist, 0, 5, setlist->viewport()->width() - 5), QColor(0x424242));
         const qreal headerEnd = header->cellRect(5).right();
         QVERIFY2(headerEnd <= rowsEnd && headerEnd >= rowsEnd - 2,
                  qPrintable(QString::number(headerEnd)));

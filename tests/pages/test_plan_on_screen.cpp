@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->runningTime(), 180 + 200 + 900);
         const QVariantList colors
             = f.setlistList()->model()->index(1, 0).data(RowListModel::RowColorsRole).toList();
-        QCOMPARE(colors[1].value<QColor>(), rowcolors::overTarget);
+        QCOMPARE(colors[1].value<QColor>(), theme::colors().overTarget);
 
         // The dialog opens with the divider's plan and can take it away again.
         f.prompts().setNextNonSong(NonSongContent{QStringLiteral("Set 2"), QString(), 0, 0});
@@ -304,7 +304,7 @@ private Q_SLOTS:
         switch (ExportFormat(format)) {
         case ExportFormat::Csv:
             QCOMPARE(bytes, setlistCsv(f.hpm->output()));
-            QVERIFY(bytes.contains("Alpha Song,Zed Band,3:00,,120,5,21:00,\r\n"));
+            QVERIFY(bytes.contains("Alpha Song,Zed Band,3:00,,120,5,21:00,,\r\n"));
             break;
         case ExportFormat::PlainText:
             QCOMPARE(bytes,

@@ -83,7 +83,9 @@ ChartPane::ChartPane(QWidget *parent)
 {
     setObjectName(QStringLiteral("chartPane"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#chartPane { background: white; }"));
+    theme::follow(this, [this] {
+        setStyleSheet(theme::listBackgroundSheet(objectName()));
+    });
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("chartTitle"));
@@ -91,16 +93,22 @@ ChartPane::ChartPane(QWidget *parent)
     m_title->setWordWrap(true);
     m_artist = new QLabel(this);
     m_artist->setObjectName(QStringLiteral("chartArtist"));
-    m_artist->setStyleSheet(theme::textColorSheet(theme::colors::mutedText));
+    theme::follow(m_artist, [this] {
+        m_artist->setStyleSheet(theme::textColorSheet(theme::colors().mutedText));
+    });
     m_key = new QLabel(this);
     m_key->setObjectName(QStringLiteral("chartKey"));
     m_key->setFont(theme::bodyFont(15, QFont::Bold));
-    m_key->setStyleSheet(theme::textColorSheet(theme::scheme().primary));
+    theme::follow(m_key, [this] {
+        m_key->setStyleSheet(theme::textColorSheet(theme::scheme().primary));
+    });
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("chartMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(theme::textColorSheet(theme::colors::hintText));
+    theme::follow(m_message, [this] {
+        m_message->setStyleSheet(theme::textColorSheet(theme::colors().hintText));
+    });
 
     m_canvas = new ChartCanvas(this);
     m_scroll = new QScrollArea(this);

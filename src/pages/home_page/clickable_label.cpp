@@ -19,7 +19,9 @@ ClickableLabel *hintLine(const QString &text, QWidget *parent)
     QFont font = theme::bodyFont(14);
     font.setItalic(true);
     label->setFont(font);
-    label->setStyleSheet(theme::textColorSheet(theme::colors::hintText));
+    theme::follow(label, [label] {
+        label->setStyleSheet(theme::textColorSheet(theme::colors().hintText));
+    });
     return label;
 }
 

@@ -169,7 +169,11 @@ QList<qreal> fitLine(const QList<ColumnSpec> &columns, qreal lineWidth, LineKind
     QList<qsizetype> fitted;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const ColumnSpec &column = columns[i];
-        widths.append(column.width);
+        if (column.hidden && !column.fitted) {
+            widths.append(0);
+            continue;
+        }
+        widths.append(column.hidden ? 0 : column.width);
         if (column.fitted) {
             fitted.append(i);
             continue;
@@ -200,7 +204,8 @@ QList<qreal> fitLine(const QList<ColumnSpec> &columns, qreal lineWidth, LineKind
         const qreal given = fixed > fixedMin ? (fixed - fixedNow) / (fixed - fixedMin) : 0;
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const ColumnSpec &column = columns[i];
-            if (!column.fitted && column.minWidth >= 0 && column.minWidth < column.width)
+            if (!column.fitted && !column.hidden && column.minWidth >= 0
+                && column.minWidth < column.width)
                 widths[i] = column.width - (column.width - column.minWidth) * given;
         }
     }
@@ -214,7 +219,8 @@ QList<qreal> fitLine(const QList<ColumnSpec> &columns, qreal lineWidth, LineKind
     const qreal room
         = std::max<qreal>(lineWidth - fixedNow - (kind == LineKind::Header ? 4 : 2), 0);
     const qreal rowRoom = std::max<qreal>(lineWidth - fixedNow - 2, 0);
-    const bool artistShown = rowRoom - std::min(share, rowRoom) >= kNarrowestArtist;
+    const bool artistShown
+        = measuredArtist > 0 && rowRoom - std::min(share, rowRoom) >= kNarrowestArtist;
     title = artistShown ? std::min(share, room) : room;
     artist = room - title;
     return widths;

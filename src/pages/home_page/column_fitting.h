@@ -78,6 +78,7 @@ struct ColumnSpec
     bool plainColors = false; // always white with black text, whatever the row's colours
     qreal minWidth = -1;      // -1: never narrower than width
     QString shortHeader;      // shown when the header does not fit the column
+    bool hidden = false;      // the user chose not to see it: no width, no cell
 };
 
 // What a header line and a row take off their width beyond the fixed columns.

@@ -104,6 +104,13 @@ const QList<CommandInfo> &commandTable()
          {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
          false,
          true},
+        {Command::DarkTheme,
+         M::View,
+         "&Dark theme",
+         "actionDarkTheme",
+         {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+         false,
+         true},
         {Command::Refresh, M::View, "&Refresh songs", "actionRefresh", {keys(Qt::Key_F5)}, true},
 
         {Command::KeyboardHelp,

@@ -31,6 +31,7 @@ enum class Command {
     Chart,
     EnergyCurve,
     Colors,
+    DarkTheme,
     Refresh,
     KeyboardHelp,
     About,

@@ -29,7 +29,9 @@ Drawer::Drawer(QWidget *window) : QWidget(window)
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("drawerPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(theme::whiteBackgroundSheet(m_panel->objectName()));
+    theme::follow(m_panel, [this] {
+        m_panel->setStyleSheet(theme::listBackgroundSheet(m_panel->objectName()));
+    });
 
     // A long list of sources scrolls rather than running off the window.
     auto *scroll = new QScrollArea(m_panel);
@@ -39,7 +41,9 @@ Drawer::Drawer(QWidget *window) : QWidget(window)
     auto *column = new QWidget(scroll);
     column->setObjectName(QStringLiteral("drawerEntries"));
     column->setAttribute(Qt::WA_StyledBackground);
-    column->setStyleSheet(theme::whiteBackgroundSheet(column->objectName()));
+    theme::follow(column, [column] {
+        column->setStyleSheet(theme::listBackgroundSheet(column->objectName()));
+    });
     m_entries = new QVBoxLayout(column);
     m_entries->setContentsMargins(0, 0, 0, 8);
     m_entries->setSpacing(0);

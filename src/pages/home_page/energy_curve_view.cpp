@@ -74,21 +74,22 @@ void EnergyCurveView::paintEvent(QPaintEvent *)
     const theme::Scheme &colors = theme::scheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(QColor(0xE0, 0xE0, 0xE0));
+    const theme::Colors &ink = theme::colors();
+    painter.fillRect(rect(), ink.rowBackground);
+    painter.setPen(ink.curveGrid);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 
     const EnergyCurveFrame f = frame();
     painter.setFont(theme::bodyFont(11));
     if (m_curve.isEmpty()) {
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(ink.curveLabel);
         painter.drawText(rect(), Qt::AlignCenter, tr("No song in the setlist has an energy"));
     }
     for (const EnergyCurve::Section &section : m_curve.sections) {
         const double x = f.sectionX(section.position);
-        painter.setPen(QPen(QColor(0x61, 0x61, 0x61), 1, Qt::DashLine));
+        painter.setPen(QPen(ink.curveLine, 1, Qt::DashLine));
         painter.drawLine(QPointF(x, 4), QPointF(x, height() - 4));
-        painter.setPen(QColor(0x61, 0x61, 0x61));
+        painter.setPen(ink.curveLabel);
         painter.drawText(QRectF(x + 3, 2, 160, 16), Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(section.title, Qt::ElideRight, 150));
     }

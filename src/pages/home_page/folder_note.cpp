@@ -20,20 +20,26 @@ FolderNote::FolderNote(QWidget *over) : QWidget(over)
     m_line->setWordWrap(true);
     m_line->setTextFormat(Qt::PlainText);
     m_line->setFont(theme::bodyFont(15));
-    m_line->setStyleSheet(theme::textColorSheet(theme::colors::mutedText));
+    theme::follow(m_line, [this] {
+        m_line->setStyleSheet(theme::textColorSheet(theme::colors().mutedText));
+    });
 
     m_button = new QPushButton(QStringLiteral("Choose song folder..."), this);
     m_button->setObjectName(QStringLiteral("chooseFolderButton"));
     m_button->setCursor(Qt::PointingHandCursor);
     makeKeyboardReachable(m_button, 21);
-    m_button->setStyleSheet(theme::pillButtonSheet());
+    theme::follow(m_button, [this] {
+        m_button->setStyleSheet(theme::pillButtonSheet());
+    });
     connect(m_button, &QPushButton::clicked, this, &FolderNote::chooseClicked);
 
     m_subfolders = new QPushButton(QStringLiteral("Include subfolders"), this);
     m_subfolders->setObjectName(QStringLiteral("includeSubfoldersButton"));
     m_subfolders->setCursor(Qt::PointingHandCursor);
     makeKeyboardReachable(m_subfolders, 21);
-    m_subfolders->setStyleSheet(theme::pillButtonSheet());
+    theme::follow(m_subfolders, [this] {
+        m_subfolders->setStyleSheet(theme::pillButtonSheet());
+    });
     m_subfolders->hide();
     connect(m_subfolders, &QPushButton::clicked, this, &FolderNote::includeSubfoldersClicked);
 

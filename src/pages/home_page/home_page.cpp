@@ -56,7 +56,9 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("panelDivider"));
     divider->setFixedWidth(1);
-    divider->setStyleSheet(theme::backgroundSheet(theme::colors::divider));
+    theme::follow(divider, [divider] {
+        divider->setStyleSheet(theme::backgroundSheet(theme::colors().divider));
+    });
 
     m_chartPane = new ChartPane(this);
     m_chartPane->hide();
@@ -109,7 +111,10 @@ QWidget *MyHomePage::buildTitleBar()
 
     m_menuButton = new QToolButton(bar);
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
-    m_menuButton->setIcon(materialIcon(QStringLiteral("menu"), theme::scheme().onSurfaceVariant));
+    theme::follow(m_menuButton, [this] {
+        m_menuButton->setIcon(
+            materialIcon(QStringLiteral("menu"), theme::scheme().onSurfaceVariant));
+    });
     m_menuButton->setIconSize(QSize(24, 24));
     m_menuButton->setFixedSize(40, 40);
     makeKeyboardReachable(m_menuButton, 23);
@@ -135,8 +140,10 @@ QWidget *MyHomePage::buildTitleBar()
     m_chartButton = new QToolButton(bar);
     m_chartButton->setObjectName(QStringLiteral("chartButton"));
     m_chartButton->setCheckable(true);
-    m_chartButton->setIcon(
-        materialIcon(QStringLiteral("queue_music"), theme::scheme().onSurfaceVariant));
+    theme::follow(m_chartButton, [this] {
+        m_chartButton->setIcon(
+            materialIcon(QStringLiteral("queue_music"), theme::scheme().onSurfaceVariant));
+    });
     m_chartButton->setIconSize(QSize(24, 24));
     m_chartButton->setFixedSize(40, 40);
     m_chartButton->setAccessibleName(QStringLiteral("Chart"));
@@ -166,6 +173,7 @@ void MyHomePage::connectPanels()
         addSelectedToList();
     });
     connect(m_sourcePanel->header(), &RowHeader::columnClicked, this, [this](int column) {
+        // Title, Artist and Key go down on a second click; Tempo and Energy turn on every one.
         switch (column) {
         case SourcePanel::TitleColumn:
             return onColumnClicked(Sort::title);
@@ -226,9 +234,10 @@ void MyHomePage::build(Changes changes)
         changes |= SourceRows;
         m_sourceAnchor = -1;
     }
-    if (changes & SourceRows)
+    if (changes & SourceRows) {
         m_sourcePanel->model()->reset();
-    else
+        showSortIndicator();
+    } else
         m_sourcePanel->model()->marksChanged();
     m_sourcePanel->updateCount();
     if (changes & SetlistRows)
@@ -396,6 +405,32 @@ void MyHomePage::onWindowClose()
     m_gdm.settings.save();
     m_windowManager->setPreventClose(false);
     m_windowManager->close();
+}
+
+void MyHomePage::showSortIndicator()
+{
+    const std::optional<SortIndicator> sorted = sortIndicator(m_hpm.sortOrder());
+    int column = -1;
+    if (sorted) {
+        switch (sorted->column) {
+        case Sort::title:
+            column = SourcePanel::TitleColumn;
+            break;
+        case Sort::artist:
+            column = SourcePanel::ArtistColumn;
+            break;
+        case Sort::tempo:
+            column = SourcePanel::TempoColumn;
+            break;
+        case Sort::energy:
+            column = SourcePanel::EnergyColumn;
+            break;
+        default:
+            column = SourcePanel::KeyColumn;
+            break;
+        }
+    }
+    m_sourcePanel->header()->setSortIndicator(column, sorted && sorted->descending);
 }
 
 } // namespace quillory

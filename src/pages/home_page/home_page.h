@@ -16,6 +16,7 @@
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolButton;
@@ -98,8 +99,14 @@ public:
     void onKeyPressed(QKeyEvent *event);
     void onDragAndDrop(int oldIndex, int newPosition);
     void onColumnClicked(Sort sort);
+    void showSortIndicator();
+    // View > Columns: which columns of the lists show, as the settings keep it.
+    void addColumnsMenu(QMenu *view);
+    void showChosenColumns();
     void onListSelected(const QString &value);
     void addSelectedToList();
+    // With the setting "Ask", asks whether selected songs that the setlist holds go in again.
+    bool mayAddSelectedAgain();
     void removeSelected();
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);

@@ -8,6 +8,7 @@
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
 #include "platform/alert_bar.h"
+#include "platform/prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +71,27 @@ void MyHomePage::pressRule(bool sourceList, int index, Qt::KeyboardModifiers mod
 
 void MyHomePage::addSelectedToList()
 {
-    m_hpm.addSelectedToList();
+    if (mayAddSelectedAgain())
+        m_hpm.addSelectedToList();
+}
+
+bool MyHomePage::mayAddSelectedAgain()
+{
+    if (m_gdm.settings.duplicateSongs != u"Ask")
+        return true;
+    QStringList again;
+    for (const ListViewItem &row : m_hpm.sourceItems()) {
+        if (row.selected && row.used)
+            again.append(row.item->title);
+    }
+    if (again.isEmpty())
+        return true;
+    const QString names = again.size() == 1
+        ? QStringLiteral("\u201C%1\u201D is").arg(again.first())
+        : QStringLiteral("%1 of these songs are").arg(again.size());
+    return Prompts::instance().askOkCancel(
+        QStringLiteral("Already in the setlist"),
+        QStringLiteral("%1 already in the setlist. Add again?").arg(names), this);
 }
 
 void MyHomePage::removeSelected()

@@ -7,9 +7,11 @@
 #include "pages/home_page/row_list_view.h"
 #include "pages/home_page/setlist_panel.h"
 #include "pages/home_page/source_panel.h"
+#include "platform/theme.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -58,6 +60,11 @@ void MyHomePage::setUpCommands()
     }
     command(Command::EnergyCurve)->setChecked(m_gdm.settings.showEnergyCurve);
     command(Command::Colors)->setChecked(m_gdm.showColors);
+    showChosenColumns();
+    // The entry shows the shade in use, also when the settings chose it.
+    theme::follow(command(Command::DarkTheme), [this] {
+        command(Command::DarkTheme)->setChecked(theme::shade() == theme::Shade::Dark);
+    });
 
     // The panel's buttons say they were pressed; the command does the rest.
     const struct
@@ -109,7 +116,40 @@ void MyHomePage::fillMenuBar(QMenuBar *bar)
             menu->addSeparator();
         }
         menu->addAction(command(info.command));
+        if (info.command == Command::DarkTheme)
+            addColumnsMenu(menu);
     }
+}
+
+void MyHomePage::addColumnsMenu(QMenu *view)
+{
+    QMenu *columns = view->addMenu(QStringLiteral("C&olumns"));
+    columns->setObjectName(QStringLiteral("columnsMenu"));
+    for (const QString &header : hideableColumns()) {
+        QAction *column = columns->addAction(header);
+        column->setObjectName(QStringLiteral("actionColumn") + header);
+        column->setCheckable(true);
+        column->setChecked(!m_gdm.settings.hiddenColumns.contains(header));
+        connect(column, &QAction::toggled, this, [this, header](bool shown) {
+            QStringList &hidden = m_gdm.settings.hiddenColumns;
+            hidden.removeAll(header);
+            if (!shown)
+                hidden.append(header);
+            m_gdm.settings.saveInBackground();
+            showChosenColumns();
+        });
+    }
+}
+
+void MyHomePage::showChosenColumns()
+{
+    for (RowListView *list : {m_sourcePanel->list(), m_setlistPanel->list()}) {
+        list->columnLayout().hiddenHeaders = m_gdm.settings.hiddenColumns;
+        Q_EMIT list->rowLineWidthChanged();
+        list->viewport()->update();
+    }
+    m_sourcePanel->header()->update();
+    m_setlistPanel->header()->update();
 }
 
 void MyHomePage::runCommand(Command which)
@@ -163,6 +203,12 @@ void MyHomePage::runCommand(Command which)
     case Command::Colors:
         m_gdm.showColors = command(which)->isChecked();
         build();
+        return;
+    case Command::DarkTheme:
+        m_gdm.settings.darkTheme
+            = command(which)->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
+        m_gdm.settings.saveInBackground();
+        theme::setShade(*qApp, theme::shadeFor(m_gdm.settings.darkTheme));
         return;
     case Command::Refresh:
         refreshSource();

@@ -62,7 +62,9 @@ Drawer *MyHomePage::buildDrawer()
     header->setFont(theme::titleFont(24));
     header->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setContentsMargins(16, 0, 16, 0);
-    header->setStyleSheet(theme::drawerHeaderSheet());
+    theme::follow(header, [header] {
+        header->setStyleSheet(theme::drawerHeaderSheet());
+    });
     drawer->entries()->addWidget(header);
     drawer->entries()->addSpacing(8);
 
@@ -113,7 +115,9 @@ void MyHomePage::_createDItem(Drawer *drawer, const QString &text, const QIcon &
     makeKeyboardReachable(entry, 4);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setMinimumHeight(40);
-    entry->setStyleSheet(theme::drawerEntrySheet());
+    theme::follow(entry, [entry] {
+        entry->setStyleSheet(theme::drawerEntrySheet());
+    });
     // The drawer goes first; the action then runs without it, and is not waited for.
     connect(entry, &QPushButton::clicked, this, [this, action = std::move(action)] {
         closeDrawer();
@@ -128,7 +132,9 @@ void MyHomePage::_createDDivider(Drawer *drawer, const QString &text)
     caption->setObjectName(QStringLiteral("drawerCaption"));
     caption->setFont(theme::titleFont(12));
     caption->setContentsMargins(16, 8, 16, 4);
-    caption->setStyleSheet(theme::textColorSheet(theme::scheme().onSurfaceVariant));
+    theme::follow(caption, [caption] {
+        caption->setStyleSheet(theme::textColorSheet(theme::scheme().onSurfaceVariant));
+    });
     drawer->entries()->addWidget(caption);
 }
 

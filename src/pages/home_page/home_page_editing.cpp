@@ -48,7 +48,7 @@ void MyHomePage::onHideUsedChanged(bool hide)
 
 void MyHomePage::onSongsDropped(int gap)
 {
-    if (gap < 0 || gap > m_hpm.setlistItems().size())
+    if (gap < 0 || gap > m_hpm.setlistItems().size() || !mayAddSelectedAgain())
         return;
     m_hpm.insertSelectedAt(gap);
 }

@@ -170,7 +170,7 @@ void MyHomePage::onExportButtonClick()
 void MyHomePage::announceWrittenFile(const QString &lead, const QString &path)
 {
     AlertBar *bar = AlertBar::showAlert(this, lead + QDir::toNativeSeparators(path),
-                                        theme::colors::notice, 6000, QStringLiteral("info"));
+                                        theme::colors().notice, 6000, QStringLiteral("info"));
     bar->addAction(QStringLiteral("Show in folder"), [this, path] {
         if (!m_hpm.openFolderOf(path))
             AlertBar::showAlert(this,

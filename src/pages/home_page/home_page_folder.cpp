@@ -68,7 +68,7 @@ void MyHomePage::announceSkippedFiles()
     const QStringList skipped = m_gdm.lastSkippedFolders() + m_gdm.lastSkippedFiles();
     // A notice, not a warning: the songs that could be read are all there.
     AlertBar *notice
-        = AlertBar::showAlert(this, text, theme::colors::notice, 6000, QStringLiteral("info"));
+        = AlertBar::showAlert(this, text, theme::colors().notice, 6000, QStringLiteral("info"));
     notice->setObjectName(QStringLiteral("skippedFilesNotice"));
     notice->setToolTip(plainToolTip(skipped.join(u'\n')));
 }

@@ -3,6 +3,8 @@
 #include "core/global_data.h"
 #include "core/setlist_output.h"
 
+#include <algorithm>
+
 namespace quillory {
 
 RowListModel::RowListModel(HomePageManager &hpm, GlobalDataManager &gdm, QObject *parent)
@@ -87,6 +89,8 @@ QStringList SetlistModel::cells(const ListViewItem &row) const
     QStringList cells = setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
     if (const auto &shared = row.facts().sharedName)
         cells[1] += sharedNameMark(*shared);
+    if (const qsizetype times = timesInSetlist(row); times > 1)
+        cells[1] += QStringLiteral(" (\u00D7%1)").arg(times);
     return cells;
 }
 
@@ -101,6 +105,17 @@ QString SetlistModel::toolTip(const ListViewItem &row) const
 QString SetlistModel::notes(const ListViewItem &row) const
 {
     return row.item->isSong() ? QString() : notesLine(*row.item);
+}
+
+qsizetype SetlistModel::timesInSetlist(const ListViewItem &row) const
+{
+    if (!row.item->isSong())
+        return 0;
+    // A setlist is short: counting on each call costs less than keeping counts up to date.
+    return std::count_if(rows().cbegin(), rows().cend(), [&row](const ListViewItem &other) {
+        return other.fileNameHash == row.fileNameHash && other.item->isSong()
+            && other.item->fileName == row.item->fileName;
+    });
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const

@@ -76,6 +76,8 @@ protected:
     bool textsRunOn(const ListViewItem &row) const override;
     QString toolTip(const ListViewItem &row) const override;
     QString notes(const ListViewItem &row) const override;
+    // How often the row's song stands in the setlist; songs there more than once are marked.
+    qsizetype timesInSetlist(const ListViewItem &row) const;
 
 private:
     bool m_keyColumn = false;

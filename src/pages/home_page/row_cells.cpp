@@ -81,10 +81,11 @@ void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const
                bool bottomBorder)
 {
     painter.fillRect(rect, background);
-    painter.fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()), rowcolors::cellLine);
+    painter.fillRect(QRectF(rect.right() - 1, rect.top(), 1, rect.height()),
+                     theme::colors().cellLine);
     if (bottomBorder)
         painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1),
-                         rowcolors::cellLine);
+                         theme::colors().cellLine);
     const QString shown = shownCellText(text, font, rect.width(), align);
     if (shown.isEmpty())
         return;
@@ -106,6 +107,8 @@ QList<CellSpan> rowCellSpans(const QList<ColumnSpec> &columns, const QList<qreal
     qreal x = topLeft.x();
     for (qsizetype i = 0; i < widths.size(); ++i) {
         qreal width = widths[i];
+        if (columns[i].hidden)
+            continue;
         const QString text = textOf(i);
         const Qt::Alignment align = columns[i].align;
         qsizetype last = i;

@@ -76,9 +76,17 @@ QList<ColumnSpec> numberColumns()
     };
 }
 
+QList<ColumnSpec> ColumnLayout::shownColumns() const
+{
+    QList<ColumnSpec> shown = columns;
+    for (ColumnSpec &column : shown)
+        column.hidden = hiddenHeaders.contains(column.header);
+    return shown;
+}
+
 QList<qreal> ColumnLayout::widths(qreal lineWidth, LineKind kind) const
 {
-    return fitLine(columns, lineWidth, kind);
+    return fitLine(hiddenHeaders.isEmpty() ? columns : shownColumns(), lineWidth, kind);
 }
 
 RowHeader::RowHeader(const RowListView *list, QWidget *parent)
@@ -138,20 +146,43 @@ int RowHeader::columnAt(const QPoint &pos) const
     return -1;
 }
 
+void RowHeader::setSortIndicator(int column, bool descending)
+{
+    if (column == m_sortColumn && descending == m_sortDescending)
+        return;
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    update();
+}
+
 void RowHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), rowcolors::white);
-    painter.fillRect(QRect(0, 0, width(), kHeaderFrame), rowcolors::listFrame);
-    painter.fillRect(QRect(0, 0, kHeaderFrame, height()), rowcolors::listFrame);
+    painter.fillRect(rect(), theme::colors().rowBackground);
+    painter.fillRect(QRect(0, 0, width(), kHeaderFrame), theme::colors().listFrame);
+    painter.fillRect(QRect(0, 0, kHeaderFrame, height()), theme::colors().listFrame);
     painter.fillRect(QRect(width() - kHeaderFrame, 0, kHeaderFrame, height()),
-                     rowcolors::listFrame);
+                     theme::colors().listFrame);
     const QFont font = cellFont(true);
     const QList<ColumnSpec> &columns = m_list->columnLayout().columns;
     for (int i = 0; i < columns.size(); ++i) {
         const ColumnSpec &column = columns[i];
-        paintCell(painter, cellRect(i), shownHeader(i), font, rowcolors::white, rowcolors::black,
-                  column.align, false);
+        const QRectF cell = cellRect(i);
+        if (m_list->columnLayout().hiddenHeaders.contains(column.header))
+            continue;
+        paintCell(painter, cell, shownHeader(i), font, theme::colors().rowBackground,
+                  theme::colors().rowText, column.align, false);
+    }
+    if (m_sortColumn >= 0 && m_sortColumn < columns.size()) {
+        // A small triangle at the right end of the cell, in the header's text colour.
+        const QRectF cell = cellRect(m_sortColumn);
+        const QPointF c(cell.right() - 7, cell.center().y());
+        const qreal h = m_sortDescending ? 2.5 : -2.5;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::colors().rowText);
+        painter.drawPolygon(QPolygonF{c + QPointF(-4, -h), c + QPointF(4, -h), c + QPointF(0, h)});
+        painter.setRenderHint(QPainter::Antialiasing, false);
     }
     if (hasFocus() && m_keyboardColumn < columns.size()) {
         painter.setPen(QPen(theme::scheme().primary, 2));
@@ -297,7 +328,7 @@ void RowListView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     const QRect dragged = visualRect(model()->index(m_dragRow, 0));
-    painter.fillRect(dragged, theme::colors::dropBand);
+    painter.fillRect(dragged, theme::colors().dropBand);
     paintDropLine(painter, m_dropGap);
 }
 
@@ -323,8 +354,9 @@ void RowListView::resizeEvent(QResizeEvent *event)
 QList<CellSpan> RowListView::cellSpans(const QModelIndex &index, QPointF topLeft,
                                        const QStringList &texts) const
 {
-    return rowCellSpans(m_layout.columns, m_layout.widths(rowLineWidth(), LineKind::Row), texts,
-                        topLeft, index.data(RowListModel::TextsRunOnRole).toBool(), cellFont());
+    return rowCellSpans(m_layout.shownColumns(), m_layout.widths(rowLineWidth(), LineKind::Row),
+                        texts, topLeft, index.data(RowListModel::TextsRunOnRole).toBool(),
+                        cellFont());
 }
 
 QString RowListView::cutTextAt(const QPoint &pos) const
@@ -462,8 +494,8 @@ void RowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         const ColumnSpec &column = columns[cell.column];
         const QString text = cell.column < cells.size() ? cells[cell.column] : QString();
         if (column.plainColors)
-            paintCell(*painter, cell.rect, text, m_font, rowcolors::white, rowcolors::black,
-                      column.align, true);
+            paintCell(*painter, cell.rect, text, m_font, theme::colors().rowBackground,
+                      theme::colors().rowText, column.align, true);
         else
             paintCell(*painter, cell.rect, text, m_font, background, textColor, column.align, true);
         // Only setlist rows have notes; their Title column follows "#".

@@ -15,11 +15,15 @@ class ColumnLayout
 {
 public:
     QList<ColumnSpec> columns;
+    // The headers of the columns the user hides; they take no room and show no cells.
+    QStringList hiddenHeaders;
 
     void setMeasuredWidths(qreal title, qreal artist);
     // Adds, resizes or takes away the Key column at the right; true when that changed the columns.
     bool setKeyColumn(bool shown, qreal width = kKeyWidth);
-    // The width of every column in a line that is `lineWidth` wide.
+    // The columns with the user's hidden ones marked.
+    QList<ColumnSpec> shownColumns() const;
+    // The width of every column in a line that is `lineWidth` wide; hidden ones have none.
     QList<qreal> widths(qreal lineWidth, LineKind kind) const;
 };
 
@@ -47,6 +51,11 @@ public:
     // Tab stops at the header; Left and Right pick a column, Return or the space bar clicks it.
     void setKeyboardReachable();
     int keyboardColumn() const { return m_keyboardColumn; }
+    // The column the list is sorted by, -1 for none: its cell shows a small triangle pointing
+    // up, or down when the order goes down.
+    void setSortIndicator(int column, bool descending);
+    int sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_sortDescending; }
 
 Q_SIGNALS:
     void columnClicked(int column);
@@ -64,6 +73,8 @@ private:
     const RowListView *m_list;
     int m_pressedColumn = -1;
     int m_keyboardColumn = 0;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
 };
 
 // A list of rows drawn cell by cell, only the rows in view. Selection is not the view's

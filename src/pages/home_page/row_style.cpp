@@ -22,7 +22,8 @@ QString positiveDuration(qint64 seconds)
 
 RowColors songColors(const ListViewItem &row, bool showColors)
 {
-    return {showColors ? colorTint(row.item->color) : rowcolors::white, rowcolors::black};
+    return {showColors ? colorTint(row.item->color) : theme::colors().rowBackground,
+            theme::colors().rowText};
 }
 
 } // namespace
@@ -31,27 +32,27 @@ QColor colorTint(const QString &code)
 {
     const QString lower = code.toLower();
     if (lower == u"r")
-        return theme::colors::tintRed;
+        return theme::colors().tintRed;
     if (lower == u"g")
-        return theme::colors::tintGreen;
+        return theme::colors().tintGreen;
     if (lower == u"b")
-        return theme::colors::tintBlue;
+        return theme::colors().tintBlue;
     if (lower == u"y")
-        return theme::colors::tintYellow;
+        return theme::colors().tintYellow;
     if (lower == u"c")
-        return theme::colors::tintCyan;
+        return theme::colors().tintCyan;
     if (lower == u"p")
-        return theme::colors::tintPurple;
-    return rowcolors::white;
+        return theme::colors().tintPurple;
+    return theme::colors().rowBackground;
 }
 
 RowColors sourceRowColors(const ListViewItem &row, bool showColors)
 {
     RowColors colors = songColors(row, showColors);
     if (row.used)
-        colors = {rowcolors::white, rowcolors::grey};
+        colors = {theme::colors().rowBackground, theme::colors().rowMutedText};
     if (row.selected)
-        colors = {rowcolors::selected, rowcolors::white};
+        colors = {theme::colors().rowSelected, theme::colors().rowSelectedText};
     return colors;
 }
 
@@ -61,11 +62,12 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
     if (row.item->isDivider) {
         const bool over = row.item->target() > 0
             && targetState(row.item->target(), row.facts().sectionDuration) == TargetState::Over;
-        colors = {rowcolors::divider, over ? rowcolors::overTarget : rowcolors::white};
+        colors = {theme::colors().dividerRow,
+                  over ? theme::colors().overTarget : theme::colors().dividerRowText};
     } else if (row.item->isInstruction)
-        colors = {rowcolors::white, rowcolors::grey};
+        colors = {theme::colors().rowBackground, theme::colors().rowMutedText};
     if (row.selected)
-        colors = {rowcolors::selected, rowcolors::white};
+        colors = {theme::colors().rowSelected, theme::colors().rowSelectedText};
     return colors;
 }
 

@@ -15,19 +15,6 @@ struct RowColors
     bool operator==(const RowColors &) const = default;
 };
 
-namespace rowcolors {
-inline const QColor white{0xFF, 0xFF, 0xFF};
-inline const QColor black{0x00, 0x00, 0x00};
-inline const QColor grey{0x9E, 0x9E, 0x9E};
-inline const QColor selected{0x21, 0x96, 0xF3};
-inline const QColor divider{0x61, 0x61, 0x61};
-inline const QColor cellLine{0xBD, 0xBD, 0xBD};
-inline const QColor listFrame{0xE0, 0xE0, 0xE0};
-inline const QColor overTarget{0xFF, 0xAB,
-                               0x91}; // a section over its target, on the divider's grey
-inline const QColor overTargetText{0xC6, 0x28, 0x28}; // over the target, on white
-} // namespace rowcolors
-
 // The tint of a song's colour code (r g b y c p, any case), white for anything else.
 QColor colorTint(const QString &code);
 

@@ -99,7 +99,9 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     const auto historyButton = [this](const QString &name, const QString &icon) {
         auto *button = new QToolButton(this);
         button->setObjectName(name);
-        button->setIcon(materialIcon(icon, theme::scheme().onSurfaceVariant));
+        theme::follow(button, [button, icon] {
+            button->setIcon(materialIcon(icon, theme::scheme().onSurfaceVariant));
+        });
         button->setIconSize(QSize(20, 20));
         button->setAutoRaise(true);
         makeKeyboardReachable(button);
@@ -156,7 +158,9 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
     // 120 × 50 is what a button asks for; in a narrow window the five share what there is.
     button->setMinimumHeight(50);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setStyleSheet(theme::setlistButtonSheet());
+    theme::follow(button, [button] {
+        button->setStyleSheet(theme::setlistButtonSheet());
+    });
     return button;
 }
 
@@ -202,7 +206,7 @@ QString SetlistPanel::planTotalsHtml(const SetPlan &plan, qint64 runningTime)
     }
     if (plan.target > 0) {
         text += QStringLiteral(" \u00B7 ")
-            + targetHtml(plan.target, runningTime, rowcolors::overTargetText.name());
+            + targetHtml(plan.target, runningTime, theme::colors().overTargetText.name());
     }
     return text;
 }

@@ -35,7 +35,9 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_selectorText = new ElidedLabel(m_selector);
     m_selectorText->setObjectName(QStringLiteral("sourceSelectorText"));
     m_selectorText->setFont(theme::titleFont(16));
-    m_selectorText->setStyleSheet(theme::textColorSheet(theme::scheme().onSurface));
+    theme::follow(m_selectorText, [this] {
+        m_selectorText->setStyleSheet(theme::textColorSheet(theme::scheme().onSurface));
+    });
     auto *face = new QHBoxLayout(m_selector);
     face->setContentsMargins(8, 0, 8, 0);
     face->setSpacing(10);
@@ -48,7 +50,9 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("sourceStatus"));
     m_status->setFont(theme::bodyFont(13));
-    m_status->setStyleSheet(theme::textColorSheet(theme::colors::statusText));
+    theme::follow(m_status, [this] {
+        m_status->setStyleSheet(theme::textColorSheet(theme::colors().statusText));
+    });
     m_status->setText(QStringLiteral("Loading songs…"));
     m_status->hide();
 
@@ -86,7 +90,9 @@ SourcePanel::SourcePanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget *
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("sourceCount"));
     m_count->setFont(theme::bodyFont(13));
-    m_count->setStyleSheet(QStringLiteral("color: #757575;"));
+    theme::follow(m_count, [this] {
+        m_count->setStyleSheet(theme::textColorSheet(theme::colors().statusText));
+    });
     m_count->setAlignment(Qt::AlignCenter);
     m_count->hide();
 

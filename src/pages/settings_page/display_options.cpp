@@ -6,6 +6,8 @@
 #include "platform/switch_widget.h"
 #include "platform/theme.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -26,7 +28,11 @@ constexpr int kTimeStep = 10;
 
 QLabel *rowIcon(const QString &name, QWidget *parent)
 {
-    return settings_widgets::iconLabel(materialIcon(name, theme::colors::icon), parent);
+    QLabel *label = settings_widgets::iconLabel(materialIcon(name, theme::colors().icon), parent);
+    theme::follow(label, [label, name] {
+        label->setPixmap(materialIcon(name, theme::colors().icon).pixmap(kIconSize, kIconSize));
+    });
+    return label;
 }
 
 } // namespace
@@ -74,6 +80,37 @@ DisplayOptions::DisplayOptions(Settings &settings, QWidget *parent)
     m_curveSwitch = addSwitchRow(
         layout, QStringLiteral("show_chart"), QStringLiteral("Print the energy curve"),
         QStringLiteral("printEnergyCurveSwitch"), &Settings::printEnergyCurve);
+
+    // Dark for dark stages; "Automatic" follows the system's colours.
+    m_darkTheme
+        = addChoiceRow(layout, QStringLiteral("dark_mode"), QStringLiteral("Dark theme"),
+                       QStringLiteral("darkThemeChoice"), darkThemeChoices(), &Settings::darkTheme);
+    connect(m_darkTheme, &QComboBox::currentTextChanged, this, [](const QString &choice) {
+        theme::setShade(*qApp, theme::shadeFor(choice));
+    });
+    m_duplicateSongs = addChoiceRow(
+        layout, QStringLiteral("content_copy"), QStringLiteral("A song added again"),
+        QStringLiteral("duplicateSongsChoice"), duplicateSongChoices(), &Settings::duplicateSongs);
+}
+
+QComboBox *DisplayOptions::addChoiceRow(QVBoxLayout *layout, const QString &icon,
+                                        const QString &text, const QString &name,
+                                        const QStringList &choices, QString Settings::*option)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(rowIcon(icon, this));
+    row->addWidget(new QLabel(text, this), 1);
+    auto *box = new QComboBox(this);
+    box->setObjectName(name);
+    box->setAccessibleName(text);
+    box->addItems(choices);
+    row->addWidget(box);
+    layout->addLayout(row);
+    connect(box, &QComboBox::currentTextChanged, this, [this, option](const QString &choice) {
+        m_settings.*option = choice;
+    });
+    return box;
 }
 
 SwitchWidget *DisplayOptions::addSwitchRow(QVBoxLayout *layout, const QString &icon,
@@ -107,6 +144,11 @@ void DisplayOptions::rebuild()
         {m_resetSwitch, m_settings.resetNumbersPerSection},
         {m_curveSwitch, m_settings.printEnergyCurve},
     };
+    for (const auto &[box, value] : {std::pair{m_darkTheme, m_settings.darkTheme},
+                                     std::pair{m_duplicateSongs, m_settings.duplicateSongs}}) {
+        const QSignalBlocker block(box);
+        box->setCurrentText(value);
+    }
     for (const auto &[toggle, on] : switches) {
         const QSignalBlocker block(toggle);
         toggle->setChecked(on);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QSlider;
 class QVBoxLayout;
+
+class QComboBox;
 
 namespace quillory {
 
@@ -27,6 +30,10 @@ private:
     // A row with an icon, its text and a switch for one yes/no setting.
     SwitchWidget *addSwitchRow(QVBoxLayout *layout, const QString &icon, const QString &text,
                                const QString &name, bool Settings::*option);
+    // A row with an icon, its text and a list of choices for one setting.
+    QComboBox *addChoiceRow(QVBoxLayout *layout, const QString &icon, const QString &text,
+                            const QString &name, const QStringList &choices,
+                            QString Settings::*option);
     void onTimeBetweenChanged(int value);
     void showValueAtHandle(int value);
 
@@ -36,6 +43,8 @@ private:
     SwitchWidget *m_colorsSwitch = nullptr;
     SwitchWidget *m_resetSwitch = nullptr;
     SwitchWidget *m_curveSwitch = nullptr;
+    QComboBox *m_darkTheme = nullptr;
+    QComboBox *m_duplicateSongs = nullptr;
 };
 
 } // namespace quillory

@@ -30,7 +30,9 @@ QPushButton *linkButton(const QString &objectName, QWidget *parent)
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(theme::linkButtonSheet());
+    theme::follow(button, [button] {
+        button->setStyleSheet(theme::linkButtonSheet());
+    });
     return button;
 }
 
@@ -109,8 +111,10 @@ InfoPanel::InfoPanel(QWidget *parent)
     centred(helpLink);
 
     layout->addSpacing(16);
-    m_coffeeButton = new QPushButton(materialIcon(QStringLiteral("coffee"), theme::colors::icon),
-                                     QStringLiteral("Buy me a coffee"), this);
+    m_coffeeButton = new QPushButton(QStringLiteral("Buy me a coffee"), this);
+    theme::follow(m_coffeeButton, [this] {
+        m_coffeeButton->setIcon(materialIcon(QStringLiteral("coffee"), theme::colors().icon));
+    });
     m_coffeeButton->setObjectName(QStringLiteral("coffeeButton"));
     m_coffeeButton->setIconSize(QSize(settings_widgets::kIconSize, settings_widgets::kIconSize));
     m_coffeeButton->setCursor(Qt::PointingHandCursor);

@@ -85,7 +85,9 @@ QWidget *SettingsPage::_buildTitleBar()
 
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(materialIcon(QStringLiteral("arrow_back")));
+    theme::follow(back, [back] {
+        back->setIcon(materialIcon(QStringLiteral("arrow_back")));
+    });
     back->setIconSize(QSize(settings_widgets::kIconSize, settings_widgets::kIconSize));
     back->setFixedSize(48, 48);
     back->setAutoRaise(true);
@@ -122,7 +124,9 @@ QWidget *SettingsPage::_buildLeftSide()
     auto *rule = new QFrame(column);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Plain);
-    rule->setStyleSheet(theme::textColorSheet(theme::colors::divider));
+    theme::follow(rule, [rule] {
+        rule->setStyleSheet(theme::textColorSheet(theme::colors().divider));
+    });
     layout->addSpacing(4);
     layout->addWidget(rule);
     layout->addSpacing(4);

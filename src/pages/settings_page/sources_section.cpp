@@ -28,8 +28,8 @@ constexpr int kBoxHeight = 200;
 QIcon boxIcon(bool filled)
 {
     const QString box = QStringLiteral("inventory_2");
-    return filled ? materialIcon(box, theme::colors::icon)
-                  : materialIconOutline(box, theme::colors::icon);
+    return filled ? materialIcon(box, theme::colors().icon)
+                  : materialIconOutline(box, theme::colors().icon);
 }
 
 QToolButton *rowButton(const QString &objectName, const QString &icon, const QString &toolTip,
@@ -37,7 +37,9 @@ QToolButton *rowButton(const QString &objectName, const QString &icon, const QSt
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(materialIcon(icon, theme::colors::icon));
+    theme::follow(button, [button, icon] {
+        button->setIcon(materialIcon(icon, theme::colors().icon));
+    });
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setAutoRaise(true);
     button->setToolTip(toolTip);
@@ -63,7 +65,9 @@ SourcesSection::SourcesSection(GlobalDataManager &gdm, QWidget *parent)
     add->setObjectName(QStringLiteral("addSourceButton"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(theme::addButtonSheet());
+    theme::follow(add, [add] {
+        add->setStyleSheet(theme::addButtonSheet());
+    });
     connect(add, &QPushButton::clicked, this, &SourcesSection::createSource);
     headingRow->addWidget(add);
     layout->addLayout(headingRow);
@@ -72,7 +76,9 @@ SourcesSection::SourcesSection(GlobalDataManager &gdm, QWidget *parent)
     box->setObjectName(QStringLiteral("sourcesBox"));
     box->setFixedHeight(kBoxHeight);
     box->setFrameShape(QFrame::NoFrame);
-    box->setStyleSheet(theme::framedBoxSheet(box->objectName()));
+    theme::follow(box, [box] {
+        box->setStyleSheet(theme::framedBoxSheet(box->objectName()));
+    });
     box->setWidgetResizable(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = new QWidget(box);
@@ -136,7 +142,7 @@ QWidget *SourcesSection::buildRow(const SourceEntry &source, bool active)
     // Paths of sources often share their start; the last folder tells them apart.
     subtitle->setPathMode(true);
     QPalette subtle = subtitle->palette();
-    subtle.setColor(QPalette::WindowText, theme::colors::statusText);
+    subtle.setColor(QPalette::WindowText, theme::colors().statusText);
     subtitle->setPalette(subtle);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
