@@ -29,6 +29,8 @@ Sort sortFromName(const QString &name)
         {"tempoInc", Sort::tempoInc},   {"tempoDec", Sort::tempoDec},
         {"energy", Sort::energy},       {"energyInc", Sort::energyInc},
         {"energyDec", Sort::energyDec}, {"key", Sort::key},
+        {"titleDec", Sort::titleDec},   {"artistDec", Sort::artistDec},
+        {"keyDec", Sort::keyDec},
     };
     return names.value(name);
 }
@@ -310,7 +312,12 @@ void TestHomePageLogic::sourceSort_data()
     QTest::newRow("tempo up then energy")
         << "tempo energy" << QStringList{"Mango", "kiwi", "Zebra", "apple"} << "energyInc";
     QTest::newRow("title after tempo") << "tempo title" << byTitle << "title";
-    QTest::newRow("title twice stays ascending") << "tempo title title" << byTitle << "title";
+    // A second click turns Title, Artist and Key round, a third back.
+    QTest::newRow("title twice goes down")
+        << "tempo title title" << QStringList{"kiwi", "apple", "Zebra", "Mango"} << "titleDec";
+    QTest::newRow("title three times") << "tempo title title title" << byTitle << "title";
+    QTest::newRow("artist twice") << "tempo artist artist"
+                                  << QStringList{"Mango", "Zebra", "kiwi", "apple"} << "artistDec";
     QTest::newRow("artist") << "tempo artist" << QStringList{"apple", "kiwi", "Zebra", "Mango"}
                             << "artist";
     QTest::newRow("a stored order is no request") << "tempo tempoDec" << tempoUp << "tempoInc";
@@ -351,12 +358,16 @@ void TestHomePageLogic::keySortAndPrintedKeys()
     song("Zebra")->capo = 2;
     song("apple")->key = "C";
     m_manager->loadSourceAll();
-    for (const char *request : {"tempo", "key", "key"}) {
+    for (const char *request : {"tempo", "key", "key", "key"}) {
         m_manager->sourceSort(sortFromName(request));
     }
     // C, then G, then Em after its relative major G, then the song without a key.
     QCOMPARE(m_manager->getSourceTitles(), QStringList({"apple", "Zebra", "kiwi", "Mango"}));
     QCOMPARE(m_manager->sortOrder(), Sort::key);
+    m_manager->sourceSort(Sort::key);
+    QCOMPARE(m_manager->getSourceTitles(), QStringList({"Mango", "kiwi", "Zebra", "apple"}));
+    QCOMPARE(m_manager->sortOrder(), Sort::keyDec);
+    m_manager->sourceSort(Sort::key);
 
     const QString page = printGig();
     QVERIFY2(page.contains("<td class=\"cent\">3</td>\n<td class=\"cent\">G (capo 2)</td>\n</tr>"),

@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMenuBar>
+#include <QToolTip>
 
 using namespace quillory;
 
@@ -100,6 +102,44 @@ private Q_SLOTS:
             QCOMPARE(ink, 0);
         else
             QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+    }
+
+    void notesWithoutRoomLeaveACorner()
+    {
+        // A title that fills its cell leaves no room for the notes: the cell's corner says so.
+        const QString title = QString(60, u'W');
+        f.addToSetlist({0});
+        f.hpm->addNonSong(1, title, QStringLiteral("Bring the capo"), true);
+        f.hpm->addNonSong(2, title, QString(), true);
+        f.page->calcSetlistWidths();
+        f.page->build(MyHomePage::SetlistRows);
+        QTest::qWait(20);
+        RowListView *list = f.setlistList();
+        const QImage image = list->viewport()->grab().toImage();
+        const qreal ratio = list->viewport()->devicePixelRatioF();
+        const auto cornerOf = [&](int row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QStringList texts = index.data(RowListModel::CellsRole).toStringList();
+            for (const CellSpan &cell :
+                 list->cellSpans(index, list->visualRect(index).topLeft(), texts)) {
+                if (cell.column == 1)
+                    return image.pixelColor(
+                        ((cell.rect.topRight() + QPointF(-3, 1)) * ratio).toPoint());
+            }
+            return QColor();
+        };
+        const QColor ink
+            = setlistData(1, RowListModel::RowColorsRole).toList().value(1).value<QColor>();
+        QCOMPARE(cornerOf(1), ink);
+        QVERIFY(cornerOf(2) != ink);
+        // The tip gives the whole title, which the cell cuts, and then the notes.
+        const QModelIndex row = list->model()->index(1, 0);
+        const QPoint at = list->visualRect(row).topLeft() + QPoint(60, 5);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), title + QStringLiteral("\n\nBring the capo"));
+        QToolTip::hideText();
     }
 
     void darkThemeFromTheViewMenuAndTheSettings()

@@ -43,7 +43,8 @@ private Q_SLOTS:
         QCOMPARE(f.titles(f.hpm->setlistItems()),
                  (QStringList{"Alpha Intro", "Alpha Intro", "Zeta Intro", "Bravo"}));
         const QStringList marked = setlistData(0, RowListModel::CellsRole).toStringList();
-        QCOMPARE(marked.value(1), QStringLiteral("Alpha Intro (also: works/a/intro)"));
+        // The song stands twice in the setlist (its bare name and its path), so it is marked so.
+        QCOMPARE(marked.value(1), QStringLiteral("Alpha Intro (also: works/a/intro) (\u00D72)"));
         QVERIFY(
             setlistData(0, Qt::ToolTipRole).toString().contains(QStringLiteral("works/a/intro")));
         // A line that gives the whole path names one song and needs no mark, even for the
@@ -58,7 +59,7 @@ private Q_SLOTS:
         // The mark moves with its row.
         f.page->onDragAndDrop(0, 4);
         QCOMPARE(setlistData(3, RowListModel::CellsRole).toStringList().value(1),
-                 QStringLiteral("Alpha Intro (also: works/a/intro)"));
+                 QStringLiteral("Alpha Intro (also: works/a/intro) (\u00D72)"));
 
         // Saved, the file names every song by its path, and the mark goes.
         f.page->onSaveButtonClick();
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(),
                  QByteArray("works/b/intro\nworks/a/intro\nbravo\nworks/b/intro\n"));
         QCOMPARE(setlistData(3, RowListModel::CellsRole).toStringList().value(1),
-                 QStringLiteral("Alpha Intro"));
+                 QStringLiteral("Alpha Intro (\u00D72)"));
     }
 };
 

@@ -46,8 +46,19 @@ QRectF paintNotes(QPainter &painter, const QRectF &rect, const QString &title, c
     const qreal left = rect.left() + margin
         + std::ceil(QFontMetricsF(cellFont()).horizontalAdvance(title)) + kGap;
     const QRectF area(left, rect.top(), rect.right() - margin - left, rect.height());
-    if (area.width() < kLeast)
+    if (area.width() < kLeast) {
+        // No room: a small corner, as on a note stuck to the cell, says the tool tip has them.
+        constexpr qreal kCorner = 6;
+        const QPointF corner = rect.topRight() + QPointF(-1, 0);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(textColor);
+        painter.drawPolygon(
+            QPolygonF{corner, corner + QPointF(-kCorner, 0), corner + QPointF(0, kCorner)});
+        painter.restore();
         return {};
+    }
     const QFont font = notesFont();
     const QString shown = QFontMetricsF(font).elidedText(notes, Qt::ElideRight, area.width());
     painter.save();

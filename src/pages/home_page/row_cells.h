@@ -29,7 +29,8 @@ void paintCell(QPainter &painter, const QRectF &rect, const QString &text, const
 
 // A divider's or an instruction's notes after its title, in smaller italic type of the row's
 // colour, in what the title leaves empty of its cell (`rect`, the cell as drawn). Nothing is
-// drawn where fewer than a few letters would fit; the row's tool tip still shows the notes.
+// drawn where fewer than a few letters would fit but a small corner at the cell's top right; the
+// row's tool tip shows the notes.
 // Gives where the notes were drawn, empty when they were not.
 QRectF paintNotes(QPainter &painter, const QRectF &rect, const QString &title, const QString &notes,
                   const QColor &textColor);

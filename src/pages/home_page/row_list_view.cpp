@@ -379,9 +379,11 @@ bool RowListView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        QString text = cutTextAt(help->pos());
-        if (text.isEmpty())
-            text = indexAt(help->pos()).data(Qt::ToolTipRole).toString();
+        // The whole text of a cut cell, then what the row itself says (a divider's notes).
+        QStringList parts{cutTextAt(help->pos()),
+                          indexAt(help->pos()).data(Qt::ToolTipRole).toString()};
+        parts.removeAll(QString());
+        const QString text = parts.join(QStringLiteral("\n\n"));
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
