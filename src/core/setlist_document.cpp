@@ -1,5 +1,7 @@
 #include "core/setlist_document.h"
 
+#include "core/plan_format.h"
+
 #include "core/setlist_recovery.h"
 #include "core/settings.h"
 #include "core/text_rules.h"
@@ -340,6 +342,30 @@ bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)
         return false;
     return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
         m_plan.startTime = secondsAfterMidnight;
+    });
+}
+
+bool SetlistDocument::setCurfew(std::optional<qint64> secondsAfterMidnight)
+{
+    if (secondsAfterMidnight
+        && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
+        return false;
+    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
+        m_plan.curfew = secondsAfterMidnight;
+    });
+}
+
+bool SetlistDocument::setGigDate(const QDate &date)
+{
+    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
+        m_plan.date = date.isValid() ? date : QDate();
+    });
+}
+
+bool SetlistDocument::setVenue(const QString &venue)
+{
+    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
+        m_plan.venue = venueLine(venue);
     });
 }
 

@@ -96,6 +96,11 @@ public:
     bool setTonightKey(int row, const QString &key);
     bool setStartTime(std::optional<qint64> secondsAfterMidnight); // a time of the day, or none
     bool setTarget(qint64 seconds);                                // 0: no target
+    bool setCurfew(std::optional<qint64> secondsAfterMidnight);    // a time of the day, or none
+    // The day and place of the gig; an invalid date and "" for none. The venue is kept as one
+    // trimmed line.
+    bool setGigDate(const QDate &date);
+    bool setVenue(const QString &venue);
     // Empties the setlist and forgets its name and plan; the mark goes off.
     bool clear();
     // Takes the library's setlist (rows, name, plan), sharing its entries; the mark goes off.

@@ -1,5 +1,7 @@
 #include "core/setlist_recovery.h"
 
+#include "core/plan_format.h"
+
 #include "core/save_file.h"
 #include "core/text_rules.h"
 #include "core/tonight_key.h"
@@ -75,6 +77,12 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
     if (plan.startTime)
         root.insert(QStringLiteral("start"), *plan.startTime);
     insertPositive(root, QStringLiteral("target"), plan.target);
+    if (plan.curfew)
+        root.insert(QStringLiteral("curfew"), *plan.curfew);
+    if (plan.date.isValid())
+        root.insert(QStringLiteral("date"), gigDateText(plan.date));
+    if (!plan.venue.isEmpty())
+        root.insert(QStringLiteral("venue"), plan.venue);
     root.insert(QStringLiteral("entries"), entries);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -101,6 +109,11 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
     if (const qint64 start = secondsIn(root, QStringLiteral("start"), kSecondsPerDay); start >= 0)
         recovered.plan.startTime = start;
     recovered.plan.target = std::max<qint64>(secondsIn(root, QStringLiteral("target"), noLimit), 0);
+    if (const qint64 curfew = secondsIn(root, QStringLiteral("curfew"), kSecondsPerDay);
+        curfew >= 0)
+        recovered.plan.curfew = curfew;
+    recovered.plan.date = readGigDate(root.value(QStringLiteral("date")).toString());
+    recovered.plan.venue = venueLine(root.value(QStringLiteral("venue")).toString());
     for (const QJsonValue value : root.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject object = value.toObject();
         RecoveredSetlist::Entry entry;

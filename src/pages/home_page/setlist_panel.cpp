@@ -5,6 +5,7 @@
 #include "pages/home_page/clickable_label.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/energy_curve_view.h"
+#include "pages/home_page/gig_bar.h"
 #include "pages/home_page/late_clear_button.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
@@ -122,6 +123,9 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     layout->addLayout(buttons);
     layout->addSpacing(15);
     layout->addLayout(makePlanBar());
+    layout->addSpacing(4);
+    m_gigBar = new GigBar(hpm.document(), this);
+    layout->addWidget(m_gigBar);
     layout->addSpacing(6);
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
@@ -162,9 +166,10 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
 
 QList<QWidget *> SetlistPanel::keyboardOrder() const
 {
-    return {m_clearButton,  m_loadButton,  m_importButton, m_saveButton,
-            m_saveAsButton, m_printButton, m_exportButton, m_startField,
-            m_targetField,  m_curveToggle, m_undoButton,   m_redoButton};
+    return {m_clearButton,           m_loadButton,  m_importButton,        m_saveButton,
+            m_saveAsButton,          m_printButton, m_exportButton,        m_startField,
+            m_targetField,           m_curveToggle, m_gigBar->dateField(), m_gigBar->venueField(),
+            m_gigBar->curfewField(), m_undoButton,  m_redoButton};
 }
 
 void SetlistPanel::setKeyColumn(bool shown, qreal width)
@@ -337,6 +342,7 @@ void SetlistPanel::syncPlan()
         m_list->viewport()->update();
     }
     m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems()));
+    m_gigBar->sync();
 }
 
 } // namespace quillory
