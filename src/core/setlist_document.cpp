@@ -1,5 +1,6 @@
 #include "core/setlist_document.h"
 
+#include "core/flex_plan.h"
 #include "core/plan_format.h"
 
 #include "core/setlist_recovery.h"
@@ -146,6 +147,7 @@ bool SetlistDocument::edit(Mark mark, Step step, Apply &&apply)
         m_rowsOfOtherFolder = false;
     }
     writeRecovery();
+    ++m_revision;
     Q_EMIT changed();
     return true;
 }
@@ -335,6 +337,14 @@ bool SetlistDocument::setTonightKey(int row, const QString &key)
     return replaceEntry(row, withTonightKey(m_rows[row].item, wanted));
 }
 
+bool SetlistDocument::setFlex(int row, bool flex)
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows[row].item->isSong()
+        || m_rows[row].item->isFlex() == flex)
+        return false;
+    return replaceEntry(row, withFlex(m_rows[row].item, flex));
+}
+
 bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)
 {
     if (secondsAfterMidnight
@@ -459,6 +469,7 @@ bool SetlistDocument::stepThroughHistory(bool back)
 void SetlistDocument::refreshFigures()
 {
     m_figures = computeFigures(m_rows, figureRules(), m_plan);
+    ++m_revision;
     Q_EMIT changed();
 }
 
@@ -470,8 +481,10 @@ void SetlistDocument::setSourceFolder(const QString &path)
     const bool hadHistory = m_history.canUndo() || m_history.canRedo();
     m_history.clear();
     m_rowsOfOtherFolder = !m_rows.isEmpty() || !m_name.isEmpty() || !m_plan.isEmpty();
-    if (hadHistory)
+    if (hadHistory) {
+        ++m_revision;
         Q_EMIT changed(); // nothing is left to undo or redo
+    }
 }
 
 void SetlistDocument::forgetHistory()
@@ -479,6 +492,7 @@ void SetlistDocument::forgetHistory()
     if (!m_history.canUndo() && !m_history.canRedo())
         return;
     m_history.clear();
+    ++m_revision;
     Q_EMIT changed();
 }
 

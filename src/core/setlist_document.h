@@ -59,6 +59,8 @@ public:
     bool isModified() const { return m_modified; }
     const SetPlan &plan() const { return m_plan; }
     const SetlistFigures &figures() const { return m_figures; }
+    // Counts up with every changed(), so what is worked out from the setlist can tell it is old.
+    quint64 revision() const { return m_revision; }
     // The settings' rules that the figures follow.
     FigureRules figureRules() const;
     // "<New Setlist>", "Gig", or "Gig •" when changed since it was loaded or saved.
@@ -94,6 +96,8 @@ public:
     // The key a song row is played in at this gig, "" for the key of its file; one undo step.
     // The row gets a new entry (see withTonightKey); other rows and setlists keep theirs.
     bool setTonightKey(int row, const QString &key);
+    // Marks a song row as one the band may drop when the night runs late; one undo step.
+    bool setFlex(int row, bool flex);
     bool setStartTime(std::optional<qint64> secondsAfterMidnight); // a time of the day, or none
     bool setTarget(qint64 seconds);                                // 0: no target
     bool setCurfew(std::optional<qint64> secondsAfterMidnight);    // a time of the day, or none
@@ -164,6 +168,7 @@ private:
     QString m_sourceFolder;
     bool m_rowsOfOtherFolder = false; // the setlist still holds songs of the folder before
     RecoveryWriter *m_recovery = nullptr;
+    quint64 m_revision = 0;
 };
 
 } // namespace quillory

@@ -1,5 +1,6 @@
 #include "core/setlist_recovery.h"
 
+#include "core/flex_plan.h"
 #include "core/plan_format.h"
 
 #include "core/save_file.h"
@@ -55,6 +56,8 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
             entry.insert(QStringLiteral("song"), item->fileName);
             if (!item->tonightKey().isEmpty())
                 entry.insert(QStringLiteral("key"), item->tonightKey());
+            if (item->isFlex())
+                entry.insert(QStringLiteral("flex"), true);
         } else {
             entry.insert(item->isDivider ? QStringLiteral("divider")
                                          : QStringLiteral("instruction"),
@@ -121,6 +124,7 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
             entry.kind = RecoveredSetlist::Entry::Song;
             entry.text = object.value(QStringLiteral("song")).toString();
             entry.key = object.value(QStringLiteral("key")).toString();
+            entry.flex = object.value(QStringLiteral("flex")).toBool();
         } else if (object.contains(QStringLiteral("divider"))) {
             entry.kind = RecoveredSetlist::Entry::Divider;
             entry.text = object.value(QStringLiteral("divider")).toString();
@@ -161,9 +165,11 @@ QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
     for (const Entry &entry : entries) {
         switch (entry.kind) {
         case Entry::Song:
-            if (const SetlistItemPtr song = songs.value(entry.text))
-                items.append(entry.key.isEmpty() ? song : withTonightKey(song, entry.key));
-            else
+            if (SetlistItemPtr song = songs.value(entry.text)) {
+                if (!entry.key.isEmpty())
+                    song = withTonightKey(song, entry.key);
+                items.append(entry.flex ? withFlex(song, true) : song);
+            } else
                 items.append(SetlistItem::instruction(withoutExtension(entry.text)));
             break;
         case Entry::Divider: {

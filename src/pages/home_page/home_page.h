@@ -54,6 +54,7 @@ public:
         AddDividerBelow,
         AddInstructionBelow,
         TonightKey,
+        Flex,
     };
     Q_ENUM(RowAction)
 

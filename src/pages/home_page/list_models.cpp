@@ -84,13 +84,31 @@ QStringList SetlistModel::cells(const ListViewItem &row) const
     QStringList cells = setlistRowCells(row, m_hpm.plan().startTime.has_value(), m_keyColumn);
     if (const auto &shared = row.facts().sharedName)
         cells[1] += sharedNameMark(*shared);
+    cells[1] += marksSuffix(marksOf(row));
     return cells;
 }
 
 QString SetlistModel::toolTip(const ListViewItem &row) const
 {
     const auto &shared = row.facts().sharedName;
-    return shared ? sharedNameTip(*shared) : QString();
+    QStringList tips = marksOf(row).tips;
+    if (shared)
+        tips.prepend(sharedNameTip(*shared));
+    return tips.join(u'\n');
+}
+
+RowMarks SetlistModel::marksOf(const ListViewItem &row) const
+{
+    // Worked out again whenever the setlist or the plan changed; the rows are the document's.
+    const QList<ListViewItem> &all = m_hpm.setlistItems();
+    const qsizetype at = &row - all.constData();
+    if (at < 0 || at >= all.size())
+        return {};
+    if (m_marksOf != m_hpm.document().revision() || m_marks.size() != all.size()) {
+        m_marks = setlistMarks(MarkContext{&all, m_hpm.plan(), m_gdm.settings.timeBetween});
+        m_marksOf = m_hpm.document().revision();
+    }
+    return m_marks[at];
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const

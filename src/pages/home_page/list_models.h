@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/setlist_marks.h"
 #include "pages/home_page/row_style.h"
 
 #include <QAbstractListModel>
@@ -40,9 +41,9 @@ protected:
     virtual QString toolTip(const ListViewItem &) const { return {}; }
 
     HomePageManager &m_hpm;
+    GlobalDataManager &m_gdm;
 
 private:
-    GlobalDataManager &m_gdm;
     int m_rowCount = 0; // the count the view was last told, so a view never reads past the rows
 };
 
@@ -75,7 +76,11 @@ protected:
     QString toolTip(const ListViewItem &row) const override;
 
 private:
+    RowMarks marksOf(const ListViewItem &row) const;
+
     bool m_keyColumn = false;
+    mutable QList<RowMarks> m_marks; // of every row, as of the document's revision m_marksOf
+    mutable quint64 m_marksOf = ~quint64(0);
 };
 
 } // namespace quillory

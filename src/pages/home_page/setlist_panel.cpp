@@ -1,5 +1,6 @@
 #include "pages/home_page/setlist_panel.h"
 
+#include "core/flex_plan.h"
 #include "core/global_data.h"
 #include "core/set_plan.h"
 #include "pages/home_page/clickable_label.h"
@@ -218,8 +219,11 @@ void SetlistPanel::updateTotals()
     const QString plain = totalsText(m_hpm.songCount(), m_hpm.runningTime(), m_hpm.netTime(),
                                      m_gdm.settings.timeBetween);
     const QString plan = planTotalsHtml(m_hpm.plan(), m_hpm.runningTime());
-    m_totals->setTextFormat(plan.contains(u'<') ? Qt::RichText : Qt::PlainText);
-    m_totals->setText(plain + plan);
+    const bool rich = plan.contains(u'<');
+    const QString flex = flexTotalsText(m_hpm.setlistItems(), m_hpm.document().figures(),
+                                        m_hpm.plan(), m_gdm.settings.timeBetween);
+    m_totals->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    m_totals->setText(plain + plan + (rich ? flex.toHtmlEscaped() : flex));
     m_undoButton->setEnabled(m_hpm.canUndo());
     m_redoButton->setEnabled(m_hpm.canRedo());
     syncPlan();
