@@ -66,12 +66,13 @@ QString flexTotalsText(const QList<ListViewItem> &rows, const SetlistFigures &fi
     if (!length)
         return text;
     const qint64 overrun = figures.runningTime - *length;
+    // Over the target, or under it, the target's own figure says so; only a curfew needs saying.
+    const bool curfewFirst = plan.target <= 0 || *length < plan.target;
     if (overrun <= 0)
-        return text + dot + int2Duration(-overrun) + QStringLiteral(" to spare");
+        return curfewFirst ? text + dot + int2Duration(-overrun) + QStringLiteral(" to spare")
+                           : text;
     const FlexAdvice advice = flexToDrop(rows, timeBetween, overrun);
     if (advice.drop.isEmpty()) {
-        // Over the target, the target's own figure says so; only a curfew needs saying here.
-        const bool curfewFirst = plan.target <= 0 || *length < plan.target;
         return curfewFirst ? text + dot + int2Duration(overrun) + QStringLiteral(" past the curfew")
                            : text;
     }

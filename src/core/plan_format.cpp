@@ -29,8 +29,8 @@ PlanKey matchPlanLine(QStringView line, qint64 *value)
         return key == u"start" ? PlanKey::Start : PlanKey::Curfew;
     }
     const PlanKey kind = key == u"target" ? PlanKey::Target
-        : key == u"break"                 ? PlanKey::Break
-                                          : PlanKey::None;
+                         : key == u"break" ? PlanKey::Break
+                                           : PlanKey::None;
     if (kind == PlanKey::None)
         return PlanKey::None;
     const qint64 length = toDuration(text);
@@ -105,8 +105,7 @@ QByteArray setPlanHeader(const SetPlan &plan)
     if (!plan.venue.isEmpty())
         text += u'/' + planLine(QLatin1StringView("venue"), plan.venue) + u'\n';
     if (plan.startTime)
-        text
-            += u'/' + planLine(QLatin1StringView("start"), exactClockText(*plan.startTime)) + u'\n';
+        text += u'/' + planLine(QLatin1StringView("start"), exactClockText(*plan.startTime)) + u'\n';
     if (plan.target > 0)
         text += u'/' + planLine(QLatin1StringView("target"), int2Duration(plan.target)) + u'\n';
     if (plan.curfew)
@@ -164,8 +163,7 @@ Setlist withSectionPlansInDetails(const Setlist &setlist)
         if (lines.isEmpty())
             continue;
         auto divider = std::make_shared<SetlistItem>(*item);
-        divider->setDetails(lines.join(u'\n')
-                            + (item->details().isEmpty() ? QString() : u'\n' + item->details()));
+        divider->setDetails(lines.join(u'\n') + (item->details().isEmpty() ? QString() : u'\n' + item->details()));
         item = divider;
     }
     return copy;
@@ -182,8 +180,7 @@ void takeSectionPlan(SetlistItem &divider)
         if (end < 0)
             end = divider.details().size();
         qint64 value = 0;
-        const PlanKey key
-            = matchPlanLine(QStringView(divider.details()).sliced(taken, end - taken), &value);
+        const PlanKey key = matchPlanLine(QStringView(divider.details()).sliced(taken, end - taken), &value);
         if (key == PlanKey::Break && !seenBreak) {
             seenBreak = true;
             divider.setBreakLength(value);

@@ -345,24 +345,25 @@ bool SetlistDocument::setFlex(int row, bool flex)
     return replaceEntry(row, withFlex(m_rows[row].item, flex));
 }
 
-bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)
+bool SetlistDocument::setPlanClock(std::optional<qint64> SetPlan::*field,
+                                   std::optional<qint64> secondsAfterMidnight)
 {
     if (secondsAfterMidnight
         && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
         return false;
     return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
-        m_plan.startTime = secondsAfterMidnight;
+        m_plan.*field = secondsAfterMidnight;
     });
+}
+
+bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)
+{
+    return setPlanClock(&SetPlan::startTime, secondsAfterMidnight);
 }
 
 bool SetlistDocument::setCurfew(std::optional<qint64> secondsAfterMidnight)
 {
-    if (secondsAfterMidnight
-        && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
-        return false;
-    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
-        m_plan.curfew = secondsAfterMidnight;
-    });
+    return setPlanClock(&SetPlan::curfew, secondsAfterMidnight);
 }
 
 bool SetlistDocument::setGigDate(const QDate &date)

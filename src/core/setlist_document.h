@@ -151,6 +151,9 @@ private:
     bool edit(Mark mark, Step step, Apply &&apply);
     bool stepThroughHistory(bool back);               // undo, or redo
     bool replaceEntry(int row, SetlistItemPtr fresh); // a new entry in the row, one undo step
+    // A time of the day of the plan (start, curfew), or none; one undo step.
+    bool setPlanClock(std::optional<qint64> SetPlan::*field,
+                      std::optional<qint64> secondsAfterMidnight);
     SetlistState state() const;
     bool sameContent(const SetlistState &state) const; // rows, texts, name and plan
     void show(const SetlistState &state);

@@ -25,6 +25,24 @@ QList<RowMarks> setlistMarks(const MarkContext &context)
             marks[row].tips.append(QStringLiteral("Drop it to finish on time"));
         }
     }
+    if (context.played && !context.plan.venue.isEmpty()) {
+        const LastVisit visit = lastVisit(*context.played, context.plan.venue, context.plan.date);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].item->isSong() && visit.fileNames.contains(rows[i].item->fileName)) {
+                marks[i].marks.append(QStringLiteral("played here"));
+                marks[i].tips.append(QStringLiteral("Played at ") + context.plan.venue
+                                     + QStringLiteral(" on the last visit, ")
+                                     + visit.date.toString(Qt::ISODate));
+            }
+        }
+    }
+    const QList<QList<TransitionMark>> transitions = transitionMarks(rows, context.transitions);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (const TransitionMark &mark : transitions[i]) {
+            marks[i].marks.append(shortText(mark));
+            marks[i].tips.append(mark.tip);
+        }
+    }
     return marks;
 }
 

@@ -204,9 +204,9 @@ void TestFlexPlan::totalsText_data()
     QTest::newRow("nothing to say") << "A B" << planOf(0) << QString() << QStringList{"", ""};
     QTest::newRow("without flex, no plan")
         << "A B* C" << planOf(0) << dot + "9:00 without flex" << QStringList{"", " [flex]", ""};
-    QTest::newRow("time to spare")
-        << "A B* C" << planOf(15 * 60) << dot + "9:00 without flex" + dot + "1:30 to spare"
-        << QStringList{"", " [flex]", ""};
+    QTest::newRow("time to spare before the curfew")
+        << "A B* C" << planOf(0, 21 * kHour, 21 * kHour + 15 * 60)
+        << dot + "9:00 without flex" + dot + "1:30 to spare" << QStringList{"", " [flex]", ""};
     QTest::newRow("curfew: drop latest first")
         << "A* B C* D E*" << planOf(0, 21 * kHour, 21 * kHour + 12 * 60)
         << dot + "7:00 without flex" + dot + "drop E, C to finish on time"
@@ -218,6 +218,8 @@ void TestFlexPlan::totalsText_data()
     QTest::newRow("past the curfew, nothing to drop")
         << "A B" << planOf(0, 23 * kHour, 23 * kHour + 5 * 60) << dot + "3:00 past the curfew"
         << QStringList{"", ""};
+    QTest::newRow("under the target says it itself")
+        << "A B" << planOf(60 * 60) << QString() << QStringList{"", ""};
     QTest::newRow("over the target says it itself")
         << "A B" << planOf(5 * 60) << QString() << QStringList{"", ""};
 }

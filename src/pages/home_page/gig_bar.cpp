@@ -26,6 +26,9 @@ GigBar::GigBar(SetlistDocument &document, QWidget *parent)
       m_document(document)
 {
     setObjectName(QStringLiteral("gigBar"));
+    // The line never widens the setlist's half of a narrow window; its fields give way instead.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setMinimumWidth(1);
     auto *bar = new QHBoxLayout(this);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(6);
@@ -37,24 +40,25 @@ GigBar::GigBar(SetlistDocument &document, QWidget *parent)
         edit->setObjectName(name);
         edit->setPlaceholderText(placeholder);
         edit->setToolTip(tip);
-        enableClearButtonAfterFirstPaint(edit);
+        // Reached by a click; Tab keeps to the commands of the screen.
+        edit->setFocusPolicy(Qt::ClickFocus);
         bar->addWidget(caption);
         bar->addWidget(edit);
         return edit;
     };
     m_date = field(QStringLiteral("Date"), QStringLiteral("gigDateField"),
                    QStringLiteral("yyyy-mm-dd"), QStringLiteral("The day of the gig"));
-    m_date->setFixedWidth(112);
-    bar->addSpacing(10);
+    m_date->setFixedWidth(104);
+    bar->addSpacing(4);
     m_venue = field(QStringLiteral("Venue"), QStringLiteral("venueField"), QString(),
                     QStringLiteral("Where the gig is"));
     m_venue->setMinimumWidth(60);
     bar->setStretchFactor(m_venue, 1);
-    bar->addSpacing(10);
+    bar->addSpacing(4);
     m_curfew
         = field(QStringLiteral("Curfew"), QStringLiteral("curfewField"), QStringLiteral("hh:mm"),
                 QStringLiteral("When the last song must be over; empty for no curfew"));
-    m_curfew->setFixedWidth(96);
+    m_curfew->setFixedWidth(84);
 
     connect(m_date, &QLineEdit::editingFinished, this, &GigBar::takeDate);
     connect(m_venue, &QLineEdit::editingFinished, this, &GigBar::takeVenue);

@@ -58,6 +58,8 @@ void MyHomePage::setUpCommands()
     }
     command(Command::EnergyCurve)->setChecked(m_gdm.settings.showEnergyCurve);
     command(Command::Colors)->setChecked(m_gdm.showColors);
+    command(Command::LastPlayedColumn)->setChecked(m_gdm.settings.showLastPlayed);
+    command(Command::PlaysColumn)->setChecked(m_gdm.settings.showPlays);
 
     // The panel's buttons say they were pressed; the command does the rest.
     const struct
@@ -164,6 +166,15 @@ void MyHomePage::runCommand(Command which)
         m_gdm.showColors = command(which)->isChecked();
         build();
         return;
+    case Command::LastPlayedColumn:
+    case Command::PlaysColumn:
+        m_gdm.settings.showLastPlayed = command(Command::LastPlayedColumn)->isChecked();
+        m_gdm.settings.showPlays = command(Command::PlaysColumn)->isChecked();
+        return showPlayColumns();
+    case Command::StageView:
+        return openStageView();
+    case Command::MarkPlayed:
+        return markPlayed();
     case Command::Refresh:
         refreshSource();
         return;

@@ -64,9 +64,27 @@ const QList<ListViewItem> &SourceListModel::rows() const
     return m_hpm.sourceItems();
 }
 
+void SourceListModel::setExtraColumns(bool key, bool lastPlayed, bool plays)
+{
+    m_key = key;
+    m_lastPlayed = lastPlayed;
+    m_plays = plays;
+}
+
 QStringList SourceListModel::cells(const ListViewItem &row) const
 {
-    return sourceRowCells(row);
+    QStringList cells = sourceRowCells(row);
+    if (!m_lastPlayed && !m_plays)
+        return cells;
+    // The sums are looked up as the row is drawn; a row keeps nothing of them.
+    constexpr qsizetype kBaseCells = 5;
+    cells.resize(kBaseCells + (m_key ? 1 : 0));
+    const PlaySums sums = m_hpm.sourceList().played().index().value(row.item->fileName);
+    if (m_lastPlayed)
+        cells.append(sums.lastPlayed.isValid() ? sums.lastPlayed.toString(Qt::ISODate) : QString());
+    if (m_plays)
+        cells.append(sums.plays > 0 ? QString::number(sums.plays) : QString());
+    return cells;
 }
 
 RowColors SourceListModel::colors(const ListViewItem &row, bool showColors) const
@@ -105,7 +123,14 @@ RowMarks SetlistModel::marksOf(const ListViewItem &row) const
     if (at < 0 || at >= all.size())
         return {};
     if (m_marksOf != m_hpm.document().revision() || m_marks.size() != all.size()) {
-        m_marks = setlistMarks(MarkContext{&all, m_hpm.plan(), m_gdm.settings.timeBetween});
+        TransitionRules transitions;
+        transitions.tempoJump = m_gdm.settings.tempoJump;
+        transitions.tuningOf = [this](const SetlistItem &song) {
+            m_credits.setFolder(m_gdm.currentSourcePath);
+            return m_credits.of(song.fileName).tuning;
+        };
+        m_marks = setlistMarks(MarkContext{&all, m_hpm.plan(), m_gdm.settings.timeBetween,
+                                           &m_hpm.sourceList().played().songs(), transitions});
         m_marksOf = m_hpm.document().revision();
     }
     return m_marks[at];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/setlist_marks.h"
+#include "core/song_credits.h"
 #include "pages/home_page/row_style.h"
 
 #include <QAbstractListModel>
@@ -53,10 +54,19 @@ class SourceListModel : public RowListModel
 public:
     using RowListModel::RowListModel;
 
+    // The columns after Energy that the rows fill: Key (when the library has keys), then Last
+    // played and Plays from the played log, when shown.
+    void setExtraColumns(bool key, bool lastPlayed, bool plays);
+
 protected:
     const QList<ListViewItem> &rows() const override;
     QStringList cells(const ListViewItem &row) const override;
     RowColors colors(const ListViewItem &row, bool showColors) const override;
+
+private:
+    bool m_key = false;
+    bool m_lastPlayed = false;
+    bool m_plays = false;
 };
 
 class SetlistModel : public RowListModel
@@ -67,6 +77,12 @@ public:
 
     // Whether the rows carry a key cell (the library has keys), so a Time cell lands after it.
     void setKeyColumn(bool shown) { m_keyColumn = shown; }
+    // The song files or the played log were read again: the marks are worked out anew.
+    void songFilesChanged()
+    {
+        m_credits.clear();
+        m_marksOf = ~quint64(0);
+    }
 
 protected:
     const QList<ListViewItem> &rows() const override;
@@ -81,6 +97,7 @@ private:
     bool m_keyColumn = false;
     mutable QList<RowMarks> m_marks; // of every row, as of the document's revision m_marksOf
     mutable quint64 m_marksOf = ~quint64(0);
+    mutable SongCreditsCache m_credits; // the songs' tunings, each file read once per load
 };
 
 } // namespace quillory

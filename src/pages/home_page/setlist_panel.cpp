@@ -167,10 +167,9 @@ QToolButton *SetlistPanel::makeButton(const QString &objectName, const QString &
 
 QList<QWidget *> SetlistPanel::keyboardOrder() const
 {
-    return {m_clearButton,           m_loadButton,  m_importButton,        m_saveButton,
-            m_saveAsButton,          m_printButton, m_exportButton,        m_startField,
-            m_targetField,           m_curveToggle, m_gigBar->dateField(), m_gigBar->venueField(),
-            m_gigBar->curfewField(), m_undoButton,  m_redoButton};
+    return {m_clearButton,  m_loadButton,  m_importButton, m_saveButton,
+            m_saveAsButton, m_printButton, m_exportButton, m_startField,
+            m_targetField,  m_curveToggle, m_undoButton,   m_redoButton};
 }
 
 void SetlistPanel::setKeyColumn(bool shown, qreal width)
