@@ -366,16 +366,10 @@ bool SetlistDocument::setCurfew(std::optional<qint64> secondsAfterMidnight)
     return setPlanClock(&SetPlan::curfew, secondsAfterMidnight);
 }
 
-bool SetlistDocument::setGigDate(const QDate &date)
+bool SetlistDocument::setGig(const QDate &date, const QString &venue)
 {
     return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
         m_plan.date = date.isValid() ? date : QDate();
-    });
-}
-
-bool SetlistDocument::setVenue(const QString &venue)
-{
-    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
         m_plan.venue = venueLine(venue);
     });
 }

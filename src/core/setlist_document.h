@@ -103,8 +103,7 @@ public:
     bool setCurfew(std::optional<qint64> secondsAfterMidnight);    // a time of the day, or none
     // The day and place of the gig; an invalid date and "" for none. The venue is kept as one
     // trimmed line.
-    bool setGigDate(const QDate &date);
-    bool setVenue(const QString &venue);
+    bool setGig(const QDate &date, const QString &venue);
     // Empties the setlist and forgets its name and plan; the mark goes off.
     bool clear();
     // Takes the library's setlist (rows, name, plan), sharing its entries; the mark goes off.

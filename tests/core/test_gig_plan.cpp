@@ -117,12 +117,12 @@ void TestGigPlan::documentEditsAreUndone()
 {
     Settings settings;
     SetlistDocument document(settings);
-    QVERIFY(document.setGigDate(QDate(2026, 12, 19)));
-    QVERIFY(document.setVenue("  The\nAnchor  "));
+    QVERIFY(document.setGig(QDate(2026, 12, 19), {}));
+    QVERIFY(document.setGig(QDate(2026, 12, 19), "  The\nAnchor  "));
     QVERIFY(document.setCurfew(23 * 3600));
     QCOMPARE(document.plan().venue, QString("The Anchor"));
     QVERIFY(document.isModified());
-    QVERIFY(!document.setVenue("The Anchor")); // the same venue is no edit
+    QVERIFY(!document.setGig(QDate(2026, 12, 19), "The Anchor")); // the same gig is no edit
     QVERIFY(!document.setCurfew(kSecondsPerDay));
 
     QVERIFY(document.undo());
@@ -132,7 +132,7 @@ void TestGigPlan::documentEditsAreUndone()
     QCOMPARE(document.plan().date, QDate(2026, 12, 19));
     QVERIFY(document.redo());
     QCOMPARE(document.plan().venue, QString("The Anchor"));
-    QVERIFY(document.setGigDate(QDate()));
+    QVERIFY(document.setGig(QDate(), "The Anchor"));
     QVERIFY(!document.plan().date.isValid());
 }
 

@@ -89,7 +89,7 @@ void GigBar::takeDate()
     const QString text = m_date->text().trimmed();
     const QDate date = readGigDate(text);
     if (text.isEmpty() || date.isValid())
-        m_document.setGigDate(date);
+        m_document.setGig(date, m_document.plan().venue);
     else
         refuse(u'\u201C' + text + QStringLiteral("\u201D is not a date. Type it as 2026-12-19."));
     m_date->setText(gigDateText(m_document.plan().date));
@@ -97,7 +97,7 @@ void GigBar::takeDate()
 
 void GigBar::takeVenue()
 {
-    m_document.setVenue(m_venue->text());
+    m_document.setGig(m_document.plan().date, m_venue->text());
     m_venue->setText(m_document.plan().venue);
 }
 
