@@ -77,6 +77,12 @@ void SetlistItem::setTonightKey(const QString &key)
         rare().tonightKey = key;
 }
 
+void SetlistItem::setFlex(bool flex)
+{
+    if (m_rare || flex)
+        rare().flex = flex;
+}
+
 SetlistItem::RareFields &SetlistItem::rare()
 {
     if (!m_rare)

@@ -48,6 +48,10 @@ struct SetlistItem
     // song is the setlist's own copy of the library's song (see withTonightKey).
     const QString &tonightKey() const;
     void setTonightKey(const QString &key);
+    // Songs in a setlist: the band may drop it when the night runs late. Such a song is the
+    // setlist's own copy of the library's song (see withFlex).
+    bool isFlex() const { return m_rare && m_rare->flex; }
+    void setFlex(bool flex);
 
     static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
                                              const QString &artist, const QString &color,
@@ -69,6 +73,7 @@ private:
         qint64 target = 0;
         QString time;
         QString tonightKey;
+        bool flex = false;
     };
     struct RarePart
     {

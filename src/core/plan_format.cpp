@@ -6,8 +6,7 @@ namespace quillory {
 
 namespace {
 
-enum class PlanKey { None, Start, Target, Break };
-
+enum class PlanKey { None, Start, Target, Break, Curfew };
 
 // "{key: value}" with one of the plan's keys and a value that is a clock time (start) or a length
 // above zero (target, break). Anything else is an ordinary detail line.
@@ -22,12 +21,12 @@ PlanKey matchPlanLine(QStringView line, qint64 *value)
         return PlanKey::None;
     const QStringView key = inner.first(colon);
     const QStringView text = trimmedView(inner.sliced(colon + 1));
-    if (key == u"start") {
+    if (key == u"start" || key == u"curfew") {
         const std::optional<qint64> clock = parseClockText(text);
         if (!clock)
             return PlanKey::None;
         *value = *clock;
-        return PlanKey::Start;
+        return key == u"start" ? PlanKey::Start : PlanKey::Curfew;
     }
     const PlanKey kind = key == u"target" ? PlanKey::Target
                          : key == u"break" ? PlanKey::Break
@@ -46,15 +45,71 @@ QString planLine(QLatin1StringView key, const QString &value)
     return u'{' + key + QStringLiteral(": ") + value + u'}';
 }
 
+// The day and the place of the gig: "{date: 2026-12-19}" and "{venue: The Anchor}". A date that
+// is no day of the calendar and an empty venue are ordinary detail lines.
+bool readGigLine(QStringView line, SetPlan &plan)
+{
+    using namespace Qt::Literals::StringLiterals;
+    line = trimmedView(line);
+    if (!line.startsWith(u'{') || !line.endsWith(u'}'))
+        return false;
+    const QStringView inner = line.sliced(1, line.size() - 2);
+    if (inner.startsWith("date:"_L1)) {
+        const QDate date = readGigDate(inner.sliced(5));
+        if (!date.isValid())
+            return false;
+        plan.date = date;
+        return true;
+    }
+    if (inner.startsWith("venue:"_L1)) {
+        const QStringView venue = trimmedView(inner.sliced(6));
+        if (venue.isEmpty())
+            return false;
+        plan.venue = venue.toString();
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QDate readGigDate(QStringView text)
+{
+    text = trimmedView(text);
+    // Only the ten characters of yyyy-MM-dd: the file keeps one spelling of a day.
+    if (text.size() != 10)
+        return {};
+    return QDate::fromString(text.toString(), Qt::ISODate);
+}
+
+QString gigDateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QString venueLine(QStringView typed)
+{
+    QString venue = typed.toString();
+    for (QChar &c : venue) {
+        if (isLineTerminator(c.unicode()))
+            c = u' ';
+    }
+    return trimmed(venue);
+}
 
 QByteArray setPlanHeader(const SetPlan &plan)
 {
     QString text;
+    if (plan.date.isValid())
+        text += u'/' + planLine(QLatin1StringView("date"), gigDateText(plan.date)) + u'\n';
+    if (!plan.venue.isEmpty())
+        text += u'/' + planLine(QLatin1StringView("venue"), plan.venue) + u'\n';
     if (plan.startTime)
         text += u'/' + planLine(QLatin1StringView("start"), exactClockText(*plan.startTime)) + u'\n';
     if (plan.target > 0)
         text += u'/' + planLine(QLatin1StringView("target"), int2Duration(plan.target)) + u'\n';
+    if (plan.curfew)
+        text += u'/' + planLine(QLatin1StringView("curfew"), exactClockText(*plan.curfew)) + u'\n';
     return text.toUtf8();
 }
 
@@ -67,10 +122,15 @@ SetPlan readSetPlan(const QStringList &lines)
             continue;
         if (line[0] != u'/')
             break; // the first entry: the setlist's plan stands above it
+        if (readGigLine(line.sliced(1), plan))
+            continue;
         qint64 value = 0;
         switch (matchPlanLine(line.sliced(1), &value)) {
         case PlanKey::Start:
             plan.startTime = value;
+            break;
+        case PlanKey::Curfew:
+            plan.curfew = value;
             break;
         case PlanKey::Target:
             plan.target = value;

@@ -10,8 +10,11 @@ namespace quillory {
 // The plan inside a setlist file. It is kept in detail lines, which a reader without plans
 // passes over:
 //
+//   /{date: 2026-12-19}    before the first entry: the day of the gig
+//   /{venue: The Anchor}   before the first entry: where it is
 //   /{start: 21:00}        before the first entry: the start time (hh:mm or hh:mm:ss)
 //   /{target: 1:30:00}     before the first entry: the target of the whole setlist
+//   /{curfew: 23:00}       before the first entry: when the last song must be over
 //   --- Set 2 ---
 //   /{break: 15:00}        first detail lines of a divider: the break before its section
 //   /{target: 45:00}       and the target of its section
@@ -23,8 +26,15 @@ namespace quillory {
 
 // The lines that stand before the first entry, each with its "/" and LF; empty without a plan.
 QByteArray setPlanHeader(const SetPlan &plan);
-// The plan of a file: the "/{start: ...}" and "/{target: ...}" lines before its first entry.
+// The plan of a file: the plan lines before its first entry.
 SetPlan readSetPlan(const QStringList &lines);
+
+// A gig's day as the file and the header field write it, "2026-12-19"; an invalid date for
+// anything else.
+QDate readGigDate(QStringView text);
+QString gigDateText(const QDate &date); // "" for an invalid date
+// A typed venue as the file keeps it: one line, trimmed.
+QString venueLine(QStringView typed);
 
 // The detail lines (without "/") that carry a divider's break and target.
 QStringList sectionPlanLines(const SetlistItem &divider);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -7,14 +8,21 @@
 
 namespace quillory {
 
-// What a band plans for the night beside the songs: when the setlist starts and how long it may
-// last. Dividers carry the same for their section (break length and target, on the entry).
+// What a band plans for the night beside the songs: when the setlist starts, how long it may
+// last and when it must be over, and the day and place of the gig. Dividers carry the same for
+// their section (break length and target, on the entry).
 struct SetPlan
 {
     std::optional<qint64> startTime; // seconds after midnight, 0 to 86399
     qint64 target = 0;               // seconds; 0 means no target
+    std::optional<qint64> curfew;    // seconds after midnight: when the last song must be over
+    QDate date;                      // the day of the gig; invalid for none
+    QString venue;                   // where the gig is, one line; "" for none
 
-    bool isEmpty() const { return !startTime && target <= 0; }
+    bool isEmpty() const
+    {
+        return !startTime && target <= 0 && !curfew && !date.isValid() && venue.isEmpty();
+    }
     bool operator==(const SetPlan &) const = default;
 };
 

@@ -1,5 +1,8 @@
 #include "core/setlist_document.h"
 
+#include "core/flex_plan.h"
+#include "core/plan_format.h"
+
 #include "core/setlist_recovery.h"
 #include "core/settings.h"
 #include "core/text_rules.h"
@@ -144,6 +147,7 @@ bool SetlistDocument::edit(Mark mark, Step step, Apply &&apply)
         m_rowsOfOtherFolder = false;
     }
     writeRecovery();
+    ++m_revision;
     Q_EMIT changed();
     return true;
 }
@@ -333,13 +337,40 @@ bool SetlistDocument::setTonightKey(int row, const QString &key)
     return replaceEntry(row, withTonightKey(m_rows[row].item, wanted));
 }
 
-bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)
+bool SetlistDocument::setFlex(int row, bool flex)
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows[row].item->isSong()
+        || m_rows[row].item->isFlex() == flex)
+        return false;
+    return replaceEntry(row, withFlex(m_rows[row].item, flex));
+}
+
+bool SetlistDocument::setPlanClock(std::optional<qint64> SetPlan::*field,
+                                   std::optional<qint64> secondsAfterMidnight)
 {
     if (secondsAfterMidnight
         && (*secondsAfterMidnight < 0 || *secondsAfterMidnight >= kSecondsPerDay))
         return false;
     return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
-        m_plan.startTime = secondsAfterMidnight;
+        m_plan.*field = secondsAfterMidnight;
+    });
+}
+
+bool SetlistDocument::setStartTime(std::optional<qint64> secondsAfterMidnight)
+{
+    return setPlanClock(&SetPlan::startTime, secondsAfterMidnight);
+}
+
+bool SetlistDocument::setCurfew(std::optional<qint64> secondsAfterMidnight)
+{
+    return setPlanClock(&SetPlan::curfew, secondsAfterMidnight);
+}
+
+bool SetlistDocument::setGig(const QDate &date, const QString &venue)
+{
+    return edit(Mark::SetWhenChanged, Step::Record, [&](const SetlistState &) {
+        m_plan.date = date.isValid() ? date : QDate();
+        m_plan.venue = venueLine(venue);
     });
 }
 
@@ -433,6 +464,7 @@ bool SetlistDocument::stepThroughHistory(bool back)
 void SetlistDocument::refreshFigures()
 {
     m_figures = computeFigures(m_rows, figureRules(), m_plan);
+    ++m_revision;
     Q_EMIT changed();
 }
 
@@ -444,8 +476,10 @@ void SetlistDocument::setSourceFolder(const QString &path)
     const bool hadHistory = m_history.canUndo() || m_history.canRedo();
     m_history.clear();
     m_rowsOfOtherFolder = !m_rows.isEmpty() || !m_name.isEmpty() || !m_plan.isEmpty();
-    if (hadHistory)
+    if (hadHistory) {
+        ++m_revision;
         Q_EMIT changed(); // nothing is left to undo or redo
+    }
 }
 
 void SetlistDocument::forgetHistory()
@@ -453,6 +487,7 @@ void SetlistDocument::forgetHistory()
     if (!m_history.canUndo() && !m_history.canRedo())
         return;
     m_history.clear();
+    ++m_revision;
     Q_EMIT changed();
 }
 

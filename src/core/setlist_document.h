@@ -59,6 +59,8 @@ public:
     bool isModified() const { return m_modified; }
     const SetPlan &plan() const { return m_plan; }
     const SetlistFigures &figures() const { return m_figures; }
+    // Counts up with every changed(), so what is worked out from the setlist can tell it is old.
+    quint64 revision() const { return m_revision; }
     // The settings' rules that the figures follow.
     FigureRules figureRules() const;
     // "<New Setlist>", "Gig", or "Gig •" when changed since it was loaded or saved.
@@ -94,8 +96,14 @@ public:
     // The key a song row is played in at this gig, "" for the key of its file; one undo step.
     // The row gets a new entry (see withTonightKey); other rows and setlists keep theirs.
     bool setTonightKey(int row, const QString &key);
+    // Marks a song row as one the band may drop when the night runs late; one undo step.
+    bool setFlex(int row, bool flex);
     bool setStartTime(std::optional<qint64> secondsAfterMidnight); // a time of the day, or none
     bool setTarget(qint64 seconds);                                // 0: no target
+    bool setCurfew(std::optional<qint64> secondsAfterMidnight);    // a time of the day, or none
+    // The day and place of the gig; an invalid date and "" for none. The venue is kept as one
+    // trimmed line.
+    bool setGig(const QDate &date, const QString &venue);
     // Empties the setlist and forgets its name and plan; the mark goes off.
     bool clear();
     // Takes the library's setlist (rows, name, plan), sharing its entries; the mark goes off.
@@ -142,6 +150,9 @@ private:
     bool edit(Mark mark, Step step, Apply &&apply);
     bool stepThroughHistory(bool back);               // undo, or redo
     bool replaceEntry(int row, SetlistItemPtr fresh); // a new entry in the row, one undo step
+    // A time of the day of the plan (start, curfew), or none; one undo step.
+    bool setPlanClock(std::optional<qint64> SetPlan::*field,
+                      std::optional<qint64> secondsAfterMidnight);
     SetlistState state() const;
     bool sameContent(const SetlistState &state) const; // rows, texts, name and plan
     void show(const SetlistState &state);
@@ -159,6 +170,7 @@ private:
     QString m_sourceFolder;
     bool m_rowsOfOtherFolder = false; // the setlist still holds songs of the folder before
     RecoveryWriter *m_recovery = nullptr;
+    quint64 m_revision = 0;
 };
 
 } // namespace quillory

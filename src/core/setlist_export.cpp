@@ -85,6 +85,8 @@ QString exportFileName(const QString &title, ExportFormat format)
         return base + QStringLiteral(" (charts).pdf");
     case ExportFormat::Csv:
         return base + QStringLiteral(".csv");
+    case ExportFormat::RightsReport:
+        return base + QStringLiteral(" (performing rights).csv");
     case ExportFormat::PlainText:
         break;
     }

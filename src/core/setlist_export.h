@@ -12,7 +12,7 @@
 namespace quillory {
 
 // What "Export…" can write.
-enum class ExportFormat { StagePdf, BandPdf, Csv, PlainText, ChartsPdf };
+enum class ExportFormat { StagePdf, BandPdf, Csv, PlainText, ChartsPdf, RightsReport };
 
 // The file name the save dialog suggests: the setlist's title with the format's extension;
 // characters that no file name may hold become "_".

@@ -49,13 +49,17 @@ void sumUpSections(const QList<ListViewItem> &rows, qint64 timeBetween,
 }
 
 // The totals of rows whose clock has been worked out.
-SetlistFigures totalsOf(const QList<ListViewItem> &rows, const Timeline &timeline)
+SetlistFigures totalsOf(const QList<ListViewItem> &rows, const Timeline &timeline,
+                        qint64 timeBetween)
 {
     SetlistFigures figures;
     for (const ListViewItem &row : rows) {
         if (row.item->isSong()) {
             ++figures.songCount;
             figures.netTime = addClamped(figures.netTime, row.item->duration);
+            if (row.item->isFlex())
+                figures.flexTime
+                    = addClamped(figures.flexTime, addClamped(row.item->duration, timeBetween));
         }
     }
     figures.runningTime = timeline.runningTime;
@@ -98,13 +102,14 @@ SetlistFigures computeFigures(QList<ListViewItem> &rows, const FigureRules &rule
         if (!sameFacts(rows[i].facts(), row))
             rows[i].editFacts() = row;
     }
-    return totalsOf(rows, timeline);
+    return totalsOf(rows, timeline, rules.timeBetween);
 }
 
 SetlistFigures setlistTotals(const QList<ListViewItem> &rows, const FigureRules &rules,
                              const SetPlan &plan)
 {
-    return totalsOf(rows, computeTimeline(rows, rules.timeBetween, plan.startTime));
+    return totalsOf(rows, computeTimeline(rows, rules.timeBetween, plan.startTime),
+                    rules.timeBetween);
 }
 
 } // namespace quillory

@@ -29,6 +29,7 @@ struct SetlistFigures
     qint64 netTime = 0;            // the songs alone
     qint64 breaks = 0;             // the dividers' break lengths together
     std::optional<qint64> endTime; // when the last song is over, with a start time
+    qint64 flexTime = 0;           // the flex songs with the time around each of them
 
     bool operator==(const SetlistFigures &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "core/setlist_format.h"
 
+#include "core/flex_plan.h"
 #include "core/plan_format.h"
 #include "core/text_rules.h"
 #include "core/tonight_key.h"
@@ -130,14 +131,19 @@ QList<SetlistItemPtr> readLines(const QStringList &lines, const SongLookup &song
             if (shared && found.shared.count > 0)
                 shared->insert(entries.size(), found.shared);
             QString key;
+            bool flex = false;
             for (; tonightKeys && i + 1 < lines.size(); ++i) {
                 const QStringView next = trimmedView(lines[i + 1]);
                 if (next.isEmpty() || next[0] != u'/')
                     break;
                 if (const std::optional<QString> detail = readTonightKeyDetail(next.sliced(1)))
                     key = *detail;
+                else if (isFlexDetail(next.sliced(1)))
+                    flex = true;
             }
-            entries.append(key.isEmpty() ? std::move(found.song) : withTonightKey(found.song, key));
+            SetlistItemPtr song
+                = key.isEmpty() ? std::move(found.song) : withTonightKey(found.song, key);
+            entries.append(flex ? withFlex(song, true) : std::move(song));
             continue;
         }
         SetlistItemPtr note = makeNote(line);
@@ -196,6 +202,8 @@ QByteArray setlistText(const Setlist &setlist)
             text += withoutExtension(item->fileName) + u'\n';
             if (!item->tonightKey().isEmpty())
                 text += u'/' + tonightKeyDetail(item->tonightKey()) + u'\n';
+            if (item->isFlex())
+                text += u'/' + flexDetail() + u'\n';
             continue;
         }
         for (const QString &line : splitLines(item->details()))

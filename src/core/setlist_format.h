@@ -52,7 +52,8 @@ QList<SetlistItemPtr> readSetlist(QIODevice &device, const SongLookup &songs);
 // The same over a file's bytes already read.
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs);
 // The same with the night's plan: the setlist's goes to plan, each divider's onto the divider,
-// and each song's key for the gig onto a copy of the song (see tonight_key.h). The overloads
+// and each song's key for the gig and its flex mark onto a copy of the song (see tonight_key.h
+// and flex_plan.h). The overloads
 // without it read by the rules of a reader that knows neither. Songs named by a shared base name
 // go to shared, when given.
 QList<SetlistItemPtr> readSetlist(const QByteArray &bytes, const SongLookup &songs, SetPlan *plan,

@@ -1,5 +1,8 @@
 #include "core/setlist_recovery.h"
 
+#include "core/flex_plan.h"
+#include "core/plan_format.h"
+
 #include "core/save_file.h"
 #include "core/text_rules.h"
 #include "core/tonight_key.h"
@@ -53,6 +56,8 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
             entry.insert(QStringLiteral("song"), item->fileName);
             if (!item->tonightKey().isEmpty())
                 entry.insert(QStringLiteral("key"), item->tonightKey());
+            if (item->isFlex())
+                entry.insert(QStringLiteral("flex"), true);
         } else {
             entry.insert(item->isDivider ? QStringLiteral("divider")
                                          : QStringLiteral("instruction"),
@@ -75,6 +80,12 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
     if (plan.startTime)
         root.insert(QStringLiteral("start"), *plan.startTime);
     insertPositive(root, QStringLiteral("target"), plan.target);
+    if (plan.curfew)
+        root.insert(QStringLiteral("curfew"), *plan.curfew);
+    if (plan.date.isValid())
+        root.insert(QStringLiteral("date"), gigDateText(plan.date));
+    if (!plan.venue.isEmpty())
+        root.insert(QStringLiteral("venue"), plan.venue);
     root.insert(QStringLiteral("entries"), entries);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -101,6 +112,11 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
     if (const qint64 start = secondsIn(root, QStringLiteral("start"), kSecondsPerDay); start >= 0)
         recovered.plan.startTime = start;
     recovered.plan.target = std::max<qint64>(secondsIn(root, QStringLiteral("target"), noLimit), 0);
+    if (const qint64 curfew = secondsIn(root, QStringLiteral("curfew"), kSecondsPerDay);
+        curfew >= 0)
+        recovered.plan.curfew = curfew;
+    recovered.plan.date = readGigDate(root.value(QStringLiteral("date")).toString());
+    recovered.plan.venue = venueLine(root.value(QStringLiteral("venue")).toString());
     for (const QJsonValue value : root.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject object = value.toObject();
         RecoveredSetlist::Entry entry;
@@ -108,6 +124,7 @@ std::optional<RecoveredSetlist> readRecovery(const QByteArray &content)
             entry.kind = RecoveredSetlist::Entry::Song;
             entry.text = object.value(QStringLiteral("song")).toString();
             entry.key = object.value(QStringLiteral("key")).toString();
+            entry.flex = object.value(QStringLiteral("flex")).toBool();
         } else if (object.contains(QStringLiteral("divider"))) {
             entry.kind = RecoveredSetlist::Entry::Divider;
             entry.text = object.value(QStringLiteral("divider")).toString();
@@ -148,9 +165,11 @@ QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
     for (const Entry &entry : entries) {
         switch (entry.kind) {
         case Entry::Song:
-            if (const SetlistItemPtr song = songs.value(entry.text))
-                items.append(entry.key.isEmpty() ? song : withTonightKey(song, entry.key));
-            else
+            if (SetlistItemPtr song = songs.value(entry.text)) {
+                if (!entry.key.isEmpty())
+                    song = withTonightKey(song, entry.key);
+                items.append(entry.flex ? withFlex(song, true) : song);
+            } else
                 items.append(SetlistItem::instruction(withoutExtension(entry.text)));
             break;
         case Entry::Divider: {

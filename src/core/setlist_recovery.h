@@ -27,6 +27,7 @@ struct RecoveredSetlist
         qint64 breakLength = 0; // dividers
         qint64 target = 0;      // dividers
         QString key;            // songs: the key for the gig, "" as written
+        bool flex = false;      // songs: may be dropped
     };
 
     QString sourcePath;

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -28,6 +29,9 @@ const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
 const QString kPrintEnergyCurve = QStringLiteral("printEnergyCurve");
 const QString kShowEnergyCurve = QStringLiteral("showEnergyCurve");
+const QString kShowLastPlayed = QStringLiteral("showLastPlayed");
+const QString kShowPlays = QStringLiteral("showPlays");
+const QString kTempoJump = QStringLiteral("tempoJump");
 const QString kLastExportFolder = QStringLiteral("lastExportFolder");
 const QString kDarkTheme = QStringLiteral("darkTheme");
 const QString kDuplicateSongs = QStringLiteral("duplicateSongs");
@@ -277,6 +281,9 @@ void Settings::load(QSettings &store)
     winHeight = readWindowValue(store.value(kWinHeight)).value_or(600);
     printEnergyCurve = readBool(store.value(kPrintEnergyCurve)).value_or(false);
     showEnergyCurve = readBool(store.value(kShowEnergyCurve)).value_or(true);
+    showLastPlayed = readBool(store.value(kShowLastPlayed)).value_or(false);
+    showPlays = readBool(store.value(kShowPlays)).value_or(false);
+    tempoJump = std::clamp<qint64>(store.value(kTempoJump, 30).toLongLong(), 0, 300);
     lastExportFolder = readString(store.value(kLastExportFolder)).value_or(QString());
     darkTheme = readString(store.value(kDarkTheme)).value_or(QStringLiteral("Off"));
     if (!darkThemeChoices().contains(darkTheme))
@@ -313,6 +320,9 @@ void Settings::save(QSettings &store) const
     store.setValue(kWinHeight, winHeight);
     store.setValue(kPrintEnergyCurve, printEnergyCurve);
     store.setValue(kShowEnergyCurve, showEnergyCurve);
+    store.setValue(kShowLastPlayed, showLastPlayed);
+    store.setValue(kShowPlays, showPlays);
+    store.setValue(kTempoJump, tempoJump);
     store.setValue(kLastExportFolder, lastExportFolder);
     store.setValue(kDarkTheme, darkTheme);
     store.setValue(kDuplicateSongs, duplicateSongs);

@@ -50,6 +50,9 @@ public:
     double winHeight = 600;
     bool printEnergyCurve = false; // the printed page shows the energy curve
     bool showEnergyCurve = true;   // the energy curve under the setlist
+    bool showLastPlayed = false;   // the source list's Last played column
+    bool showPlays = false;        // the source list's Plays column
+    qint64 tempoJump = 30;         // BPM between neighbouring songs that the setlist marks; 0: none
     QString lastExportFolder;      // where "Export…" last wrote; "" before the first export
     // "Off", "On", or "Automatic": dark when the system's colours are.
     QString darkTheme = QStringLiteral("Off");

@@ -77,10 +77,26 @@ QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)
     return text;
 }
 
+std::optional<int> readNotPlayedWord(QStringView word)
+{
+    using namespace Qt::Literals::StringLiterals;
+    if (!word.startsWith("notplayed:"_L1))
+        return std::nullopt;
+    QStringView number = word.sliced(10);
+    if (number.endsWith(u'w'))
+        number.chop(1);
+    bool ok = false;
+    const int weeks = number.toInt(&ok);
+    if (!ok || weeks < 0 || weeks > 5200 || number.startsWith(u'+'))
+        return std::nullopt;
+    return weeks;
+}
+
 void SongFilter::setText(const QString &text)
 {
     m_text = text;
     m_words.clear();
+    notPlayedWeeks.reset();
     const QString folded = foldForSearch(text);
     qsizetype start = -1;
     for (qsizetype i = 0; i <= folded.size(); ++i) {
@@ -88,7 +104,11 @@ void SongFilter::setText(const QString &text)
         if (!blank && start < 0) {
             start = i;
         } else if (blank && start >= 0) {
-            m_words.append(folded.mid(start, i - start));
+            const QString word = folded.mid(start, i - start);
+            if (const std::optional<int> weeks = readNotPlayedWord(word))
+                notPlayedWeeks = weeks;
+            else
+                m_words.append(word);
             start = -1;
         }
     }

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillory {
@@ -23,6 +24,9 @@ QString foldForSearch(QStringView text);
 // that no typed word matches across two of them.
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames);
 
+// The weeks of a "notplayed:8w" or "notplayed:8" word (already folded); nothing for any other.
+std::optional<int> readNotPlayedWord(QStringView word);
+
 // What the search field and the "Hide used songs" switch ask for.
 class SongFilter
 {
@@ -34,7 +38,10 @@ public:
     bool hasWords() const { return !m_words.isEmpty(); }
 
     bool hideUsed = false;
-    bool isActive() const { return hasWords() || hideUsed; }
+    // "notplayed:8w" (or "notplayed:8") among the typed words: only songs not played in the last
+    // 8 weeks, by the played log. It is taken out of the words.
+    std::optional<int> notPlayedWeeks;
+    bool isActive() const { return hasWords() || hideUsed || notPlayedWeeks; }
 
     // True when the search text (UTF-8, as SongSearchIndex makes it) holds every word.
     bool matchesText(QByteArrayView searchText) const;

@@ -1,5 +1,7 @@
 #include "core/source_list.h"
 
+#include "core/played_log.h"
+
 #include "core/global_data.h"
 #include "core/musical_key.h"
 #include "core/release_in_background.h"
@@ -307,8 +309,9 @@ void SourceList::markUsed(const QList<ListViewItem> &setlistRows)
 
 void SourceList::setFilterText(const QString &text)
 {
+    const std::optional<int> weeksBefore = m_filter.notPlayedWeeks;
     m_filter.setText(text);
-    applyFilter(m_filter.wordsNarrow(m_filteredWords));
+    applyFilter(m_filter.notPlayedWeeks == weeksBefore && m_filter.wordsNarrow(m_filteredWords));
 }
 
 void SourceList::setHideUsed(bool hide)
@@ -397,6 +400,10 @@ void SourceList::applyFilter(bool narrowing)
     const auto keep = [&](qsizetype index) {
         const ListViewItem &row = m_allRows.at(index);
         if (m_filter.hideUsed && row.used)
+            return false;
+        if (m_filter.notPlayedWeeks
+            && playedWithin(m_played.index(), row.item->fileName, *m_filter.notPlayedWeeks,
+                            m_today.isValid() ? m_today : QDate::currentDate()))
             return false;
         if (!byWords)
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/played_log.h"
 #include "core/setlist_row.h"
 #include "core/song_filter.h"
 
@@ -106,6 +107,13 @@ public:
     void setFilterText(const QString &text);
     const QString &filterText() const { return m_filter.text(); }
     void setHideUsed(bool hide);
+    // The played log of the loaded source, which "notplayed:8w" in the search reads. After it
+    // changed, refilter() shows what it says now.
+    PlayedHistory &played() { return m_played; }
+    const PlayedHistory &played() const { return m_played; }
+    void refilter() { applyFilter(); }
+    // The day "the last N weeks" count back from; today's date unless set.
+    void setTodayForTests(const QDate &today) { m_today = today; }
     bool hideUsed() const { return m_filter.hideUsed; }
     bool filtered() const { return m_filterApplied; }
     qsizetype totalCount() const; // rows of the list, shown or not
@@ -130,6 +138,8 @@ private:
     Sort m_sortOrder = Sort::original;
 
     SongFilter m_filter;
+    PlayedHistory m_played;
+    QDate m_today;
     SongSearchIndex m_searchIndex;
     bool m_filterApplied = false;
     QList<ListViewItem> m_allRows;        // every row of the list while the filter is applied

@@ -50,7 +50,14 @@ private Q_SLOTS:
             QAction *command = action(QString::fromLatin1(info.name));
             QVERIFY2(command, info.name);
             QMenu *menu = menus.value(menuTitle(info.menu).remove(u'&'));
-            QVERIFY2(menu && menu->actions().contains(command), info.name);
+            QVERIFY2(menu, info.name);
+            // In the menu itself or in one of its submenus (View, Columns).
+            QList<QAction *> entries = menu->actions();
+            for (QAction *entry : menu->actions()) {
+                if (entry->menu())
+                    entries += entry->menu()->actions();
+            }
+            QVERIFY2(entries.contains(command), info.name);
             QCOMPARE(command->shortcuts(), info.keys);
             // The menus show the first key beside the entry.
             if (!info.keys.isEmpty())

@@ -308,6 +308,7 @@ private Q_SLOTS:
         f.page->build(MyHomePage::SetlistRows);
         const QStringList songMenu{"Delete",
                                    "",
+                                   "Flex (may be dropped)",
                                    "Add Divider...",
                                    "Add Divider Below...",
                                    "Add Instruction...",

@@ -82,6 +82,7 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
     connectPanels();
     connectEditing();
     setUpCommands();
+    showPlayColumns();
     setUpKeyboard();
     connect(this, &MyHomePage::menuRequested, this, &MyHomePage::openDrawer);
     connect(&m_gdm, &GlobalDataManager::loadingChanged, m_sourcePanel, &SourcePanel::setLoading);
@@ -316,6 +317,8 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
         // A newer load took over meanwhile.
         if (generation != m_loadGeneration)
             return;
+        m_hpm.sourceList().played().load(m_gdm.currentSourcePath);
+        m_setlistPanel->model()->songFilesChanged();
         m_hpm.showAllSongs(std::move(prepared.rows));
         m_sourceAnchor = -1;
         const Setlist &songs = *m_gdm.getAllSongs();

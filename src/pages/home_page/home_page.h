@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/home_page_logic.h"
+#include "core/setlist_export.h"
 #include "pages/home_page/commands.h"
 #include "platform/prompts.h"
 
@@ -33,6 +34,7 @@ class QtWindowManager;
 class SetlistPanel;
 class SettingsPage;
 class SourcePanel;
+class StageView;
 class UrlLauncher;
 struct WriteResult;
 
@@ -55,6 +57,7 @@ public:
         AddDividerBelow,
         AddInstructionBelow,
         TonightKey,
+        Flex,
     };
     Q_ENUM(RowAction)
 
@@ -167,6 +170,13 @@ public:
     // "Key for this gig…" of a song row of the setlist: a menu of the keys to play it in.
     void chooseTonightKey(int index, const QPoint &globalPos);
     ChartPane *chartPane() const { return m_chartPane; }
+    // The stage view of the working setlist, full screen; songs moved on from go into the
+    // played log beside the setlists.
+    void openStageView();
+    StageView *stageView() const;
+    // Every song of the setlist goes into the played log as played at the gig (its date, or
+    // today), each at its clock time.
+    void markPlayed();
     // The watch over the active source's folder; after each load it watches the loaded folder.
     FolderWatch &folderWatch() { return *m_folderWatch; }
 
@@ -225,6 +235,13 @@ private:
     void reportSave(const WriteResult &result);
     // "Exported to <path>" with "Show in folder", after an output was written.
     void announceWrittenFile(const QString &lead, const QString &path);
+    // The save dialog of an export and, for a place a source would read, the question; the
+    // path to write, or nothing.
+    std::optional<QString> pickExportPath(const QString &fileName, ExportFormat format);
+    // Writes an export whole and says where, or why not.
+    void writeExport(const QString &path, const QByteArray &bytes);
+    // "Performing-rights report…": a gig of the played log, or a period, as a CSV.
+    void exportRightsReport();
     Drawer *buildDrawer();
     // The suffix follows the text and stays whole when a long text is cut.
     void _createDItem(Drawer *drawer, const QString &text, const QIcon &icon,
@@ -243,6 +260,10 @@ private:
     void sourceRowsChanged();
     // Shows the chart of the song selected in the list the keys work in, over the other list.
     void updateChart();
+    // The Last played and Plays columns of the source list, as the settings have them.
+    void showPlayColumns();
+    // The played log was read again or added to: the columns, the search and the marks follow.
+    void playedLogChanged();
 
     HomePageManager &m_hpm;
     GlobalDataManager &m_gdm;
@@ -269,6 +290,7 @@ private:
     QPointer<Drawer> m_drawer;
     QHash<int, QAction *> m_commands; // by Command
     QPointer<SettingsPage> m_settingsPage;
+    QPointer<StageView> m_stageView;
     std::unique_ptr<RecoveryWriter> m_recovery;
     FolderWatch *m_folderWatch = nullptr;
 

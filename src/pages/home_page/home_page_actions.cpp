@@ -155,6 +155,11 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
     else if (keyPitch(item.key))
         entries.append({QStringLiteral("music_note"), QStringLiteral("Key for this gig\u2026"),
                         QVariant::fromValue(RowAction::TonightKey)});
+    if (item.isSong())
+        entries.append(
+            {QStringLiteral("low_priority"),
+             item.isFlex() ? QStringLiteral("Not flex") : QStringLiteral("Flex (may be dropped)"),
+             QVariant::fromValue(RowAction::Flex)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider..."),
                     QVariant::fromValue(RowAction::AddDivider)});
     entries.append({QStringLiteral("horizontal_rule"), QStringLiteral("Add Divider Below..."),
@@ -182,6 +187,9 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
         return addNonSong(index + 1, false);
     case RowAction::TonightKey:
         return chooseTonightKey(index, globalPos);
+    case RowAction::Flex:
+        m_hpm.document().setFlex(index, !item.isFlex());
+        return;
     case RowAction::AddToList:
         return;
     }

@@ -65,6 +65,8 @@ void MyHomePage::setUpCommands()
     theme::follow(command(Command::DarkTheme), [this] {
         command(Command::DarkTheme)->setChecked(theme::shade() == theme::Shade::Dark);
     });
+    command(Command::LastPlayedColumn)->setChecked(m_gdm.settings.showLastPlayed);
+    command(Command::PlaysColumn)->setChecked(m_gdm.settings.showPlays);
 
     // The panel's buttons say they were pressed; the command does the rest.
     const struct
@@ -115,6 +117,9 @@ void MyHomePage::fillMenuBar(QMenuBar *bar)
         } else if (info.separatorBefore) {
             menu->addSeparator();
         }
+        // The played columns are chosen in the Columns menu, with the others.
+        if (info.command == Command::LastPlayedColumn || info.command == Command::PlaysColumn)
+            continue;
         menu->addAction(command(info.command));
         if (info.command == Command::DarkTheme)
             addColumnsMenu(menu);
@@ -139,6 +144,10 @@ void MyHomePage::addColumnsMenu(QMenu *view)
             showChosenColumns();
         });
     }
+    // Columns that the played log fills, hidden until chosen.
+    columns->addSeparator();
+    columns->addAction(command(Command::LastPlayedColumn));
+    columns->addAction(command(Command::PlaysColumn));
 }
 
 void MyHomePage::showChosenColumns()
@@ -210,6 +219,15 @@ void MyHomePage::runCommand(Command which)
         m_gdm.settings.saveInBackground();
         theme::setShade(*qApp, theme::shadeFor(m_gdm.settings.darkTheme));
         return;
+    case Command::LastPlayedColumn:
+    case Command::PlaysColumn:
+        m_gdm.settings.showLastPlayed = command(Command::LastPlayedColumn)->isChecked();
+        m_gdm.settings.showPlays = command(Command::PlaysColumn)->isChecked();
+        return showPlayColumns();
+    case Command::StageView:
+        return openStageView();
+    case Command::MarkPlayed:
+        return markPlayed();
     case Command::Refresh:
         refreshSource();
         return;

@@ -32,6 +32,7 @@ QString filterOf(ExportFormat format)
     case ExportFormat::ChartsPdf:
         return QStringLiteral("PDF (*.pdf)");
     case ExportFormat::Csv:
+    case ExportFormat::RightsReport:
         return QStringLiteral("CSV (*.csv)");
     case ExportFormat::PlainText:
         break;
@@ -106,6 +107,11 @@ void MyHomePage::onExportButtonClick()
         {QStringLiteral("notes"), QStringLiteral("Plain text for a message"),
          QVariant::fromValue(int(ExportFormat::PlainText))},
     };
+    // A report of what was played, once the played log has something in it.
+    if (!m_hpm.sourceList().played().songs().isEmpty())
+        entries.append({QStringLiteral("receipt_long"),
+                        QStringLiteral("Performing-rights report\u2026"),
+                        QVariant::fromValue(int(ExportFormat::RightsReport))});
     if (anySongHasChart(m_hpm.setlistItems(), m_gdm.currentSourcePath)) {
         entries.insert(2,
                        {QStringLiteral("queue_music"), QStringLiteral("Charts PDF"),
@@ -117,17 +123,12 @@ void MyHomePage::onExportButtonClick()
     if (!chosen)
         return;
     const auto format = ExportFormat(chosen->toInt());
+    if (format == ExportFormat::RightsReport)
+        return exportRightsReport();
 
     const QString title = m_hpm.document().displayName();
-    const std::optional<QString> path = Prompts::instance().pickSaveFile(
-        QStringLiteral("Export Setlist"),
-        suggestedExportPath(m_gdm.settings, exportFileName(title, format)), filterOf(format), this);
-    setFocus();
+    const std::optional<QString> path = pickExportPath(exportFileName(title, format), format);
     if (!path)
-        return;
-    const bool mayWrite = mayExportTo(*path, m_gdm.settings.sources, this);
-    setFocus();
-    if (!mayWrite)
         return;
 
     QByteArray bytes;
@@ -149,22 +150,44 @@ void MyHomePage::onExportButtonClick()
     case ExportFormat::PlainText:
         bytes = setlistPlainText(m_hpm.output());
         break;
+    case ExportFormat::RightsReport:
+        return;
     }
     // Only a PDF can come out empty: the writer could not make it.
     if (bytes.isEmpty() && filterOf(format) == filterOf(ExportFormat::StagePdf)) {
         AlertBar::showAlert(this, QStringLiteral("The PDF could not be made."));
         return;
     }
+    writeExport(*path, bytes);
+}
+
+std::optional<QString> MyHomePage::pickExportPath(const QString &fileName, ExportFormat format)
+{
+    const std::optional<QString> path = Prompts::instance().pickSaveFile(
+        QStringLiteral("Export Setlist"), suggestedExportPath(m_gdm.settings, fileName),
+        filterOf(format), this);
+    setFocus();
+    if (!path)
+        return std::nullopt;
+    const bool mayWrite = mayExportTo(*path, m_gdm.settings.sources, this);
+    setFocus();
+    if (!mayWrite)
+        return std::nullopt;
+    return path;
+}
+
+void MyHomePage::writeExport(const QString &path, const QByteArray &bytes)
+{
     // Written whole or not at all: a file of that name stays as it was when the write fails.
-    const QString error = saveFileAtomically(*path, [&bytes](QIODevice &device) {
+    const QString error = saveFileAtomically(path, [&bytes](QIODevice &device) {
         return writeAll(device, bytes);
     });
     if (!error.isEmpty()) {
         AlertBar::showAlert(this, QStringLiteral("The export could not be written: ") + error);
         return;
     }
-    m_gdm.settings.lastExportFolder = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
-    announceWrittenFile(QStringLiteral("Exported to "), *path);
+    m_gdm.settings.lastExportFolder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    announceWrittenFile(QStringLiteral("Exported to "), path);
 }
 
 void MyHomePage::announceWrittenFile(const QString &lead, const QString &path)

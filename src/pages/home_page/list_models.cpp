@@ -69,9 +69,27 @@ const QList<ListViewItem> &SourceListModel::rows() const
     return m_hpm.sourceItems();
 }
 
+void SourceListModel::setExtraColumns(bool key, bool lastPlayed, bool plays)
+{
+    m_key = key;
+    m_lastPlayed = lastPlayed;
+    m_plays = plays;
+}
+
 QStringList SourceListModel::cells(const ListViewItem &row) const
 {
-    return sourceRowCells(row);
+    QStringList cells = sourceRowCells(row);
+    if (!m_lastPlayed && !m_plays)
+        return cells;
+    // The sums are looked up as the row is drawn; a row keeps nothing of them.
+    constexpr qsizetype kBaseCells = 5;
+    cells.resize(kBaseCells + (m_key ? 1 : 0));
+    const PlaySums sums = m_hpm.sourceList().played().index().value(row.item->fileName);
+    if (m_lastPlayed)
+        cells.append(sums.lastPlayed.isValid() ? sums.lastPlayed.toString(Qt::ISODate) : QString());
+    if (m_plays)
+        cells.append(sums.plays > 0 ? QString::number(sums.plays) : QString());
+    return cells;
 }
 
 RowColors SourceListModel::colors(const ListViewItem &row, bool showColors) const
@@ -91,15 +109,19 @@ QStringList SetlistModel::cells(const ListViewItem &row) const
         cells[1] += sharedNameMark(*shared);
     if (const qsizetype times = timesInSetlist(row); times > 1)
         cells[1] += QStringLiteral(" (\u00D7%1)").arg(times);
+    cells[1] += marksSuffix(marksOf(row));
     return cells;
 }
 
 QString SetlistModel::toolTip(const ListViewItem &row) const
 {
+    QStringList tips = marksOf(row).tips;
     if (const auto &shared = row.facts().sharedName)
-        return sharedNameTip(*shared);
+        tips.prepend(sharedNameTip(*shared));
     // A divider's or an instruction's notes, whole and line by line.
-    return row.item->isSong() ? QString() : row.item->details().trimmed();
+    if (!row.item->isSong() && !row.item->details().trimmed().isEmpty())
+        tips.append(row.item->details().trimmed());
+    return tips.join(u'\n');
 }
 
 QString SetlistModel::notes(const ListViewItem &row) const
@@ -116,6 +138,27 @@ qsizetype SetlistModel::timesInSetlist(const ListViewItem &row) const
         return other.fileNameHash == row.fileNameHash && other.item->isSong()
             && other.item->fileName == row.item->fileName;
     });
+}
+
+RowMarks SetlistModel::marksOf(const ListViewItem &row) const
+{
+    // Worked out again whenever the setlist or the plan changed; the rows are the document's.
+    const QList<ListViewItem> &all = m_hpm.setlistItems();
+    const qsizetype at = &row - all.constData();
+    if (at < 0 || at >= all.size())
+        return {};
+    if (m_marksOf != m_hpm.document().revision() || m_marks.size() != all.size()) {
+        TransitionRules transitions;
+        transitions.tempoJump = m_gdm.settings.tempoJump;
+        transitions.tuningOf = [this](const SetlistItem &song) {
+            m_credits.setFolder(m_gdm.currentSourcePath);
+            return m_credits.of(song.fileName).tuning;
+        };
+        m_marks = setlistMarks(MarkContext{&all, m_hpm.plan(), m_gdm.settings.timeBetween,
+                                           &m_hpm.sourceList().played().songs(), transitions});
+        m_marksOf = m_hpm.document().revision();
+    }
+    return m_marks[at];
 }
 
 bool SetlistModel::textsRunOn(const ListViewItem &row) const

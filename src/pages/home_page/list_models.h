@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/setlist_marks.h"
+#include "core/song_credits.h"
 #include "pages/home_page/row_style.h"
 
 #include <QAbstractListModel>
@@ -42,9 +44,9 @@ protected:
     virtual QString notes(const ListViewItem &) const { return {}; }
 
     HomePageManager &m_hpm;
+    GlobalDataManager &m_gdm;
 
 private:
-    GlobalDataManager &m_gdm;
     int m_rowCount = 0; // the count the view was last told, so a view never reads past the rows
 };
 
@@ -54,10 +56,19 @@ class SourceListModel : public RowListModel
 public:
     using RowListModel::RowListModel;
 
+    // The columns after Energy that the rows fill: Key (when the library has keys), then Last
+    // played and Plays from the played log, when shown.
+    void setExtraColumns(bool key, bool lastPlayed, bool plays);
+
 protected:
     const QList<ListViewItem> &rows() const override;
     QStringList cells(const ListViewItem &row) const override;
     RowColors colors(const ListViewItem &row, bool showColors) const override;
+
+private:
+    bool m_key = false;
+    bool m_lastPlayed = false;
+    bool m_plays = false;
 };
 
 class SetlistModel : public RowListModel
@@ -68,6 +79,12 @@ public:
 
     // Whether the rows carry a key cell (the library has keys), so a Time cell lands after it.
     void setKeyColumn(bool shown) { m_keyColumn = shown; }
+    // The song files or the played log were read again: the marks are worked out anew.
+    void songFilesChanged()
+    {
+        m_credits.clear();
+        m_marksOf = ~quint64(0);
+    }
 
 protected:
     const QList<ListViewItem> &rows() const override;
@@ -80,7 +97,12 @@ protected:
     qsizetype timesInSetlist(const ListViewItem &row) const;
 
 private:
+    RowMarks marksOf(const ListViewItem &row) const;
+
     bool m_keyColumn = false;
+    mutable QList<RowMarks> m_marks; // of every row, as of the document's revision m_marksOf
+    mutable quint64 m_marksOf = ~quint64(0);
+    mutable SongCreditsCache m_credits; // the songs' tunings, each file read once per load
 };
 
 } // namespace quillory

@@ -53,11 +53,15 @@ bool ColumnLayout::setKeyColumn(bool shown, qreal width)
     if ((at >= 0) == shown)
         return false;
     if (shown) {
-        // Before the setlist's Time column when that shows.
-        const qsizetype time = indexOf(QStringLiteral("Time"));
+        // Before the setlist's Time column, or the played log's columns, when they show.
+        qsizetype time = columns.size();
+        for (const QString &after :
+             {QStringLiteral("Plays"), QStringLiteral("Last played"), QStringLiteral("Time")}) {
+            if (const qsizetype i = indexOf(after); i >= 0)
+                time = i;
+        }
         columns.insert(
-            time >= 0 ? time : columns.size(),
-            {QStringLiteral("Key"), width, Qt::AlignHCenter, false, false, kKeyMinWidth});
+            time, {QStringLiteral("Key"), width, Qt::AlignHCenter, false, false, kKeyMinWidth});
     } else {
         columns.removeAt(at);
     }

@@ -1,10 +1,12 @@
 #include "pages/home_page/setlist_panel.h"
 
+#include "core/flex_plan.h"
 #include "core/global_data.h"
 #include "core/set_plan.h"
 #include "pages/home_page/clickable_label.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/energy_curve_view.h"
+#include "pages/home_page/gig_bar.h"
 #include "pages/home_page/late_clear_button.h"
 #include "pages/home_page/list_models.h"
 #include "pages/home_page/row_list_view.h"
@@ -124,6 +126,9 @@ SetlistPanel::SetlistPanel(HomePageManager &hpm, GlobalDataManager &gdm, QWidget
     layout->addLayout(buttons);
     layout->addSpacing(15);
     layout->addLayout(makePlanBar());
+    layout->addSpacing(4);
+    m_gigBar = new GigBar(hpm.document(), this);
+    layout->addWidget(m_gigBar);
     layout->addSpacing(6);
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
@@ -217,8 +222,11 @@ void SetlistPanel::updateTotals()
     const QString plain = totalsText(m_hpm.songCount(), m_hpm.runningTime(), m_hpm.netTime(),
                                      m_gdm.settings.timeBetween);
     const QString plan = planTotalsHtml(m_hpm.plan(), m_hpm.runningTime());
-    m_totals->setTextFormat(plan.contains(u'<') ? Qt::RichText : Qt::PlainText);
-    m_totals->setText(plain + plan);
+    const bool rich = plan.contains(u'<');
+    const QString flex = flexTotalsText(m_hpm.setlistItems(), m_hpm.document().figures(),
+                                        m_hpm.plan(), m_gdm.settings.timeBetween);
+    m_totals->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    m_totals->setText(plain + plan + (rich ? flex.toHtmlEscaped() : flex));
     m_undoButton->setEnabled(m_hpm.canUndo());
     m_redoButton->setEnabled(m_hpm.canRedo());
     syncPlan();
@@ -341,6 +349,7 @@ void SetlistPanel::syncPlan()
         m_list->viewport()->update();
     }
     m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems()));
+    m_gigBar->sync();
 }
 
 } // namespace quillory

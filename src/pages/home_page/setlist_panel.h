@@ -12,6 +12,7 @@ namespace quillory {
 
 class ClickableLabel;
 class EnergyCurveView;
+class GigBar;
 class GlobalDataManager;
 class RowHeader;
 class RowListView;
@@ -38,6 +39,7 @@ public:
     EnergyCurveView *energyCurve() const { return m_curve; }
 
     QToolButton *curveToggle() const { return m_curveToggle; }
+    GigBar *gigBar() const { return m_gigBar; }
     QToolButton *undoButton() const { return m_undoButton; }
     QToolButton *redoButton() const { return m_redoButton; }
 
@@ -98,6 +100,7 @@ private:
     QLineEdit *m_targetField = nullptr;
     QToolButton *m_curveToggle = nullptr;
     EnergyCurveView *m_curve = nullptr;
+    GigBar *m_gigBar = nullptr;
     QToolButton *m_undoButton = nullptr;
     QToolButton *m_redoButton = nullptr;
 };

@@ -157,8 +157,30 @@ void SourcePanel::updateSelector()
 
 void SourcePanel::setKeyColumn(bool shown, qreal width)
 {
+    m_keyColumn = shown;
+    m_model->setExtraColumns(m_keyColumn, m_lastPlayed, m_plays);
     if (!m_list->columnLayout().setKeyColumn(shown, width))
         return;
+    m_header->update();
+    m_list->viewport()->update();
+}
+
+void SourcePanel::setPlayColumns(bool lastPlayed, bool plays)
+{
+    m_lastPlayed = lastPlayed;
+    m_plays = plays;
+    m_model->setExtraColumns(m_keyColumn, m_lastPlayed, m_plays);
+    // They stand last, after Key.
+    QList<ColumnSpec> &columns = m_list->columnLayout().columns;
+    columns.removeIf([](const ColumnSpec &c) {
+        return c.header == QStringLiteral("Last played") || c.header == QStringLiteral("Plays");
+    });
+    if (lastPlayed)
+        columns.append({QStringLiteral("Last played"), 88, Qt::AlignHCenter, false, false, 80,
+                        QStringLiteral("Last")});
+    if (plays)
+        columns.append({QStringLiteral("Plays"), 48, Qt::AlignHCenter, false, false, 36});
+    m_model->marksChanged();
     m_header->update();
     m_list->viewport()->update();
 }

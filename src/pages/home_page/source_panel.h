@@ -46,6 +46,8 @@ public:
     void setMeasuredWidths(qreal title, qreal artist);
     // The Key column shows only while some song of the library has a key.
     void setKeyColumn(bool shown, qreal width);
+    // The Last played and Plays columns of the played log, after Key.
+    void setPlayColumns(bool lastPlayed, bool plays);
     // While a source is read the list stays usable; a line beside the selector says so. (Files
     // that a load could not read are told once, by the window's notice, not on this line.)
     void setLoading(bool loading);
@@ -86,6 +88,9 @@ private:
     RowHeader *m_header;
     RowListView *m_list;
     SourceListModel *m_model;
+    bool m_keyColumn = false;
+    bool m_lastPlayed = false;
+    bool m_plays = false;
     ClickableLabel *m_hint;
     FolderNote *m_folderNote;
     QLineEdit *m_search;

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -91,6 +92,22 @@ DisplayOptions::DisplayOptions(Settings &settings, QWidget *parent)
     m_duplicateSongs = addChoiceRow(
         layout, QStringLiteral("content_copy"), QStringLiteral("A song added again"),
         QStringLiteral("duplicateSongsChoice"), duplicateSongChoices(), &Settings::duplicateSongs);
+    // The setlist marks a jump of tempo between neighbouring songs above this many BPM.
+    auto *jumpRow = new QHBoxLayout;
+    jumpRow->setSpacing(12);
+    jumpRow->addWidget(rowIcon(QStringLiteral("speed"), this));
+    jumpRow->addWidget(new QLabel(QStringLiteral("Mark tempo jumps above (BPM)"), this), 1);
+    m_tempoJump = new QSpinBox(this);
+    m_tempoJump->setObjectName(QStringLiteral("tempoJumpField"));
+    m_tempoJump->setRange(0, 300);
+    m_tempoJump->setSingleStep(5);
+    m_tempoJump->setSpecialValueText(QStringLiteral("off"));
+    m_tempoJump->setAccessibleName(QStringLiteral("Mark tempo jumps above (BPM)"));
+    connect(m_tempoJump, &QSpinBox::valueChanged, this, [this](int value) {
+        m_settings.tempoJump = value;
+    });
+    jumpRow->addWidget(m_tempoJump);
+    layout->addLayout(jumpRow);
 }
 
 QComboBox *DisplayOptions::addChoiceRow(QVBoxLayout *layout, const QString &icon,
@@ -139,6 +156,10 @@ void DisplayOptions::rebuild()
         m_timeSlider->setValue(int(std::clamp<qint64>(m_settings.timeBetween, 0, kMaxTimeBetween)));
     }
     m_timeValue->setText(QString::number(m_settings.timeBetween));
+    {
+        const QSignalBlocker blockJump(m_tempoJump);
+        m_tempoJump->setValue(int(std::clamp<qint64>(m_settings.tempoJump, 0, 300)));
+    }
     const std::pair<SwitchWidget *, bool> switches[] = {
         {m_colorsSwitch, m_settings.startWithColors},
         {m_resetSwitch, m_settings.resetNumbersPerSection},

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QSlider;
+class QSpinBox;
 class QVBoxLayout;
 
 class QComboBox;
@@ -39,6 +40,7 @@ private:
 
     Settings &m_settings;
     QSlider *m_timeSlider = nullptr;
+    QSpinBox *m_tempoJump = nullptr;
     QLabel *m_timeValue = nullptr;
     SwitchWidget *m_colorsSwitch = nullptr;
     SwitchWidget *m_resetSwitch = nullptr;
