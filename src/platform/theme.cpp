@@ -403,6 +403,12 @@ double luminance(const QColor &color)
 
 } // namespace
 
+const StageColors &stageColors()
+{
+    static const StageColors stage;
+    return stage;
+}
+
 const Colors &colors()
 {
     return colorsOf(g_shade);
@@ -455,6 +461,11 @@ QList<TextOnBackground> textPairs(Shade shade)
         {QStringLiteral("chords"), c.link, s.surface},
         {QStringLiteral("energy curve labels"), c.curveLabel, c.rowBackground},
         {QStringLiteral("the drawer's header"), c.buttonText, c.accent},
+        {QStringLiteral("stage view: the song"), stageColors().text, stageColors().background},
+        {QStringLiteral("stage view: facts"), stageColors().dim, stageColors().background},
+        {QStringLiteral("stage view: cues"), stageColors().cue, stageColors().background},
+        {QStringLiteral("stage view: behind"), stageColors().behind, stageColors().background},
+        {QStringLiteral("stage view: ahead"), stageColors().ahead, stageColors().background},
     };
     const std::pair<const char *, QColor> tints[] = {
         {"r", c.tintRed},    {"g", c.tintGreen}, {"b", c.tintBlue},

@@ -53,6 +53,19 @@ struct Colors
     QColor curveGrid, curveLabel, curveLine;
 };
 
+// Every colour of the stage view: light type on black in either shade, so the screen does not
+// light up the stage and reads in a dark room.
+struct StageColors
+{
+    QColor background{0x00, 0x00, 0x00};
+    QColor text{0xFF, 0xFF, 0xFF};
+    QColor dim{0xB8, 0xB8, 0xB8};
+    QColor cue{0xFF, 0xD1, 0x4D};    // what to do or say before the song
+    QColor behind{0xFF, 0x7A, 0x7A}; // behind the plan, and songs to drop
+    QColor ahead{0x7C, 0xF0, 0xB0};  // on time or ahead
+};
+const StageColors &stageColors();
+
 const Colors &colorsOf(Shade shade);
 // The colours of the shade in use.
 const Colors &colors();

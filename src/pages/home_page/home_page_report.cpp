@@ -60,7 +60,7 @@ void MyHomePage::exportRightsReport()
     if (log.isEmpty()) {
         AlertBar::showAlert(this,
                             QStringLiteral("Nothing was played yet: the played log is empty."),
-                            theme::colors::notice, 6000, QStringLiteral("info"));
+                            theme::colors().notice, 6000, QStringLiteral("info"));
         return;
     }
     const QList<PlayedGig> gigs = gigsOf(log);

@@ -77,7 +77,7 @@ void MyHomePage::markPlayed()
         AlertBar::showAlert(this, QStringLiteral("The played log could not be written: ") + error);
     else
         AlertBar::showAlert(this, QStringLiteral("%1 songs marked as played").arg(written),
-                            theme::colors::notice, 4000, QStringLiteral("info"));
+                            theme::colors().notice, 4000, QStringLiteral("info"));
 }
 
 void MyHomePage::showPlayColumns()
