@@ -223,10 +223,9 @@ void SourceList::sort(Sort request)
     if (m_filterApplied) {
         // The whole list is sorted and filtered again, so the shown rows are in the same order as
         // they would be without the filter.
-        takeSelectionBack();
+        putShownRowsBack();
         std::sort(m_allRows.begin(), m_allRows.end(), less);
         m_allSearchTexts.clear();
-        m_rows.clear();
         m_shownRows.clear();
         applyFilter();
     } else {
@@ -258,14 +257,14 @@ void SourceList::markUsed(const QList<ListViewItem> &setlistRows)
         markRowsUsed(m_rows, setlistRows);
         return;
     }
+    putShownRowsBack();
     markRowsUsed(m_allRows, setlistRows);
     if (m_filter.hideUsed) {
         // Songs taken out of the setlist come back at once, songs put in go.
         applyFilter();
         return;
     }
-    for (qsizetype i = 0; i < m_rows.size() && i < m_shownRows.size(); ++i)
-        m_rows[i].used = m_allRows.at(m_shownRows[i]).used;
+    takeShownRows();
 }
 
 // ---- Search and "Hide used songs" ----
@@ -298,12 +297,20 @@ QString SourceList::countText() const
         + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
 }
 
-void SourceList::takeSelectionBack()
+void SourceList::putShownRowsBack()
 {
     if (!m_filterApplied || m_rows.size() != m_shownRows.size())
         return;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_allRows[m_shownRows[i]].selected = m_rows[i].selected;
+        m_allRows[m_shownRows[i]] = std::move(m_rows[i]);
+    m_rows.clear();
+}
+
+void SourceList::takeShownRows()
+{
+    m_rows.reserve(m_shownRows.size());
+    for (const qsizetype index : std::as_const(m_shownRows))
+        m_rows.append(std::move(m_allRows[index]));
 }
 
 bool SourceList::rowsAreIndexedSongs() const
@@ -320,11 +327,10 @@ bool SourceList::rowsAreIndexedSongs() const
 
 void SourceList::applyFilter(bool narrowing)
 {
-    takeSelectionBack();
+    putShownRowsBack();
     if (!m_filter.isActive()) {
         if (m_filterApplied) {
-            releaseInBackground(std::exchange(m_rows, std::move(m_allRows)));
-            m_allRows.clear();
+            m_rows = std::exchange(m_allRows, {});
             m_allSearchTexts.clear();
             m_shownRows.clear();
             m_filterApplied = false;
@@ -339,8 +345,6 @@ void SourceList::applyFilter(bool narrowing)
         m_filterApplied = true;
         narrowing = false;
     }
-    if (m_shownRows.size() != m_rows.size())
-        narrowing = false;
     const bool byWords = m_filter.hasWords();
     if (byWords && m_allSearchTexts.size() != m_allRows.size()) {
         m_searchIndex.update(m_globalData.dataLayer.source);
@@ -369,6 +373,7 @@ void SourceList::applyFilter(bool narrowing)
                          : bool(wordsFound[size_t(index)]);
     };
     QList<qsizetype> shown;
+    shown.reserve(narrowing ? m_shownRows.size() : m_allRows.size());
     const auto consider = [&](qsizetype index) {
         if (keep(index)) {
             shown.append(index);
@@ -384,12 +389,10 @@ void SourceList::applyFilter(bool narrowing)
         for (qsizetype index = 0; index < m_allRows.size(); ++index)
             consider(index);
     }
-    QList<ListViewItem> rows;
-    rows.reserve(shown.size());
-    for (const qsizetype index : std::as_const(shown))
-        rows.append(m_allRows.at(index));
     m_shownRows = std::move(shown);
-    releaseInBackground(std::exchange(m_rows, std::move(rows)));
+    // The shown rows are moved out of the whole list, not copied: copying would count up the
+    // share of every song shown, one memory access a song in a large library.
+    takeShownRows();
     m_filteredWords = m_filter.words();
 }
 

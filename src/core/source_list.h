@@ -108,7 +108,10 @@ private:
     // True when the rows are all the library's songs in its order, so that the search texts of
     // the library stand for the rows' texts as they are.
     bool rowsAreIndexedSongs() const;
-    void takeSelectionBack();
+    // While the filter is applied, the shown rows are moved out of m_allRows (their places
+    // there are empty) and these move them back, selection and marks with them, and out again.
+    void putShownRowsBack();
+    void takeShownRows();
 
     GlobalDataManager &m_globalData;
     QList<ListViewItem> m_rows;
@@ -119,7 +122,8 @@ private:
     SongFilter m_filter;
     SongSearchIndex m_searchIndex;
     bool m_filterApplied = false;
-    QList<ListViewItem> m_allRows;        // every row of the list while the filter is applied
+    QList<ListViewItem> m_allRows;        // every row of the list while the filter is applied,
+                                          // those in m_rows moved out
     SearchTexts m_allSearchTexts;         // beside m_allRows, empty until words are typed
     QList<qsizetype> m_shownRows;         // the row of m_allRows behind each row of m_rows
     std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made

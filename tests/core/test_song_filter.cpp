@@ -170,16 +170,22 @@ void TestSongFilter::sweep()
     QFETCH(QString, text);
     QFETCH(QList<bool>, found);
 
-    SearchTexts texts;
-    for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
-        texts.append(QByteArrayView(row));
     SongFilter filter;
     filter.setText(text);
-    const std::vector<char> swept = texts.matchAll(filter);
-    QCOMPARE(qsizetype(swept.size()), texts.size());
-    for (qsizetype row = 0; row < texts.size(); ++row) {
-        QCOMPARE(bool(swept[size_t(row)]), found[row]);
-        QCOMPARE(filter.matchesText(texts.textAt(row)), found[row]);
+    // The five rows alone, and repeated into a list large enough to be swept in two halves,
+    // which then part inside a run of the five.
+    for (const int copies : {1, 4001}) {
+        SearchTexts texts;
+        for (int copy = 0; copy < copies; ++copy) {
+            for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
+                texts.append(QByteArrayView(row));
+        }
+        const std::vector<char> swept = texts.matchAll(filter);
+        QCOMPARE(qsizetype(swept.size()), texts.size());
+        for (qsizetype row = 0; row < texts.size(); ++row) {
+            QCOMPARE(bool(swept[size_t(row)]), found[row % 5]);
+            QCOMPARE(filter.matchesText(texts.textAt(row)), found[row % 5]);
+        }
     }
 }
 
@@ -351,9 +357,11 @@ void TestSongFilter::selectionFollowsTheShownRows()
 
     // Row indexes are those of the shown rows.
     m_manager->sourceSelectBetween(0, 1);
-    QCOMPARE(selectedTitles(m_manager->sourceItems()), (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems()),
+             (QStringList{"Amazing Grace", "Grace Notes"}));
     m_manager->setSourceFilterText(QString());
-    QCOMPARE(selectedTitles(m_manager->sourceItems()), (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems()),
+             (QStringList{"Amazing Grace", "Grace Notes"}));
 
     // Enter adds only what is shown and selected.
     m_manager->setSourceFilterText("notes");
