@@ -6,17 +6,24 @@
 // QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs). The longest gap is the worst
 // of five refreshes. Beside it, longest_busy_ms is the most processor time the UI thread itself
 // spent between two ticks (idle_busy_ms the same while idle).
+//
+// The argument says how the source list stands during the refreshes: 0 as it opens, 1 with a word
+// typed into the search field, 2 with "Hide used songs" on and 1,000 songs in the setlist (both
+// of those take the filter path).
 
+#include "app/my_app.h"
+#include "core/global_data.h"
+#include "core/home_page_logic.h"
+#include "core/service_locator.h"
 #include "library_generator.h"
 #include "pages/home_page/home_page.h"
-#include "app/my_app.h"
 #include "platform/theme.h"
-#include "core/global_data.h"
-#include "core/service_locator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -86,13 +93,46 @@ MyApp *g_app = nullptr;
 void BM_RefreshLargeFolder(benchmark::State &state)
 {
     MyHomePage *page = g_app->homePage();
+    auto *search = page->findChild<QLineEdit *>(QStringLiteral("sourceSearch"));
+    auto *hideUsed = page->findChild<QCheckBox *>(QStringLiteral("hideUsedSongs"));
+    if (!search || !hideUsed) {
+        state.SkipWithError("the search field or the switch is missing");
+        return;
+    }
+    if (state.range(0) == 1)
+        search->setText(QStringLiteral("e"));
+    if (state.range(0) == 2) {
+        HomePageManager &manager = getService<HomePageManager>();
+        if (manager.setlistItems().isEmpty()) {
+            manager.sourceSelectBetween(0, 999);
+            manager.addSelectedToList();
+        }
+        hideUsed->setChecked(true);
+    }
+    measureGaps(
+        [] {
+            return false;
+        },
+        200);
     double longestGap = 0, idleGap = 0, loadMs = 0, longestBusy = 0, idleBusy = 0;
     for (auto _ : state) {
-        const Stalls idle = measureGaps([] { return false; }, 300);
+        const Stalls idle = measureGaps(
+            [] {
+                return false;
+            },
+            300);
         QFuture<void> load = page->refreshSource();
-        const Stalls busy = measureGaps([&load] { return load.isFinished(); }, 120000);
+        const Stalls busy = measureGaps(
+            [&load] {
+                return load.isFinished();
+            },
+            120000);
         // Let the rebuild that follows the load run and count its stall too.
-        const Stalls after = measureGaps([] { return false; }, 100);
+        const Stalls after = measureGaps(
+            [] {
+                return false;
+            },
+            100);
         longestGap = std::max({longestGap, busy.longestGapMs, after.longestGapMs});
         idleGap = std::max(idleGap, idle.longestGapMs);
         longestBusy = std::max({longestBusy, busy.longestBusyMs, after.longestBusyMs});
@@ -100,6 +140,9 @@ void BM_RefreshLargeFolder(benchmark::State &state)
         loadMs += busy.elapsedMs;
         state.SetIterationTime(busy.elapsedMs / 1e3);
     }
+    state.counters["shown"] = double(getService<HomePageManager>().sourceItems().size());
+    search->clear();
+    hideUsed->setChecked(false);
     state.counters["songs"] = double(getService<GlobalDataManager>().getAllSongs()->items.size());
     state.counters["load_ms"] = loadMs / double(state.iterations());
     state.counters["longest_gap_ms"] = longestGap;
@@ -108,7 +151,13 @@ void BM_RefreshLargeFolder(benchmark::State &state)
     state.counters["longest_busy_ms"] = longestBusy;
     state.counters["idle_busy_ms"] = idleBusy;
 }
-BENCHMARK(BM_RefreshLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefreshLargeFolder)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 
@@ -117,8 +166,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int songs = qEnvironmentVariableIsSet("QUILLORY_BENCH_SONGS")
-                          ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
-                          : 100000;
+        ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
+        : 100000;
     QTemporaryDir work;
     const QString folder = persistentBenchLibrary(songs);
     if (folder.isEmpty())
@@ -144,7 +193,11 @@ int main(int argc, char **argv)
     app->show();
     // The first load after the first frame, with the screen's follow-up; the measured loads are
     // refreshes after it.
-    measureGaps([&firstLoadDone] { return firstLoadDone; }, 120000);
+    measureGaps(
+        [&firstLoadDone] {
+            return firstLoadDone;
+        },
+        120000);
     if (globalData.getAllSongs()->items.isEmpty())
         return 1;
 

@@ -4,6 +4,8 @@
 #include "core/global_data.h"
 #include "core/home_page_logic.h"
 #include "core/setlist_document.h"
+#include "core/source_loader.h"
+#include "library_generator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +97,43 @@ void BM_filterKeystroke(benchmark::State &state)
     state.counters["shown"] = double(shown);
 }
 
+// The first keystroke after a load of 100,000 songs from files, as the program makes them: each
+// round installs the loaded library anew (a new list of songs, as every load gives) and shows all
+// songs untimed, then times typing one word. Floor: one pass over the titles and artists, as
+// above. Its ratio should be that of BM_filterKeystroke: nothing is built at that moment.
+void BM_firstKeystrokeAfterLoad(benchmark::State &state)
+{
+    const QString folder = persistentBenchLibrary(libraryRows);
+    if (folder.isEmpty()) {
+        state.SkipWithError("the library could not be generated");
+        return;
+    }
+    const SourceLoad loaded = readSource(folder);
+    GlobalDataManager global;
+    HomePageManager manager(global);
+    const QList<SetlistItemPtr> &songs = loaded.source->allSongs->items;
+    qsizetype shown = 0;
+    AgainstFloor timing;
+    timing.run(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(readAllTexts(songs));
+        },
+        [&] {
+            manager.setSourceFilterText(QStringLiteral("ri"));
+            shown = manager.sourceItems().size();
+        },
+        [&] {
+            manager.setSourceFilterText(QString());
+            auto fresh = std::make_shared<Source>(*loaded.source);
+            fresh->allSongs = std::make_shared<Setlist>(*loaded.source->allSongs);
+            global.dataLayer.installSource(fresh);
+            manager.loadSourceAll();
+        });
+    timing.report(state, "filter");
+    state.counters["shown"] = double(shown);
+}
+
 // Typing a word letter by letter into 100,000 songs, then clearing the field: seven filterings,
 // most of which look only at the rows the letters before found. Floor: seven passes over the
 // texts as above.
@@ -176,6 +215,10 @@ void BM_undoRedoDocument(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_filterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_firstKeystrokeAfterLoad)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_filterTyping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_undoRedo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_undoRedoDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -9,7 +9,11 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_LINUX
+#include <QSet>
 #include <QSocketNotifier>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/when_finished.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -33,7 +37,33 @@ bool isSetlistFile(QStringView name)
     return fileExtension(name).compare(QLatin1StringView(".txt"), Qt::CaseInsensitive) == 0;
 }
 
+// The subfolders that are watched along with the folder: not hidden ones, and not the top
+// folder's Setlists (that one is watched by itself, for setlist files only).
+template<typename Take>
+void forEachWatchedSubfolder(const QString &path, bool top, Take take)
+{
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.startsWith(u'.') || (top && name == u"Setlists"))
+            continue;
+        take(it.filePath());
+    }
+}
+
+std::function<void(const QString &)> &subfolderWatchedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 } // namespace
+
+void FolderWatch::setSubfolderWatchedHookForTests(std::function<void(const QString &)> hook)
+{
+    subfolderWatchedHook() = std::move(hook);
+}
 
 FolderWatch::FolderWatch(QObject *parent)
     : QObject(parent)
@@ -70,19 +100,28 @@ void FolderWatch::watch(const QString &folder, bool includeSubfolders)
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return;
+    m_inotify = std::make_shared<Inotify>(m_fd);
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &FolderWatch::readEvents);
+    const bool topWatched = addFolder(folder);
+    addFolder(setlistFolderOf(folder));
+    if (topWatched && includeSubfolders)
+        watchSubfoldersOnWorker();
 #else
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::folderChanged);
-#endif
     addFolderTree(folder, true);
     addFolder(setlistFolderOf(folder));
+#endif
 }
 
-int FolderWatch::watchedFolders() const
+int FolderWatch::watchedFolders()
 {
 #ifdef Q_OS_LINUX
+    if (m_walking) {
+        m_walk.waitForFinished();
+        takeSubfolderWatches();
+    }
     return int(m_folders.size());
 #else
     return m_watcher ? int(m_watcher->directories().size()) : 0;
@@ -93,10 +132,15 @@ void FolderWatch::stop()
 {
     m_quiet.stop();
 #ifdef Q_OS_LINUX
+    if (m_stopWalk)
+        m_stopWalk->store(true);
+    m_stopWalk.reset();
+    m_walk = {};
+    m_walking = false;
     delete m_notifier;
     m_notifier = nullptr;
-    if (m_fd >= 0)
-        close(m_fd); // drops every watch with it
+    // Closing drops every watch with it, once a worker still adding watches lets go too.
+    m_inotify.reset();
     m_fd = -1;
     m_folders.clear();
 #else
@@ -114,14 +158,9 @@ void FolderWatch::addFolderTree(const QString &path, bool top)
 
 void FolderWatch::addSubfolders(const QString &path, bool top)
 {
-    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.startsWith(u'.') || (top && name == u"Setlists"))
-            continue;
-        addFolderTree(it.filePath(), false);
-    }
+    forEachWatchedSubfolder(path, top, [this](const QString &subfolder) {
+        addFolderTree(subfolder, false);
+    });
 }
 
 void FolderWatch::noteChange()
@@ -131,13 +170,83 @@ void FolderWatch::noteChange()
 
 #ifdef Q_OS_LINUX
 
+namespace {
+
+constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+int addWatch(int fd, const QString &path)
+{
+    return inotify_add_watch(fd, QFile::encodeName(path).constData(), kWatchMask);
+}
+
+// Adds a watch to every subfolder below path, each once: a folder reached again through a link
+// gives a watch it already has (in known or found), and the walk ends there.
+void watchSubfolders(int fd, const QString &path, bool top, const QSet<int> &known,
+                     QHash<int, QString> &found, const std::atomic<bool> &stop)
+{
+    forEachWatchedSubfolder(path, top, [&](const QString &subfolder) {
+        if (stop.load(std::memory_order_relaxed))
+            return;
+        const int wd = addWatch(fd, subfolder);
+        if (wd < 0 || known.contains(wd) || found.contains(wd))
+            return;
+        found.insert(wd, subfolder);
+        if (const auto &hook = subfolderWatchedHook())
+            hook(subfolder);
+        watchSubfolders(fd, subfolder, false, known, found, stop);
+    });
+}
+
+} // namespace
+
+struct FolderWatch::Inotify
+{
+    explicit Inotify(int fd)
+        : fd(fd)
+    {
+    }
+    ~Inotify() { close(fd); }
+    Q_DISABLE_COPY_MOVE(Inotify)
+    const int fd;
+};
+
+void FolderWatch::watchSubfoldersOnWorker()
+{
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_stopWalk = stop;
+    // Events of the folders watched so far wait in the queue until the subfolders' watches are
+    // known: an event of a watch not yet taken would otherwise be dropped.
+    m_notifier->setEnabled(false);
+    const QSet<int> known(m_folders.keyBegin(), m_folders.keyEnd());
+    m_walking = true;
+    m_walk = QtConcurrent::run([inotify = m_inotify, top = m_folder, known, stop] {
+        QHash<int, QString> found;
+        watchSubfolders(inotify->fd, top, true, known, found, *stop);
+        return found;
+    });
+    whenFinished(m_walk, this, [this, stop](const QFuture<QHash<int, QString>> &) {
+        // A newer folder took over, or the watches were taken already.
+        if (!stop->load() && m_walking)
+            takeSubfolderWatches();
+    });
+}
+
+void FolderWatch::takeSubfolderWatches()
+{
+    m_walking = false;
+    const QHash<int, QString> found = std::exchange(m_walk, {}).result();
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        m_folders.insert(it.key(), it.value());
+    m_notifier->setEnabled(true);
+    readEvents();
+}
+
 bool FolderWatch::addFolder(const QString &path)
 {
     if (m_fd < 0)
         return false;
-    constexpr uint32_t kMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
-        | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-    const int wd = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kMask);
+    const int wd = addWatch(m_fd, path);
     // A folder reached again through a link gives the watch it already has: each once, so a
     // link back up ends there.
     if (wd < 0 || m_folders.contains(wd))

@@ -62,6 +62,14 @@ public:
     {
         m_source.showAllSongs(std::move(rows), setlistItems());
     }
+    SourceList::PreparedSongs sourcePreparation() const
+    {
+        return m_source.preparation(setlistItems());
+    }
+    void showPreparedSongs(SourceList::PreparedSongs prepared)
+    {
+        m_source.showPreparedSongs(std::move(prepared), setlistItems());
+    }
     QList<SelectorItem> getSelectorList() const { return m_source.selectorList(); }
     void sourceSort(Sort request) { m_source.sort(request); }
     bool sourceSelect(int index)

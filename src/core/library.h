@@ -13,6 +13,8 @@
 
 namespace quillory {
 
+class SearchTexts;
+
 // One entry of a song list or setlist: a song, a section divider or an instruction.
 // Song objects are shared: the same object stands in all songs, its books, saved setlists
 // and the rows of both lists on screen.
@@ -134,6 +136,10 @@ public:
     SetlistPtr allSongs;        // sorted by title
     QList<SetlistPtr> setlists; // in the order the files were read
     QList<SetlistPtr> books;    // in the order the names were first met, each sorted by title
+    // The search texts of allSongs as the loader read them, in its order, made on the loader's
+    // threads so that the first search after a load finds them ready; null for a library made
+    // otherwise.
+    std::shared_ptr<const SearchTexts> searchTexts;
 
     void addSong(const SetlistItemPtr &item);
     void addToBook(const QString &name, const SetlistItemPtr &item);

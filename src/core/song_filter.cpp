@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace quillory {
 
@@ -16,8 +17,8 @@ const char *findBytes(const char *haystack, qsizetype size, QByteArrayView needl
     if (needle.isEmpty())
         return haystack;
 #if defined(__GLIBC__)
-    return static_cast<const char *>(memmem(haystack, size_t(size), needle.data(),
-                                            size_t(needle.size())));
+    return static_cast<const char *>(
+        memmem(haystack, size_t(size), needle.data(), size_t(needle.size())));
 #else
     const char first = needle.front();
     const char *end = haystack + size;
@@ -135,54 +136,76 @@ void SearchTexts::clear()
 void SearchTexts::append(QByteArrayView text)
 {
     m_block.append(text);
-    m_ends.push_back(m_block.size());
+    m_ends.append(m_block.size());
     m_block.append('\0');
 }
 
 void SearchTexts::squeeze()
 {
     m_block.squeeze();
-    m_ends.shrink_to_fit();
+    m_ends.squeeze();
 }
 
 QByteArrayView SearchTexts::textAt(qsizetype row) const
 {
-    const qsizetype start = row == 0 ? 0 : m_ends[size_t(row - 1)] + 1;
-    return QByteArrayView(m_block.constData() + start, m_ends[size_t(row)] - start);
+    const qsizetype start = row == 0 ? 0 : m_ends[row - 1] + 1;
+    return QByteArrayView(m_block.constData() + start, m_ends[row] - start);
+}
+
+void SearchTexts::matchRows(const SongFilter &filter, size_t firstRow, size_t endRow,
+                            char *matches) const
+{
+    // found[row] counts the words found so far in the row, each sweep looking for the next word.
+    std::vector<quint8> found(endRow - firstRow, 0);
+    const QList<QByteArray> &words = filter.m_wordsUtf8;
+    const char *block = m_block.constData();
+    const qsizetype *ends = m_ends.constData();
+    const qsizetype blockStart = firstRow == 0 ? 0 : ends[firstRow - 1] + 1;
+    const qsizetype blockEnd = endRow == 0 ? 0 : ends[endRow - 1] + 1;
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const quint8 before = quint8(w);
+        qsizetype from = blockStart;
+        size_t row = firstRow;
+        while (from < blockEnd) {
+            const char *hit = findBytes(block + from, blockEnd - from, words[w]);
+            if (!hit)
+                break;
+            // Hits come in order, so the row of each is found by stepping on from the last.
+            const qsizetype at = qsizetype(hit - block);
+            while (ends[row] < at)
+                ++row;
+            quint8 &count = found[row - firstRow];
+            if (count == before)
+                count = quint8(before + 1);
+            from = ends[row] + 1;
+        }
+    }
+    const quint8 all = quint8(words.size());
+    for (size_t row = firstRow; row < endRow; ++row)
+        matches[row] = found[row - firstRow] == all;
 }
 
 std::vector<char> SearchTexts::matchAll(const SongFilter &filter) const
 {
-    // found[row] counts the words found so far in the row, each sweep looking for the next word.
-    std::vector<quint8> found(m_ends.size(), 0);
-    const QList<QByteArray> &words = filter.m_wordsUtf8;
-    if (words.size() >= 255) {
-        std::vector<char> matches(m_ends.size());
-        for (size_t row = 0; row < m_ends.size(); ++row)
+    const size_t rows = size_t(m_ends.size());
+    std::vector<char> matches(rows);
+    if (filter.m_wordsUtf8.size() >= 255) {
+        for (size_t row = 0; row < rows; ++row)
             matches[row] = filter.matchesText(textAt(qsizetype(row)));
         return matches;
     }
-    const char *block = m_block.constData();
-    const qsizetype blockSize = m_block.size();
-    for (qsizetype w = 0; w < words.size(); ++w) {
-        const quint8 before = quint8(w);
-        qsizetype from = 0;
-        auto rowEnd = m_ends.cbegin();
-        while (from < blockSize) {
-            const char *hit = findBytes(block + from, blockSize - from, words[w]);
-            if (!hit)
-                break;
-            rowEnd = std::lower_bound(rowEnd, m_ends.cend(), qsizetype(hit - block));
-            const size_t row = size_t(rowEnd - m_ends.cbegin());
-            if (found[row] == before)
-                found[row] = quint8(before + 1);
-            from = *rowEnd + 1;
-        }
+    // A large list is swept in two halves at once, on both cores: a keystroke has to stay
+    // within a frame.
+    if (rows < kRowsForTwoThreads) {
+        matchRows(filter, 0, rows, matches.data());
+        return matches;
     }
-    const quint8 all = quint8(words.size());
-    std::vector<char> matches(m_ends.size());
-    for (size_t row = 0; row < found.size(); ++row)
-        matches[row] = found[row] == all;
+    const size_t half = rows / 2;
+    std::thread other([&] {
+        matchRows(filter, half, rows, matches.data());
+    });
+    matchRows(filter, 0, half, matches.data());
+    other.join();
     return matches;
 }
 
@@ -211,6 +234,11 @@ void SongSearchIndex::update(const std::shared_ptr<Source> &library)
     m_texts.clear();
     m_rowOf.clear();
     m_songs = library->allSongs;
+    const QList<SetlistItemPtr> &songs = library->allSongs->items;
+    if (library->searchTexts && library->searchTexts->size() == songs.size()) {
+        m_texts = *library->searchTexts;
+        return;
+    }
 
     // The books that hold each song, as one list of (song, book) sorted by song, rather than a
     // list per song: a large library would leave that many small blocks behind. Sorting keeps
@@ -226,9 +254,7 @@ void SongSearchIndex::update(const std::shared_ptr<Source> &library)
     }
     std::stable_sort(memberships.begin(), memberships.end(), bySong);
 
-    const QList<SetlistItemPtr> &songs = library->allSongs->items;
     m_texts.reserve(songs.size());
-    m_rowOf.reserve(songs.size());
     QStringList bookNames;
     for (const SetlistItemPtr &song : songs) {
         bookNames.clear();
@@ -236,14 +262,20 @@ void SongSearchIndex::update(const std::shared_ptr<Source> &library)
                                                     Membership(song.get(), 0), bySong);
         for (auto it = first; it != last; ++it)
             bookNames.append(library->books[it->second]->name);
-        m_rowOf.insert(song.get(), m_texts.size());
         m_texts.append(searchTextOf(*song, bookNames).toUtf8());
     }
     m_texts.squeeze();
 }
 
-void SongSearchIndex::appendTextOf(const SetlistItem &item, SearchTexts &texts) const
+void SongSearchIndex::appendTextOf(const SetlistItem &item, SearchTexts &texts)
 {
+    if (m_rowOf.isEmpty() && m_texts.size() > 0) {
+        if (const SetlistPtr songs = m_songs.lock()) {
+            m_rowOf.reserve(songs->items.size());
+            for (qsizetype row = 0; row < songs->items.size(); ++row)
+                m_rowOf.insert(songs->items.at(row).get(), row);
+        }
+    }
     const auto found = m_rowOf.constFind(&item);
     if (found != m_rowOf.cend())
         texts.append(m_texts.textAt(*found));

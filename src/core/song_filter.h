@@ -63,7 +63,11 @@ class SearchTexts
 {
 public:
     void clear();
-    void reserve(qsizetype rows) { m_ends.reserve(size_t(rows)); }
+    void reserve(qsizetype rows, qsizetype bytes = 0)
+    {
+        m_ends.reserve(rows);
+        m_block.reserve(bytes + rows);
+    }
     void append(QByteArrayView text);
     // Gives back the room that appending kept in reserve; the texts stay for as long as their
     // list does.
@@ -74,8 +78,12 @@ public:
     std::vector<char> matchAll(const SongFilter &filter) const;
 
 private:
+    static constexpr size_t kRowsForTwoThreads = 20000;
+    // Sets matches[row] for the rows from firstRow to before endRow.
+    void matchRows(const SongFilter &filter, size_t firstRow, size_t endRow, char *matches) const;
+
     QByteArray m_block;
-    std::vector<qsizetype> m_ends; // where each row's text ends, at its zero byte
+    QList<qsizetype> m_ends; // where each row's text ends, at its zero byte (shared by copies)
 };
 
 // The search texts of one library's songs, made once and kept while that library is loaded.
@@ -83,12 +91,13 @@ private:
 class SongSearchIndex
 {
 public:
-    // Builds the texts when the library's songs are not the ones they were made for. (A load
-    // fills the same Source object anew; its list of songs is a new one each time.)
+    // Takes the texts when the library's songs are not the ones they were made for. (A load
+    // fills the same Source object anew; its list of songs is a new one each time.) The loader
+    // made them on its worker threads; a library made otherwise has its texts built here.
     void update(const std::shared_ptr<Source> &library);
     // Appends an entry's search text (UTF-8): a song of the indexed library gives its stored
     // text, any other entry is folded on the spot.
-    void appendTextOf(const SetlistItem &item, SearchTexts &texts) const;
+    void appendTextOf(const SetlistItem &item, SearchTexts &texts);
     // The texts of all the library's songs, in its order; they share their block when copied.
     const SearchTexts &texts() const { return m_texts; }
     // The songs the texts were made for, null when that list is gone.
@@ -97,7 +106,8 @@ public:
 private:
     std::weak_ptr<Setlist> m_songs;
     SearchTexts m_texts;
-    QHash<const SetlistItem *, qsizetype> m_rowOf; // the song's row of m_texts
+    // The song's row of m_texts, made when a list other than all songs is first searched.
+    QHash<const SetlistItem *, qsizetype> m_rowOf;
 };
 
 } // namespace quillory

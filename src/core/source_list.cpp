@@ -86,6 +86,53 @@ void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistR
     }
 }
 
+// The rows of `all` that the filter lets through, among `candidates` when given (the rows a
+// narrower text is looked for in), else among every row; texts are needed when it has words.
+QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &filter,
+                                const SearchTexts &texts, const QList<qsizetype> *candidates,
+                                const PlayedIndex *played = nullptr, const QDate &today = {})
+{
+    const bool byWords = filter.hasWords();
+    // Looking at every row, each word is swept through all texts at once.
+    std::vector<char> wordsFound;
+    if (byWords && !candidates)
+        wordsFound = texts.matchAll(filter);
+    const auto keep = [&](qsizetype index) {
+        if (filter.hideUsed && all.at(index).used)
+            return false;
+        if (filter.notPlayedWeeks && played
+            && playedWithin(*played, all.at(index).item->fileName, *filter.notPlayedWeeks, today))
+            return false;
+        if (!byWords)
+            return true;
+        return candidates ? filter.matchesText(texts.textAt(index))
+                          : bool(wordsFound[size_t(index)]);
+    };
+    QList<qsizetype> shown;
+    shown.reserve(candidates ? candidates->size() : all.size());
+    if (candidates) {
+        for (const qsizetype index : *candidates) {
+            if (keep(index))
+                shown.append(index);
+        }
+    } else {
+        for (qsizetype index = 0; index < all.size(); ++index) {
+            if (keep(index))
+                shown.append(index);
+        }
+    }
+    return shown;
+}
+
+QStringList fileNamesOf(const QList<ListViewItem> &rows)
+{
+    QStringList names;
+    names.reserve(rows.size());
+    for (const ListViewItem &row : rows)
+        names.append(row.item->fileName);
+    return names;
+}
+
 } // namespace
 
 QStringList rowTitles(const QList<ListViewItem> &rows)
@@ -167,6 +214,7 @@ void SourceList::showRows(QList<ListViewItem> rows, const QString &name, SourceL
     m_shownRows.clear();
     m_filteredWords.clear();
     m_filterApplied = false;
+    m_markedFor.reset();
     markUsed(setlistRows); // the filter is off here, so this marks every row
     applyFilter();
     m_name = name;
@@ -186,6 +234,64 @@ QList<ListViewItem> SourceList::rowsOf(const QList<SetlistItemPtr> &songs)
 void SourceList::showAllSongs(QList<ListViewItem> rows, const QList<ListViewItem> &setlistRows)
 {
     showRows(std::move(rows), QString(), SourceListKind::AllSongs, setlistRows);
+}
+
+SourceList::PreparedSongs SourceList::preparation(const QList<ListViewItem> &setlistRows) const
+{
+    PreparedSongs prepared;
+    prepared.filter = m_filter;
+    prepared.setlistRows = setlistRows;
+    return prepared;
+}
+
+void SourceList::prepareAllSongs(PreparedSongs &prepared, const QList<SetlistItemPtr> &songs,
+                                 const std::shared_ptr<const SearchTexts> &searchTexts)
+{
+    prepared.allRows = rowsOf(songs);
+    markRowsUsed(prepared.allRows, prepared.setlistRows);
+    const SongFilter &filter = prepared.filter;
+    // Without the loader's texts, or to leave out songs played lately (the log is the UI
+    // thread's), the UI thread filters, as for any other list.
+    if (!filter.isActive() || filter.notPlayedWeeks
+        || (filter.hasWords() && (!searchTexts || searchTexts->size() != songs.size())))
+        return;
+    if (filter.hasWords())
+        prepared.searchTexts = *searchTexts;
+    prepared.shownIndexes = rowsLetThrough(prepared.allRows, filter, prepared.searchTexts, nullptr);
+    prepared.shown.reserve(prepared.shownIndexes.size());
+    for (const qsizetype index : std::as_const(prepared.shownIndexes))
+        prepared.shown.append(std::move(prepared.allRows[index]));
+    prepared.filtered = true;
+}
+
+void SourceList::showPreparedSongs(PreparedSongs prepared, const QList<ListViewItem> &setlistRows)
+{
+    // The used marks hold while the setlist is the one they were made with: any change of it
+    // gives it rows of its own.
+    const bool sameSetlist = prepared.setlistRows.constData() == setlistRows.constData()
+        && prepared.setlistRows.size() == setlistRows.size();
+    const bool sameFilter = prepared.filter.text() == m_filter.text()
+        && prepared.filter.hideUsed == m_filter.hideUsed;
+    if (!prepared.filtered || !sameSetlist || !sameFilter) {
+        for (qsizetype i = 0; prepared.filtered && i < prepared.shown.size(); ++i)
+            prepared.allRows[prepared.shownIndexes[i]] = std::move(prepared.shown[i]);
+        showAllSongs(std::move(prepared.allRows), setlistRows);
+        return;
+    }
+    if (m_filterApplied)
+        releaseInBackground(std::exchange(m_allRows, std::move(prepared.allRows)));
+    else
+        m_allRows = std::move(prepared.allRows);
+    releaseInBackground(std::exchange(m_rows, std::move(prepared.shown)));
+    m_shownRows = std::move(prepared.shownIndexes);
+    m_allSearchTexts = std::move(prepared.searchTexts);
+    m_markedFor = fileNamesOf(prepared.setlistRows);
+    m_rowsLibrary = m_globalData.getAllSongs();
+    m_filteredWords = m_filter.words();
+    m_filterApplied = true;
+    m_name.clear();
+    m_kind = SourceListKind::AllSongs;
+    m_sortOrder = Sort::original;
 }
 
 QList<SelectorItem> SourceList::selectorList() const
@@ -260,10 +366,9 @@ void SourceList::sort(Sort request)
     if (m_filterApplied) {
         // The whole list is sorted and filtered again, so the shown rows are in the same order as
         // they would be without the filter.
-        takeSelectionBack();
+        putShownRowsBack();
         std::sort(m_allRows.begin(), m_allRows.end(), less);
         m_allSearchTexts.clear();
-        m_rows.clear();
         m_shownRows.clear();
         applyFilter();
     } else {
@@ -291,18 +396,24 @@ QList<SetlistItemPtr> SourceList::takeSelected()
 
 void SourceList::markUsed(const QList<ListViewItem> &setlistRows)
 {
+    // Marking anew for the same songs would change nothing, and with "Hide used songs" on it
+    // would filter every row again (a refresh marks the rows it just made).
+    QStringList names = fileNamesOf(setlistRows);
+    if (names == m_markedFor)
+        return;
+    m_markedFor = std::move(names);
     if (!m_filterApplied) {
         markRowsUsed(m_rows, setlistRows);
         return;
     }
+    putShownRowsBack();
     markRowsUsed(m_allRows, setlistRows);
     if (m_filter.hideUsed) {
         // Songs taken out of the setlist come back at once, songs put in go.
         applyFilter();
         return;
     }
-    for (qsizetype i = 0; i < m_rows.size() && i < m_shownRows.size(); ++i)
-        m_rows[i].used = m_allRows.at(m_shownRows[i]).used;
+    takeShownRows();
 }
 
 // ---- Search and "Hide used songs" ----
@@ -336,12 +447,20 @@ QString SourceList::countText() const
         + (total == 1 ? QStringLiteral(" song") : QStringLiteral(" songs"));
 }
 
-void SourceList::takeSelectionBack()
+void SourceList::putShownRowsBack()
 {
     if (!m_filterApplied || m_rows.size() != m_shownRows.size())
         return;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_allRows[m_shownRows[i]].selected = m_rows[i].selected;
+        m_allRows[m_shownRows[i]] = std::move(m_rows[i]);
+    m_rows.clear();
+}
+
+void SourceList::takeShownRows()
+{
+    m_rows.reserve(m_shownRows.size());
+    for (const qsizetype index : std::as_const(m_shownRows))
+        m_rows.append(std::move(m_allRows[index]));
 }
 
 bool SourceList::rowsAreIndexedSongs() const
@@ -358,11 +477,10 @@ bool SourceList::rowsAreIndexedSongs() const
 
 void SourceList::applyFilter(bool narrowing)
 {
-    takeSelectionBack();
+    putShownRowsBack();
     if (!m_filter.isActive()) {
         if (m_filterApplied) {
-            releaseInBackground(std::exchange(m_rows, std::move(m_allRows)));
-            m_allRows.clear();
+            m_rows = std::exchange(m_allRows, {});
             m_allSearchTexts.clear();
             m_shownRows.clear();
             m_filterApplied = false;
@@ -377,8 +495,6 @@ void SourceList::applyFilter(bool narrowing)
         m_filterApplied = true;
         narrowing = false;
     }
-    if (m_shownRows.size() != m_rows.size())
-        narrowing = false;
     const bool byWords = m_filter.hasWords();
     if (byWords && m_allSearchTexts.size() != m_allRows.size()) {
         m_searchIndex.update(m_globalData.dataLayer.source);
@@ -392,46 +508,23 @@ void SourceList::applyFilter(bool narrowing)
             m_allSearchTexts.squeeze();
         }
     }
-    // Looking at every row, each word is swept through all texts at once.
-    std::vector<char> wordsFound;
-    if (byWords && !narrowing)
-        wordsFound = m_allSearchTexts.matchAll(m_filter);
-
-    const auto keep = [&](qsizetype index) {
-        const ListViewItem &row = m_allRows.at(index);
-        if (m_filter.hideUsed && row.used)
-            return false;
-        if (m_filter.notPlayedWeeks
-            && playedWithin(m_played.index(), row.item->fileName, *m_filter.notPlayedWeeks,
-                            m_today.isValid() ? m_today : QDate::currentDate()))
-            return false;
-        if (!byWords)
-            return true;
-        return narrowing ? m_filter.matchesText(m_allSearchTexts.textAt(index))
-                         : bool(wordsFound[size_t(index)]);
-    };
-    QList<qsizetype> shown;
-    const auto consider = [&](qsizetype index) {
-        if (keep(index)) {
-            shown.append(index);
-        } else if (m_allRows.at(index).selected) {
-            // A hidden row is never added by Enter or a drag, so it loses its selection.
+    if (m_shownRows.isEmpty())
+        narrowing = false;
+    QList<qsizetype> shown
+        = rowsLetThrough(m_allRows, m_filter, m_allSearchTexts, narrowing ? &m_shownRows : nullptr,
+                         &m_played.index(), m_today.isValid() ? m_today : QDate::currentDate());
+    // A hidden row is never added by Enter or a drag, so it loses its selection.
+    qsizetype next = 0;
+    for (qsizetype index = 0; index < m_allRows.size(); ++index) {
+        if (next < shown.size() && shown[next] == index)
+            ++next;
+        else if (m_allRows.at(index).selected)
             m_allRows[index].selected = false;
-        }
-    };
-    if (narrowing) {
-        for (const qsizetype index : std::as_const(m_shownRows))
-            consider(index);
-    } else {
-        for (qsizetype index = 0; index < m_allRows.size(); ++index)
-            consider(index);
     }
-    QList<ListViewItem> rows;
-    rows.reserve(shown.size());
-    for (const qsizetype index : std::as_const(shown))
-        rows.append(m_allRows.at(index));
     m_shownRows = std::move(shown);
-    releaseInBackground(std::exchange(m_rows, std::move(rows)));
+    // The shown rows are moved out of the whole list, not copied: copying would count up the
+    // share of every song shown, one memory access a song in a large library.
+    takeShownRows();
     m_filteredWords = m_filter.words();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace quillory {
 
@@ -77,7 +78,11 @@ public:
     Sort sortOrder() const { return m_sortOrder; }
 
     // For benchmarks that time one step over rows of their own making.
-    QList<ListViewItem> &rowsForTests() { return m_rows; }
+    QList<ListViewItem> &rowsForTests()
+    {
+        m_markedFor.reset();
+        return m_rows;
+    }
     void forgetSortForTests() { m_sortOrder = Sort::original; }
 
     // "" for all songs, "Book\<name>" for a book, else a setlist's name (its songs only).
@@ -86,6 +91,28 @@ public:
     static QList<ListViewItem> rowsOf(const QList<SetlistItemPtr> &songs);
     // What loading all songs does, with rows made by rowsOf from the library's songs.
     void showAllSongs(QList<ListViewItem> rows, const QList<ListViewItem> &setlistRows);
+
+    // What showing all songs after a load takes, made on a worker thread from the library's
+    // songs, their search texts and the search, the switch and the setlist as they stood: every
+    // row with its used mark, and the rows the search and the switch let through, moved out of
+    // them. The UI thread then only puts them in place, unless the user changed what they were
+    // made for meanwhile.
+    struct PreparedSongs
+    {
+        QList<ListViewItem> allRows;
+        QList<ListViewItem> shown;
+        QList<qsizetype> shownIndexes; // the row of allRows behind each shown row
+        SearchTexts searchTexts;       // with words only
+        SongFilter filter;
+        QList<ListViewItem> setlistRows;
+        bool filtered = false;
+    };
+    // The search, the switch and the setlist to prepare the rows for.
+    PreparedSongs preparation(const QList<ListViewItem> &setlistRows) const;
+    // On any thread.
+    static void prepareAllSongs(PreparedSongs &prepared, const QList<SetlistItemPtr> &songs,
+                                const std::shared_ptr<const SearchTexts> &searchTexts);
+    void showPreparedSongs(PreparedSongs prepared, const QList<ListViewItem> &setlistRows);
     // All songs, then the library's books, then its setlists.
     QList<SelectorItem> selectorList() const;
 
@@ -129,7 +156,10 @@ private:
     // True when the rows are all the library's songs in its order, so that the search texts of
     // the library stand for the rows' texts as they are.
     bool rowsAreIndexedSongs() const;
-    void takeSelectionBack();
+    // While the filter is applied, the shown rows are moved out of m_allRows (their places
+    // there are empty) and these move them back, selection and marks with them, and out again.
+    void putShownRowsBack();
+    void takeShownRows();
 
     GlobalDataManager &m_globalData;
     QList<ListViewItem> m_rows;
@@ -142,11 +172,13 @@ private:
     QDate m_today;
     SongSearchIndex m_searchIndex;
     bool m_filterApplied = false;
-    QList<ListViewItem> m_allRows;        // every row of the list while the filter is applied
-    SearchTexts m_allSearchTexts;         // beside m_allRows, empty until words are typed
-    QList<qsizetype> m_shownRows;         // the row of m_allRows behind each row of m_rows
-    std::weak_ptr<Setlist> m_rowsLibrary; // the library's songs when the rows were made
-    QStringList m_filteredWords;          // the words that made m_rows
+    QList<ListViewItem> m_allRows;          // every row of the list while the filter is applied,
+                                            // those in m_rows moved out
+    SearchTexts m_allSearchTexts;           // beside m_allRows, empty until words are typed
+    QList<qsizetype> m_shownRows;           // the row of m_allRows behind each row of m_rows
+    std::weak_ptr<Setlist> m_rowsLibrary;   // the library's songs when the rows were made
+    QStringList m_filteredWords;            // the words that made m_rows
+    std::optional<QStringList> m_markedFor; // the setlist's file names behind the used marks
 };
 
 } // namespace quillory

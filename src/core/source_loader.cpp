@@ -2,6 +2,7 @@
 
 #include "core/folder_reader.h"
 #include "core/setlist_format.h"
+#include "core/song_filter.h"
 #include "core/song_reader.h"
 #include "core/text_rules.h"
 
@@ -97,6 +98,8 @@ struct ReadSong
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
     int worker = 0;
+    qsizetype searchStart = 0; // its search text: in searchBlock of its worker
+    qsizetype searchSize = 0;
 };
 
 // What one reading thread keeps: the texts its songs share, and the books they name, by number.
@@ -107,6 +110,7 @@ struct ReadingThread
     QHash<QString, qint32> bookIds; // a number for each book name, in the order first met
     QStringList bookNames;
     std::vector<qint32> bookRefs;
+    QByteArray searchBlock; // the search texts of its songs, one after the other
 };
 
 // Gives false when told to stop before the last file.
@@ -152,6 +156,11 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             read.worker = worker;
             read.firstBook = qint32(thread.bookRefs.size());
             read.bookCount = qint32(thread.songBooks.size());
+            // The search texts are folded here, on both threads, rather than at the first
+            // keystroke after the load, on the UI thread.
+            read.searchStart = thread.searchBlock.size();
+            thread.searchBlock += searchTextOf(*read.song, thread.songBooks).toUtf8();
+            read.searchSize = thread.searchBlock.size() - read.searchStart;
             for (const QString &name : std::as_const(thread.songBooks)) {
                 const auto id = thread.bookIds.constFind(name);
                 if (id != thread.bookIds.cend()) {
@@ -214,15 +223,21 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
         source.books[b]->items.reserve(bookSizes[size_t(b)]);
     QList<SetlistItemPtr> &all = source.allSongs->items;
     all.reserve(qsizetype(readOf.size()));
+    auto searchTexts = std::make_shared<SearchTexts>();
+    searchTexts->reserve(qsizetype(readOf.size()),
+                         threads[0].searchBlock.size() + threads[1].searchBlock.size());
     for (const qsizetype at : textOrder(titles)) {
         ReadSong &read = *readOf[size_t(at)];
         const ReadingThread &thread = threads[read.worker];
+        searchTexts->append(
+            QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize));
         for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
             const qsizetype book = bookOfId[read.worker][size_t(thread.bookRefs[size_t(b)])];
             source.books[book]->items.append(read.song);
         }
         all.append(std::move(read.song));
     }
+    source.searchTexts = std::move(searchTexts);
     return true;
 }
 

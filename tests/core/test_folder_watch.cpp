@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void changesTellOnce();
     void burstTellsOnce();
     void newSubfolderIsWatched();
+    void changeWhileSubfoldersAreWatchedTells();
     void otherFolderOrNoneStopsTheOld();
 };
 
@@ -160,6 +163,40 @@ void TestFolderWatch::newSubfolderIsWatched()
                               writeFile(dir.filePath("Setlists/Gig.txt"), "x");
                           }),
              1);
+}
+
+// The subfolders' watches are added on a worker thread. A song changed in a subfolder whose
+// watch the worker has just added, before the watches reach the watch's own table, still tells.
+void TestFolderWatch::changeWhileSubfoldersAreWatchedTells()
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    for (int band = 0; band < 20; ++band)
+        QVERIFY(root.mkpath(QStringLiteral("band %1/album").arg(band)));
+    QVERIFY(root.mkpath("sub/deep"));
+    writeFile(root.filePath("sub/deep/c.cho"), "{title: C}\n");
+
+    QThread *walkThread = nullptr;
+    FolderWatch::setSubfolderWatchedHookForTests([&](const QString &path) {
+        if (!path.endsWith(QStringLiteral("sub/deep")))
+            return;
+        walkThread = QThread::currentThread();
+        appendTo(root.filePath("sub/deep/c.cho"), "{artist: Changed}\n");
+        // Time for the window's thread to see the change before the walk ends.
+        QThread::msleep(200);
+    });
+    const auto noHook = qScopeGuard([] {
+        FolderWatch::setSubfolderWatchedHookForTests({});
+    });
+    FolderWatch watch;
+    watch.setQuietTime(kQuietMs);
+    QSignalSpy spy(&watch, &FolderWatch::changed);
+    watch.watch(dir.path(), true);
+    QVERIFY(spy.wait(kQuietMs * 20));
+    QVERIFY(walkThread && walkThread != QThread::currentThread());
+    QCOMPARE(watch.watchedFolders(), 43); // top, 20 bands with an album each, sub, sub/deep
+    QTest::qWait(kQuietMs * 3);
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestFolderWatch::otherFolderOrNoneStopsTheOld()

@@ -66,11 +66,29 @@ private Q_SLOTS:
     void everyLoadIsFilteredAsTheListStands_data();
     void everyLoadIsFilteredAsTheListStands();
     void rowsOfAnEarlierLibraryAreNeverAdded();
+    void changesWhileALoadIsPreparedCount_data();
+    void changesWhileALoadIsPreparedCount();
     void countLine_data();
     void countLine();
 
 private:
     SetlistItemPtr song(const QString &title) const { return m_songs.value(title); }
+    // Shows the library's songs the way a load does, prepared apart as on a worker thread, with
+    // the search texts a loader gives.
+    void showPrepared(SourceList::PreparedSongs prepared, const Source &library)
+    {
+        auto texts = std::make_shared<SearchTexts>();
+        for (const SetlistItemPtr &item : library.allSongs->items) {
+            QStringList books;
+            for (const SetlistPtr &book : library.books) {
+                if (book->items.contains(item))
+                    books.append(book->name);
+            }
+            texts->append(searchTextOf(*item, books).toUtf8());
+        }
+        SourceList::prepareAllSongs(prepared, library.allSongs->items, texts);
+        m_manager->showPreparedSongs(std::move(prepared));
+    }
 
     GlobalDataManager *m_global = nullptr;
     std::unique_ptr<HomePageManager> m_manager;
@@ -170,16 +188,22 @@ void TestSongFilter::sweep()
     QFETCH(QString, text);
     QFETCH(QList<bool>, found);
 
-    SearchTexts texts;
-    for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
-        texts.append(QByteArrayView(row));
     SongFilter filter;
     filter.setText(text);
-    const std::vector<char> swept = texts.matchAll(filter);
-    QCOMPARE(qsizetype(swept.size()), texts.size());
-    for (qsizetype row = 0; row < texts.size(); ++row) {
-        QCOMPARE(bool(swept[size_t(row)]), found[row]);
-        QCOMPARE(filter.matchesText(texts.textAt(row)), found[row]);
+    // The five rows alone, and repeated into a list large enough to be swept in two halves,
+    // which then part inside a run of the five.
+    for (const int copies : {1, 4001}) {
+        SearchTexts texts;
+        for (int copy = 0; copy < copies; ++copy) {
+            for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
+                texts.append(QByteArrayView(row));
+        }
+        const std::vector<char> swept = texts.matchAll(filter);
+        QCOMPARE(qsizetype(swept.size()), texts.size());
+        for (qsizetype row = 0; row < texts.size(); ++row) {
+            QCOMPARE(bool(swept[size_t(row)]), found[row % 5]);
+            QCOMPARE(filter.matchesText(texts.textAt(row)), found[row % 5]);
+        }
     }
 }
 
@@ -351,9 +375,11 @@ void TestSongFilter::selectionFollowsTheShownRows()
 
     // Row indexes are those of the shown rows.
     m_manager->sourceSelectBetween(0, 1);
-    QCOMPARE(selectedTitles(m_manager->sourceItems()), (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems()),
+             (QStringList{"Amazing Grace", "Grace Notes"}));
     m_manager->setSourceFilterText(QString());
-    QCOMPARE(selectedTitles(m_manager->sourceItems()), (QStringList{"Amazing Grace", "Grace Notes"}));
+    QCOMPARE(selectedTitles(m_manager->sourceItems()),
+             (QStringList{"Amazing Grace", "Grace Notes"}));
 
     // Enter adds only what is shown and selected.
     m_manager->setSourceFilterText("notes");
@@ -419,7 +445,8 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands_data()
 
     // The new library: Grace Road, Paper Moon (the file of Blue Moon, which is in the setlist)
     // and Psalm, the only song of the book Hymns.
-    for (const char *load : {"all songs made beforehand", "all songs", "a book"}) {
+    for (const char *load :
+         {"all songs made beforehand", "all songs prepared", "all songs", "a book"}) {
         const bool book = QString(load) == "a book";
         const QString name = QString(load) + ", ";
         QTest::newRow(qPrintable(name + "text")) << load << "ps" << false << QStringList{"Psalm"}
@@ -467,6 +494,8 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands()
     m_global->dataLayer.installSource(next);
     if (load == "all songs made beforehand")
         m_manager->showAllSongs(HomePageManager::rowsOf(next->allSongs->items));
+    else if (load == "all songs prepared")
+        showPrepared(m_manager->sourcePreparation(), *next);
     else if (load == "all songs")
         m_manager->loadSourceAll();
     else
@@ -510,6 +539,69 @@ void TestSongFilter::rowsOfAnEarlierLibraryAreNeverAdded()
     m_manager->sourceSelect(0);
     m_manager->addSelectedToList();
     QCOMPARE(titlesOf(m_manager->setlistItems()), QStringList{"Psalm"});
+}
+
+void TestSongFilter::changesWhileALoadIsPreparedCount_data()
+{
+    QTest::addColumn<QString>("change"); // made after the rows were prepared, before shown
+    QTest::addColumn<QStringList>("shown");
+
+    // Prepared for "moon" with used songs hidden: Blue Moon, in the setlist, is hidden.
+    QTest::newRow("nothing") << "" << QStringList{"Grace Notes"};
+    QTest::newRow("text typed") << "text grace" << QStringList{"Amazing Grace", "Grace Notes"};
+    QTest::newRow("switch off") << "show used" << QStringList{"Blue Moon", "Grace Notes"};
+    QTest::newRow("song taken out of the setlist")
+        << "empty setlist" << QStringList{"Blue Moon", "Grace Notes"};
+    QTest::newRow("song put into the setlist") << "add Grace Notes" << QStringList();
+}
+
+// The rows of a load are prepared for the search text, the switch and the setlist as they stood
+// when the load ended; what the user changed until they are shown still counts.
+void TestSongFilter::changesWhileALoadIsPreparedCount()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, shown);
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Blue Moon"));
+    m_manager->addSelectedToList();
+    m_manager->setSourceFilterText("moon");
+    m_manager->setHideUsed(true);
+    SourceList::PreparedSongs prepared = m_manager->sourcePreparation();
+
+    if (change == "text grace") {
+        m_manager->setSourceFilterText("grace");
+    } else if (change == "show used") {
+        m_manager->setHideUsed(false);
+    } else if (change == "empty setlist") {
+        m_manager->songSelect(0);
+        m_manager->removeSelectedFromList();
+    } else if (change == "add Grace Notes") {
+        m_manager->document().appendSongs({song("Grace Notes")});
+        m_manager->checkUsed();
+    }
+    // The same library read again: new song objects with the same files.
+    auto next = std::make_shared<Source>();
+    for (const SetlistItemPtr &item : std::as_const(m_songs))
+        next->addSong(std::make_shared<SetlistItem>(*item));
+    next->sortByTitle();
+    m_global->dataLayer.installSource(next);
+    showPrepared(std::move(prepared), *next);
+
+    QCOMPARE(m_manager->getSourceTitles(), shown);
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems()))
+        QVERIFY(next->allSongs->items.contains(row.item));
+    // The marks are those of the setlist as it is now.
+    m_manager->setSourceFilterText(QString());
+    m_manager->setHideUsed(false);
+    QStringList used;
+    for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
+        if (row.used)
+            used.append(row.item->title);
+    }
+    QStringList inSetlist;
+    for (const ListViewItem &row : std::as_const(m_manager->setlistItems()))
+        inSetlist.append(row.item->title);
+    inSetlist.sort();
+    QCOMPARE(used, inSetlist);
 }
 
 void TestSongFilter::countLine_data()

@@ -1,4 +1,5 @@
 #include "core/data_layer.h"
+#include "core/song_filter.h"
 #include "core/source_loader.h"
 #include "core/text_rules.h"
 #include "library_files.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void subfolderSongsNamedBySetlists();
     void fixtureWithSubfolders();
     void subfolderThatCannotBeListedIsTold();
+    void searchTextsAreMadeWithTheSongs_data();
+    void searchTextsAreMadeWithTheSongs();
 };
 
 void TestSourceLoader::readFileDecodesAndSplits()
@@ -463,6 +466,58 @@ void TestSourceLoader::subfolderThatCannotBeListedIsTold()
     QVERIFY(!load.cancelled);
     QCOMPARE(titlesOf(load.source->allSongs->items), QStringList{"A"});
     QCOMPARE(load.skippedFolders, QStringList{locked});
+}
+
+void TestSourceLoader::searchTextsAreMadeWithTheSongs_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("subfolders");
+    QTest::addColumn<QString>("unreadable"); // a song file whose read fails
+
+    QTest::newRow("books and keys") << QUILLORY_FIXTURES "/library_basic" << false << "";
+    QTest::newRow("subfolders") << QUILLORY_FIXTURES "/library_real" << true << "";
+    QTest::newRow("a file skipped")
+        << QUILLORY_FIXTURES "/library_basic" << false << "House of Stone.pro";
+}
+
+// The loader folds every song's search text on its reading threads: each row's text is the one
+// the search would fold from the song and the books that hold it, rows skipped files leave out
+// included.
+void TestSourceLoader::searchTextsAreMadeWithTheSongs()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, subfolders);
+    QFETCH(QString, unreadable);
+    if (!unreadable.isEmpty()) {
+        QVERIFY(QFile::exists(QDir(folder).filePath(unreadable)));
+        setReadHookForTests([unreadable](const QString &path) {
+            return !path.endsWith(u'/' + unreadable);
+        });
+    }
+    const auto restore = qScopeGuard([] {
+        setReadHookForTests({});
+    });
+    const SourceLoad load = readSource(folder, nullptr, ReadOptions{subfolders});
+    QCOMPARE(load.skippedFiles.size(), unreadable.isEmpty() ? 0 : 1);
+    const Source &source = *load.source;
+    const QList<SetlistItemPtr> &songs = source.allSongs->items;
+    QVERIFY(songs.size() >= 4);
+    QVERIFY(source.searchTexts);
+    QCOMPARE(source.searchTexts->size(), songs.size());
+    const auto linesOf = [](const QString &text) {
+        QStringList lines = text.split(u'\n');
+        lines.sort();
+        return lines;
+    };
+    for (qsizetype row = 0; row < songs.size(); ++row) {
+        QStringList books;
+        for (const SetlistPtr &book : source.books) {
+            if (book->items.contains(songs[row]))
+                books.append(book->name);
+        }
+        QCOMPARE(linesOf(QString::fromUtf8(source.searchTexts->textAt(row))),
+                 linesOf(searchTextOf(*songs[row], books)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSourceLoader)

@@ -276,21 +276,32 @@ QFuture<void> MyHomePage::loadActiveSource()
 
 namespace {
 
-// What the source list needs after a load: the rows of all songs, their titles and artists, and
-// the texts that could be the widest of each column. Needs no font, so a large library's share is
-// done on a worker thread and the window goes on handling events meanwhile.
+// What the source list needs after a load: the rows of all songs as the search and "Hide used
+// songs" show them, their titles and artists, the texts that could be the widest of each column,
+// and the texts of the Key column. Needs no font, so a large library's share is done on a worker
+// thread and the window goes on handling events meanwhile.
 struct PreparedRows
 {
-    QList<ListViewItem> rows;
+    SourceList::PreparedSongs songs;
     QStringList titles, artists;
     ColumnCandidates titleCandidates, artistCandidates;
+    bool keys = false;
+    QStringList keyTexts;
 };
 
 PreparedRows prepareRows(const QList<SetlistItemPtr> &songs,
-                         const std::shared_ptr<const CharAdvances> &advances)
+                         const std::shared_ptr<const CharAdvances> &advances,
+                         const std::shared_ptr<const SearchTexts> &searchTexts,
+                         SourceList::PreparedSongs list)
 {
     PreparedRows prepared;
-    prepared.rows = HomePageManager::rowsOf(songs);
+    prepared.songs = std::move(list);
+    SourceList::prepareAllSongs(prepared.songs, songs, searchTexts);
+    Setlist library;
+    library.items = songs;
+    prepared.keys = anySongHasKey(library);
+    if (prepared.keys)
+        prepared.keyTexts = keyColumnTexts(library);
     prepared.titles.reserve(songs.size());
     prepared.artists.reserve(songs.size());
     for (const SetlistItemPtr &song : songs) {
@@ -319,11 +330,10 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
             return;
         m_hpm.sourceList().played().load(m_gdm.currentSourcePath);
         m_setlistPanel->model()->songFilesChanged();
-        m_hpm.showAllSongs(std::move(prepared.rows));
+        m_hpm.showPreparedSongs(std::move(prepared.songs));
         m_sourceAnchor = -1;
-        const Setlist &songs = *m_gdm.getAllSongs();
-        const bool keys = anySongHasKey(songs);
-        const qreal keyWidth = keys ? keyColumnWidth(keyColumnTexts(songs)) : kKeyWidth;
+        const bool keys = prepared.keys;
+        const qreal keyWidth = keys ? keyColumnWidth(prepared.keyTexts) : kKeyWidth;
         m_sourcePanel->setKeyColumn(keys, keyWidth);
         m_setlistPanel->setKeyColumn(keys, keyWidth);
         const QFontMetricsF metrics(cellFont());
@@ -355,14 +365,17 @@ QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void
             // Font metrics are taken here, on the UI thread; the worker only adds them up.
             const auto advances = std::make_shared<const CharAdvances>(QFontMetricsF(cellFont()));
             const QList<SetlistItemPtr> songs = m_gdm.getAllSongs()->items;
+            const std::shared_ptr<const SearchTexts> searchTexts
+                = m_gdm.dataLayer.source->searchTexts;
             if (songs.size() < kPrepareOnWorker) {
-                show(prepareRows(songs, advances));
+                show(prepareRows(songs, advances, searchTexts, m_hpm.sourcePreparation()));
                 return;
             }
             finish.dismiss();
             whenFinished(
-                QtConcurrent::run(prepareRows, songs, advances), this,
-                [done, show = std::move(show)](const QFuture<PreparedRows> &result) mutable {
+                QtConcurrent::run(prepareRows, songs, advances, searchTexts,
+                                  m_hpm.sourcePreparation()),
+                this, [done, show = std::move(show)](const QFuture<PreparedRows> &result) mutable {
                     const auto finishShown = qScopeGuard([&done] {
                         done->finish();
                     });
