@@ -10,8 +10,8 @@
 // The cold runs drop the page cache before every read (the floor's and the loader's), which needs
 // root; without it they are skipped with a note.
 #include "against_floor.h"
-#include "core/data_layer.h"
 #include "library_generator.h"
+#include "core/data_layer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,8 @@ QString libraryOf(benchmark::State &state)
 }
 
 // Loads into kept, which the caller empties outside the timed part.
-qsizetype loadSongs(benchmark::State &state, const QString &folder, std::optional<SourceLoad> &kept)
+qsizetype loadSongs(benchmark::State &state, const QString &folder,
+                    std::optional<SourceLoad> &kept)
 {
     kept = readSource(folder, nullptr, ReadOptions{state.range(1) > 0});
     benchmark::DoNotOptimize(*kept);
@@ -55,16 +56,8 @@ void BM_LoaderWarm(benchmark::State &state)
 
     AgainstFloor timing;
     timing.run(
-        state,
-        [&] {
-            benchmark::DoNotOptimize(readFolderRaw(folder));
-        },
-        [&] {
-            songs = loadSongs(state, folder, kept);
-        },
-        [&] {
-            kept.reset();
-        });
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { songs = loadSongs(state, folder, kept); }, [&] { kept.reset(); });
     timing.report(state, "loader");
     state.counters["songs"] = double(songs);
 }
@@ -77,13 +70,8 @@ void BM_QtFloorWarm(benchmark::State &state)
     benchmark::DoNotOptimize(readFolderRaw(folder));
     AgainstFloor timing;
     timing.run(
-        state,
-        [&] {
-            benchmark::DoNotOptimize(readFolderRaw(folder));
-        },
-        [&] {
-            benchmark::DoNotOptimize(readFolderWhole(folder));
-        });
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { benchmark::DoNotOptimize(readFolderWhole(folder)); });
     timing.report(state, "qt_floor");
 }
 
@@ -101,13 +89,8 @@ void BM_LoaderCold(benchmark::State &state)
     AgainstFloor timing;
     // The cache is dropped outside the timed parts, before each of the two reads.
     timing.run(
-        state,
-        [&] {
-            benchmark::DoNotOptimize(readFolderRaw(folder));
-        },
-        [&] {
-            songs = loadSongs(state, folder, kept);
-        },
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { songs = loadSongs(state, folder, kept); },
         [&] {
             kept.reset();
             dropPageCache();
@@ -119,46 +102,14 @@ void BM_LoaderCold(benchmark::State &state)
 } // namespace
 
 // {songs, spread}: flat libraries, and the same 10,000 songs in 14 × 14 nested folders.
-BENCHMARK(BM_LoaderWarm)
-    ->Args({10000, 0})
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderWarm)
-    ->Args({100000, 0})
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({100000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A million songs: load time should grow with the songs, as from 10,000 to 100,000.
-BENCHMARK(BM_LoaderWarm)
-    ->Args({1000000, 0})
-    ->Iterations(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderWarm)
-    ->Args({10000, 14})
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtFloorWarm)
-    ->Args({10000, 0})
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderCold)
-    ->Args({10000, 0})
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderCold)
-    ->Args({100000, 0})
-    ->Iterations(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoaderCold)
-    ->Args({10000, 14})
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({1000000, 0})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({10000, 14})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtFloorWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Args({10000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Args({100000, 0})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderCold)->Args({10000, 14})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

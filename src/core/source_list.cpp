@@ -124,33 +124,30 @@ QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter
     return shown;
 }
 
+QStringList rowTexts(const QList<ListViewItem> &rows, QString SetlistItem::*field)
+{
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const ListViewItem &row : rows)
+        texts.append((*row.item).*field);
+    return texts;
+}
+
 QStringList fileNamesOf(const QList<ListViewItem> &rows)
 {
-    QStringList names;
-    names.reserve(rows.size());
-    for (const ListViewItem &row : rows)
-        names.append(row.item->fileName);
-    return names;
+    return rowTexts(rows, &SetlistItem::fileName);
 }
 
 } // namespace
 
 QStringList rowTitles(const QList<ListViewItem> &rows)
 {
-    QStringList titles;
-    titles.reserve(rows.size());
-    for (const ListViewItem &row : rows)
-        titles.append(row.item->title);
-    return titles;
+    return rowTexts(rows, &SetlistItem::title);
 }
 
 QStringList rowArtists(const QList<ListViewItem> &rows)
 {
-    QStringList artists;
-    artists.reserve(rows.size());
-    for (const ListViewItem &row : rows)
-        artists.append(row.item->artist);
-    return artists;
+    return rowTexts(rows, &SetlistItem::artist);
 }
 
 void selectRowsBetween(QList<ListViewItem> &rows, int a, int b)
