@@ -5,6 +5,8 @@
 #include "core/setlist_recovery.h"
 #include "core/settings.h"
 
+#include "core/plan_library.h"
+
 #include <QTest>
 
 using namespace quillory;
@@ -12,17 +14,6 @@ using namespace quillory;
 // The day, the place and the curfew of a gig, kept as plan lines above the first entry.
 
 namespace {
-
-const Source &library()
-{
-    static const Source source = [] {
-        Source s;
-        for (const QString &name : {"Song A", "Song B", "Intro Jam"})
-            s.addSong(SetlistItem::song(name + ".cho", name, {}, {}, 200, 0, 0));
-        return s;
-    }();
-    return source;
-}
 
 SetPlan planOf(const QString &date, const QString &venue, qint64 curfew = -1, qint64 start = -1)
 {

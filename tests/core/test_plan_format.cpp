@@ -3,23 +3,13 @@
 #include "core/text_rules.h"
 #include "core/setlist_description.h"
 
+#include "core/plan_library.h"
+
 #include <QTest>
 
 using namespace quillory;
 
 namespace {
-
-// One library for the whole run, so the rows of a table and its test share the song objects.
-const Source &library()
-{
-    static const Source source = [] {
-        Source s;
-        for (const QString &name : {"Song A", "Song B", "Intro Jam"})
-            s.addSong(SetlistItem::song(name + ".cho", name, {}, {}, 200, 0, 0));
-        return s;
-    }();
-    return source;
-}
 
 SetlistItemPtr songOf(const Source &source, const QString &fileName)
 {
