@@ -1,5 +1,7 @@
 #include "core/folder_reader.h"
 
+#include "core/in_parallel.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -8,9 +10,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
-#include <thread>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -119,23 +123,28 @@ namespace {
 
 #ifdef Q_OS_WIN
 
-QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
-                      const FolderWalk &walk)
+template<typename Sink>
+void listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+               const FolderWalk &walk, Sink &names)
 {
     *ok = QFileInfo(folder).isDir();
-    return listFolderFilesThroughQt(folder, wanted, walk);
+    for (QString &name : listFolderFilesThroughQt(folder, wanted, walk))
+        names.add(std::move(name));
 }
 
 // Reads the files through Qt, which speaks the system's wide-character names.
 class FileSource
 {
 public:
-    FileSource(const QString &folder, const QStringList &names) : m_dir(folder), m_names(names) {}
+    explicit FileSource(const QString &folder)
+        : m_dir(folder)
+    {
+    }
     bool valid() const { return true; }
 
-    bool read(qsizetype index, QByteArray &buffer, QByteArrayView *bytes)
+    bool read(const QString &name, QByteArray &buffer, QByteArrayView *bytes) const
     {
-        QFile file(m_dir.filePath(m_names[index]));
+        QFile file(m_dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             return false;
         buffer = file.readAll();
@@ -145,7 +154,6 @@ public:
 
 private:
     QDir m_dir;
-    const QStringList &m_names;
 };
 
 #else
@@ -160,8 +168,9 @@ struct PendingFolder
 
 // Lists one open folder: its files into names, and when subfolders is given, the folders to
 // list after it.
-void listEntries(DIR *dir, const PendingFolder &at, bool (*wanted)(const QString &),
-                 QStringList &names, std::vector<PendingFolder> *subfolders)
+template<typename Sink>
+void listEntries(DIR *dir, const PendingFolder &at, bool (*wanted)(const QString &), Sink &names,
+                 std::vector<PendingFolder> *subfolders)
 {
     const int dirFd = dirfd(dir);
     const bool top = at.raw.isEmpty();
@@ -199,22 +208,22 @@ void listEntries(DIR *dir, const PendingFolder &at, bool (*wanted)(const QString
             if (looked == 0 && !S_ISREG(target.st_mode))
                 continue;
         }
-        names.append(at.prefix.isEmpty() ? std::move(name) : at.prefix + name);
+        names.add(at.prefix.isEmpty() ? std::move(name) : at.prefix + name);
     }
 }
 
-QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
-                      const FolderWalk &walk)
+template<typename Sink>
+void listFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+               const FolderWalk &walk, Sink &names)
 {
-    QStringList names;
     DIR *dir = opendir(QFile::encodeName(folder).constData());
     *ok = dir != nullptr;
     if (!dir)
-        return names;
+        return;
     if (!walk.includeSubfolders) {
         listEntries(dir, {}, wanted, names, nullptr);
         closedir(dir);
-        return names;
+        return;
     }
     // Folders are told apart by device and inode, so one reached again through a link (a link
     // back up makes a loop) is listed only the first time.
@@ -261,16 +270,14 @@ QStringList listFiles(const QString &folder, bool (*wanted)(const QString &), bo
         closedir(subDir);
     }
     closedir(dir);
-    return names;
 }
 
 // Reads with plain system calls relative to the open folder: open, read until the end, close.
 class FileSource
 {
 public:
-    FileSource(const QString &folder, const QStringList &names)
+    explicit FileSource(const QString &folder)
         : m_dirFd(open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-        , m_names(names)
     {
     }
     ~FileSource()
@@ -282,10 +289,9 @@ public:
     FileSource &operator=(const FileSource &) = delete;
     bool valid() const { return m_dirFd >= 0; }
 
-    bool read(qsizetype index, QByteArray &buffer, QByteArrayView *bytes) const
+    bool read(const QString &name, QByteArray &buffer, QByteArrayView *bytes) const
     {
-        const int fd = openat(m_dirFd, QFile::encodeName(m_names[index]).constData(),
-                              O_RDONLY | O_CLOEXEC);
+        const int fd = openat(m_dirFd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return false;
         qsizetype size = 0;
@@ -309,54 +315,141 @@ public:
 
 private:
     int m_dirFd;
-    const QStringList &m_names;
 };
 
 #endif
 
 } // namespace
 
+namespace {
+
+// Names gathered into a list.
+struct NameList
+{
+    QStringList &names;
+    void add(QString name) { names.append(std::move(name)); }
+};
+
+// A run of listed names, the first of them at position first in the listing.
+struct NameRun
+{
+    qsizetype first = 0;
+    std::vector<QString> names;
+};
+
+// Hands the names of a listing to the threads that read the files, a run at a time, while the
+// listing goes on, and gathers the whole listing in order.
+class NameFeed
+{
+public:
+    static constexpr size_t kRun = 32;
+
+    explicit NameFeed(QStringList &names)
+        : m_names(names)
+    {
+    }
+
+    // The listing's thread: one more name.
+    void add(QString name)
+    {
+        m_names.append(name);
+        m_run.names.push_back(std::move(name));
+        if (m_run.names.size() == kRun)
+            publish();
+    }
+    // The listing's thread: the listing has ended.
+    void close()
+    {
+        publish();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_all();
+    }
+    // A reading thread: waits for the next run; false once the listing has ended and every run
+    // has been taken.
+    bool take(NameRun &run)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] {
+            return !m_runs.empty() || m_closed;
+        });
+        if (m_runs.empty())
+            return false;
+        run = std::move(m_runs.front());
+        m_runs.pop_front();
+        return true;
+    }
+
+private:
+    void publish()
+    {
+        if (m_run.names.empty())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_runs.push_back(std::move(m_run));
+        }
+        m_ready.notify_one();
+        m_run = NameRun{m_names.size(), {}};
+        m_run.names.reserve(kRun);
+    }
+
+    QStringList &m_names;
+    NameRun m_run;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<NameRun> m_runs;
+    bool m_closed = false;
+};
+
+} // namespace
+
 QStringList listFolderFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
                             const FolderWalk &walk)
 {
-    return listFiles(folder, wanted, ok, walk);
+    QStringList names;
+    NameList sink{names};
+    listFiles(folder, wanted, ok, walk, sink);
+    return names;
 }
 
-bool readFolderFiles(const QString &folder, const QStringList &names, int threads,
-                     const TakeFile &take, const std::function<bool(qsizetype)> &mayRead,
-                     const std::atomic<bool> *stop)
+bool listAndReadFolderFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+                            const FolderWalk &walk, int threads, const TakeFile &take,
+                            const std::function<bool(const QString &)> &mayRead,
+                            const std::atomic<bool> *stop, QStringList *names)
 {
-    FileSource files(folder, names);
-    const qsizetype count = names.size();
-    // Runs of files small enough that both threads finish at nearly the same time.
-    constexpr qsizetype kRun = 32;
-    std::atomic<qsizetype> next{0};
+    names->clear();
+    const FileSource files(folder);
+    NameFeed feed(*names);
     std::atomic<bool> halted{false};
-    auto work = [&](int worker) {
+    const auto readRuns = [&](int worker) {
         QByteArray buffer;
-        while (true) {
-            const qsizetype first = next.fetch_add(kRun, std::memory_order_relaxed);
-            if (first >= count)
-                return;
-            for (qsizetype i = first; i < std::min(first + kRun, count); ++i) {
+        NameRun run;
+        while (feed.take(run)) {
+            for (size_t k = 0; k < run.names.size(); ++k) {
                 if (stopped(stop) || halted.load(std::memory_order_relaxed)) {
                     halted.store(true, std::memory_order_relaxed);
                     return;
                 }
+                const QString &name = run.names[k];
                 QByteArrayView bytes;
-                const bool read = files.valid() && (!mayRead || mayRead(i))
-                    && files.read(i, buffer, &bytes);
-                take(worker, i, read ? &bytes : nullptr);
+                const bool read = files.valid() && (!mayRead || mayRead(name))
+                    && files.read(name, buffer, &bytes);
+                take(worker, run.first + qsizetype(k), name, read ? &bytes : nullptr);
             }
         }
     };
-    if (threads > 1 && count > kRun) {
-        std::thread helper(work, 1);
-        work(0);
-        helper.join();
-    } else {
-        work(0);
-    }
+    // The calling thread lists; the others read what it has listed so far, and once the listing
+    // has ended it reads with them. With one thread the whole folder is listed first.
+    inParallel(size_t(std::max(threads, 1)), [&](size_t worker) {
+        if (worker == 0) {
+            listFiles(folder, wanted, ok, walk, feed);
+            feed.close();
+        }
+        readRuns(int(worker));
+    });
     return !halted.load();
 }
 

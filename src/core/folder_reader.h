@@ -36,15 +36,20 @@ QStringList listFolderFiles(const QString &folder, bool (*wanted)(const QString 
 QStringList listFolderFilesThroughQt(const QString &folder, bool (*wanted)(const QString &),
                                      const FolderWalk &walk = {});
 
-// Reads the named files of a folder whole, on `threads` threads at most (the work is shared out
-// in small runs of files, so both cores stay busy to the end), each thread with one buffer that it
-// reuses for every file. For every file, from the thread that read it, take(worker, index, bytes)
-// is called with the file's content, or with nullptr when the file could not be read; worker
-// tells the threads apart (0 or 1). mayRead, when given, is asked first and a false makes the
-// read fail. The reading ends early, giving false, once stop is true.
-using TakeFile = std::function<void(int worker, qsizetype index, const QByteArrayView *bytes)>;
-bool readFolderFiles(const QString &folder, const QStringList &names, int threads,
-                     const TakeFile &take, const std::function<bool(qsizetype)> &mayRead,
-                     const std::atomic<bool> *stop);
+// Lists a folder as listFolderFiles does, into names, and reads the files whole while the
+// listing goes on: the calling thread lists, and up to `threads` - 1 others read each run of names
+// as soon as it is listed; when the listing ends, the calling thread reads with them. Each thread
+// has one buffer that it reuses for every file. With one thread the whole folder is listed before
+// the first file is read. For every file, from the thread that read it, take(worker, index, name,
+// bytes) is called with its position in the listing, its name and its content, or with nullptr
+// when the file could not be read; worker tells the threads apart (0 to threads - 1). mayRead,
+// when given, is asked first with the name and a false makes the read fail. The reading ends
+// early, giving false, once stop is true; ok tells whether the folder could be listed.
+using TakeFile = std::function<void(int worker, qsizetype index, const QString &name,
+                                    const QByteArrayView *bytes)>;
+bool listAndReadFolderFiles(const QString &folder, bool (*wanted)(const QString &), bool *ok,
+                            const FolderWalk &walk, int threads, const TakeFile &take,
+                            const std::function<bool(const QString &)> &mayRead,
+                            const std::atomic<bool> *stop, QStringList *names);
 
 } // namespace quillory

@@ -1,5 +1,6 @@
 #include "core/library.h"
 
+#include "core/in_parallel.h"
 #include "core/text_rules.h"
 
 #include <algorithm>
@@ -184,7 +185,11 @@ void Source::addToSetlist(const QString &name, const SetlistItemPtr &item)
 // first, so equal numbers only mean that the texts must be compared whole. The texts are read
 // through pointers of their own, not through the entries that hold them, because in a large
 // library every entry is a cache miss.
-std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts)
+//
+// With several threads, each sorts one run of the texts and the runs are merged two by two. A
+// merge takes from the earlier run while the texts are equal, so the order is still that of a
+// stable sort.
+std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int threads)
 {
     struct Keyed
     {
@@ -192,22 +197,47 @@ std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts)
         std::u16string_view text;
         qsizetype index;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const std::u16string_view text(texts[i].utf16(), size_t(texts[i].size()));
-        Keyed k{{0, 0}, text, qsizetype(i)};
-        for (size_t unit = 0; unit < 8; ++unit)
-            k.head[unit / 4] = k.head[unit / 4] << 16 | (unit < text.size() ? text[unit] : 0u);
-        keyed.push_back(k);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+    const auto before = [](const Keyed &a, const Keyed &b) {
         if (a.head[0] != b.head[0])
             return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1])
             return a.head[1] < b.head[1];
         return a.text < b.text;
-    });
+    };
+    std::vector<Keyed> keyed(texts.size());
+    // Below this a thread costs more than it saves.
+    constexpr size_t kRunAtLeast = 8192;
+    const size_t runs
+        = std::clamp<size_t>(texts.size() / kRunAtLeast, 1, size_t(std::max(threads, 1)));
+    std::vector<size_t> bounds(runs + 1);
+    for (size_t r = 0; r <= runs; ++r)
+        bounds[r] = texts.size() * r / runs;
+    const auto sortRun = [&](size_t r) {
+        for (size_t i = bounds[r]; i < bounds[r + 1]; ++i) {
+            const std::u16string_view text(texts[i].utf16(), size_t(texts[i].size()));
+            Keyed k{{0, 0}, text, qsizetype(i)};
+            for (size_t unit = 0; unit < 8; ++unit)
+                k.head[unit / 4] = k.head[unit / 4] << 16 | (unit < text.size() ? text[unit] : 0u);
+            keyed[i] = k;
+        }
+        std::stable_sort(keyed.begin() + qsizetype(bounds[r]),
+                         keyed.begin() + qsizetype(bounds[r + 1]), before);
+    };
+    inParallel(runs, sortRun);
+    // Merges neighbouring runs until one is left, the merges of one round side by side.
+    std::vector<Keyed> spare(runs > 1 ? keyed.size() : 0);
+    for (size_t width = 1; width < runs; width *= 2) {
+        const size_t merges = (runs + 2 * width - 1) / (2 * width);
+        inParallel(merges, [&](size_t m) {
+            const size_t first = bounds[2 * m * width];
+            const size_t middle = bounds[std::min(runs, (2 * m + 1) * width)];
+            const size_t last = bounds[std::min(runs, (2 * m + 2) * width)];
+            std::merge(keyed.begin() + qsizetype(first), keyed.begin() + qsizetype(middle),
+                       keyed.begin() + qsizetype(middle), keyed.begin() + qsizetype(last),
+                       spare.begin() + qsizetype(first), before);
+        });
+        keyed.swap(spare);
+    }
     std::vector<qsizetype> order;
     order.reserve(keyed.size());
     for (const Keyed &k : keyed)

@@ -155,8 +155,8 @@ public:
 };
 
 // The positions of texts in the order of a stable sort by text, comparing code unit by code
-// unit as QString's operators do.
-std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts);
+// unit as QString's operators do. A long list is sorted on up to `threads` threads.
+std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int threads = 1);
 // The positions of items in title order, equal titles in the order they stand in items: the order
 // a stable sort by title gives them.
 std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);

@@ -1,6 +1,7 @@
 #include "core/setlist_format.h"
 
 #include "core/flex_plan.h"
+#include "core/in_parallel.h"
 #include "core/plan_format.h"
 #include "core/text_rules.h"
 #include "core/tonight_key.h"
@@ -30,31 +31,71 @@ QStringView nameWithoutExtension(QStringView name, qsizetype own = 0)
 
 } // namespace
 
-SongLookup::SongLookup(const Source &library)
+SongLookup::SongLookup(const Source &library, int threads)
     : m_songs(library.allSongs->items)
 {
-    m_byName.reserve(m_songs.size());
-    for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
+    // The songs are cut into runs of title order, each indexed on a thread of its own; the order
+    // of the file names, which only a line that names no song exactly needs, is sorted beside
+    // them on the threads left.
+    const size_t parts = threads <= 1
+        ? 1
+        : std::clamp<size_t>(size_t(m_songs.size()) / 16384, 1, size_t(threads) / 2);
+    m_parts.resize(parts);
+    const int sortThreads = threads - int(parts);
+    inParallel(sortThreads > 0 ? parts + 1 : parts, [&](size_t job) {
+        if (job < parts)
+            indexNames(job);
+        else
+            std::call_once(m_sorted, [&] {
+                sortFileNames(sortThreads);
+            });
+    });
+}
+
+void SongLookup::indexNames(size_t part)
+{
+    const qsizetype first = m_songs.size() * qsizetype(part) / qsizetype(m_parts.size());
+    const qsizetype end = m_songs.size() * qsizetype(part + 1) / qsizetype(m_parts.size());
+    Part &names = m_parts[part];
+    names.byName.reserve(end - first);
+    for (qsizetype rank = first; rank < end; ++rank) {
         const QString &fileName = m_songs[rank]->fileName;
         // Two files with one name (Intro.cho, Intro.txt): the first in title order wins.
         const qsizetype own = ownNameStart(fileName);
         const QStringView whole = nameWithoutExtension(fileName, own);
-        if (!m_byName.contains(whole))
-            m_byName.insert(whole, rank);
+        qsizetype &known = names.byName[whole];
+        if (known == 0)
+            known = rank + 1;
         if (own > 0)
-            m_byBaseName[nameWithoutExtension(QStringView(fileName).sliced(own))].append(rank);
+            names.byBaseName[nameWithoutExtension(QStringView(fileName).sliced(own))].append(rank);
     }
+}
+
+void SongLookup::sortFileNames(int threads) const
+{
+    std::vector<QStringView> names;
+    names.reserve(size_t(m_songs.size()));
+    for (const SetlistItemPtr &song : m_songs)
+        names.emplace_back(QStringView(song->fileName).sliced(ownNameStart(song->fileName)));
+    m_byFileName = textOrder(names, threads);
 }
 
 SongMatch SongLookup::match(const QString &line) const
 {
     SongMatch found;
-    if (auto it = m_byName.constFind(QStringView(line)); it != m_byName.cend()) {
-        found.song = m_songs[it.value()];
-        return found;
+    // The parts follow title order, so the first part that knows a name has its first song.
+    for (const Part &part : m_parts) {
+        if (auto it = part.byName.constFind(QStringView(line)); it != part.byName.cend()) {
+            found.song = m_songs[it.value() - 1];
+            return found;
+        }
     }
-    if (auto it = m_byBaseName.constFind(QStringView(line)); it != m_byBaseName.cend()) {
-        const QList<qsizetype> &ranks = it.value();
+    QList<qsizetype> ranks;
+    for (const Part &part : m_parts) {
+        if (auto it = part.byBaseName.constFind(QStringView(line)); it != part.byBaseName.cend())
+            ranks += it.value();
+    }
+    if (!ranks.isEmpty()) {
         found.song = m_songs[ranks.first()];
         found.shared.count = ranks.size() - 1;
         for (qsizetype i = 1; i < std::min(ranks.size(), kSharedShown + 1); ++i)
@@ -62,11 +103,7 @@ SongMatch SongLookup::match(const QString &line) const
         return found;
     }
     std::call_once(m_sorted, [this] {
-        std::vector<QStringView> names;
-        names.reserve(size_t(m_songs.size()));
-        for (const SetlistItemPtr &song : m_songs)
-            names.emplace_back(QStringView(song->fileName).sliced(ownNameStart(song->fileName)));
-        m_byFileName = textOrder(names);
+        sortFileNames(loadThreads());
     });
     auto ownName = [this](qsizetype rank) {
         const QString &fileName = m_songs[rank]->fileName;

@@ -30,17 +30,27 @@ struct SongMatch
 class SongLookup
 {
 public:
-    explicit SongLookup(const Source &library);
+    // With threads > 1 the tables are made on that many threads, and the order of the file
+    // names, which only a line that names no song exactly needs, is made with them.
+    explicit SongLookup(const Source &library, int threads = 1);
     SetlistItemPtr find(const QString &line) const { return match(line).song; }
     SongMatch match(const QString &line) const;
     // How many other names a match lists at most.
     static constexpr qsizetype kSharedShown = 8;
 
 private:
+    // The names of one run of the songs in title order.
+    struct Part
+    {
+        QHash<QStringView, qsizetype> byName; // the first song's position + 1
+        // Base names of the songs in subfolders, each with its songs in title order.
+        QHash<QStringView, QList<qsizetype>> byBaseName;
+    };
+    void indexNames(size_t part);
+    void sortFileNames(int threads) const;
+
     QList<SetlistItemPtr> m_songs; // in title order; the lookup's views point into their names
-    QHash<QStringView, qsizetype> m_byName;
-    // Base names of the songs in subfolders, each with its songs in title order.
-    QHash<QStringView, QList<qsizetype>> m_byBaseName;
+    std::vector<Part> m_parts;     // runs of m_songs, in order
     // Positions in m_songs sorted by own file name, for the prefix search; made when first
     // needed, since the lines of most setlists name their songs exactly.
     mutable std::vector<qsizetype> m_byFileName;

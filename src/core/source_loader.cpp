@@ -1,6 +1,7 @@
 #include "core/source_loader.h"
 
 #include "core/folder_reader.h"
+#include "core/in_parallel.h"
 #include "core/setlist_format.h"
 #include "core/song_filter.h"
 #include "core/song_reader.h"
@@ -93,8 +94,9 @@ bool isSetlistFileName(const QString &fileName)
 // One song file as its reading thread left it.
 struct ReadSong
 {
-    SetlistItemPtr song;  // null when the file could not be read
+    SetlistItemPtr song;
     QStringView title;    // the song's, taken while it is at hand
+    qsizetype index = 0;  // the file's place in the listing
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
     int worker = 0;
@@ -110,12 +112,13 @@ struct ReadingThread
     QHash<QString, qint32> bookIds; // a number for each book name, in the order first met
     QStringList bookNames;
     std::vector<qint32> bookRefs;
-    QByteArray searchBlock; // the search texts of its songs, one after the other
+    QByteArray searchBlock;      // the search texts of its songs, one after the other
+    std::vector<ReadSong> songs; // in the order it read them
 };
 
 // Gives false when told to stop before the last file.
 bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop,
-               const ReadOptions &options)
+               const ReadOptions &options, std::optional<SongLookup> *lookup)
 {
     Source &source = *load.source;
     // A test's hook need not be safe on two threads, and it sees the files in listing order.
@@ -129,53 +132,61 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             return readHook()(path);
         };
     bool listed = canList(folder);
-    const QStringList names
-        = listed ? listFolderFiles(folder, isSongFileName, &listed, walk) : QStringList();
+    QStringList names;
+    const int threadCount = hooked ? 1 : loadThreads();
+    std::vector<ReadingThread> threads(static_cast<size_t>(threadCount));
+    std::function<bool(const QString &)> mayRead;
+    const QDir dir(folder);
+    if (hooked)
+        mayRead = [&](const QString &name) {
+            return readHook()(dir.filePath(name));
+        };
+    const bool complete
+        = listed
+        && listAndReadFolderFiles(
+              folder, isSongFileName, &listed, walk, threadCount,
+              [&](int worker, qsizetype i, const QString &name, const QByteArrayView *bytes) {
+                  if (!bytes)
+                      return;
+                  ReadingThread &thread = threads[size_t(worker)];
+                  ReadSong &read = thread.songs.emplace_back();
+                  thread.songBooks.clear();
+                  read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, &thread.reading);
+                  read.title = read.song->title;
+                  read.index = i;
+                  read.worker = worker;
+                  read.firstBook = qint32(thread.bookRefs.size());
+                  read.bookCount = qint32(thread.songBooks.size());
+                  // The search texts are folded here, on the reading threads, rather than at the
+                  // first keystroke after the load, on the UI thread.
+                  read.searchStart = thread.searchBlock.size();
+                  thread.searchBlock += searchTextOf(*read.song, thread.songBooks).toUtf8();
+                  read.searchSize = thread.searchBlock.size() - read.searchStart;
+                  for (const QString &book : std::as_const(thread.songBooks)) {
+                      const auto id = thread.bookIds.constFind(book);
+                      if (id != thread.bookIds.cend()) {
+                          thread.bookRefs.push_back(id.value());
+                          continue;
+                      }
+                      const qint32 next = qint32(thread.bookNames.size());
+                      thread.bookIds.insert(book, next);
+                      thread.bookNames.append(book);
+                      thread.bookRefs.push_back(next);
+                  }
+              },
+              mayRead, stop, &names);
     if (!listed) {
         load.skippedFolders.append(folder);
         return true;
     }
-    const QDir dir(folder);
-    std::vector<ReadSong> songs(size_t(names.size()));
-    ReadingThread threads[2];
-    std::function<bool(qsizetype)> mayRead;
-    if (hooked)
-        mayRead = [&](qsizetype i) {
-            return readHook()(dir.filePath(names[i]));
-        };
-    const bool complete = readFolderFiles(
-        folder, names, hooked ? 1 : 2,
-        [&](int worker, qsizetype i, const QByteArrayView *bytes) {
-            if (!bytes)
-                return;
-            ReadingThread &thread = threads[worker];
-            ReadSong &read = songs[size_t(i)];
-            thread.songBooks.clear();
-            read.song = buildSongFromBytes(names[i], *bytes, &thread.songBooks, &thread.reading);
-            read.title = read.song->title;
-            read.worker = worker;
-            read.firstBook = qint32(thread.bookRefs.size());
-            read.bookCount = qint32(thread.songBooks.size());
-            // The search texts are folded here, on both threads, rather than at the first
-            // keystroke after the load, on the UI thread.
-            read.searchStart = thread.searchBlock.size();
-            thread.searchBlock += searchTextOf(*read.song, thread.songBooks).toUtf8();
-            read.searchSize = thread.searchBlock.size() - read.searchStart;
-            for (const QString &name : std::as_const(thread.songBooks)) {
-                const auto id = thread.bookIds.constFind(name);
-                if (id != thread.bookIds.cend()) {
-                    thread.bookRefs.push_back(id.value());
-                    continue;
-                }
-                const qint32 next = qint32(thread.bookNames.size());
-                thread.bookIds.insert(name, next);
-                thread.bookNames.append(name);
-                thread.bookRefs.push_back(next);
-            }
-        },
-        mayRead, stop);
     if (!complete)
         return false;
+    // Each file's song by its place in the listing; null for a file that could not be read.
+    std::vector<ReadSong *> songs(size_t(names.size()), nullptr);
+    for (ReadingThread &thread : threads) {
+        for (ReadSong &read : thread.songs)
+            songs[size_t(read.index)] = &read;
+    }
 
     // Songs and books are met in the order of the listing, as one thread reading file by file
     // would meet them: that order makes the books' order and settles equal titles. Every list is
@@ -186,19 +197,19 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     std::vector<QStringView> titles;
     titles.reserve(songs.size());
     QHash<QString, qsizetype> bookByName;
-    std::vector<qsizetype> bookOfId[2];
-    for (int t = 0; t < 2; ++t)
+    std::vector<std::vector<qsizetype>> bookOfId(threads.size());
+    for (size_t t = 0; t < threads.size(); ++t)
         bookOfId[t].assign(size_t(threads[t].bookNames.size()), -1);
     std::vector<qsizetype> bookSizes;
     for (size_t i = 0; i < songs.size(); ++i) {
-        ReadSong &read = songs[i];
-        if (!read.song) {
+        if (!songs[i]) {
             load.skippedFiles.append(dir.filePath(names[qsizetype(i)]));
             continue;
         }
+        ReadSong &read = *songs[i];
         readOf.push_back(&read);
         titles.push_back(read.title);
-        const ReadingThread &thread = threads[read.worker];
+        const ReadingThread &thread = threads[size_t(read.worker)];
         for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
             const qint32 id = thread.bookRefs[size_t(b)];
             qsizetype &book = bookOfId[read.worker][size_t(id)];
@@ -224,32 +235,53 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     QList<SetlistItemPtr> &all = source.allSongs->items;
     all.reserve(qsizetype(readOf.size()));
     auto searchTexts = std::make_shared<SearchTexts>();
-    searchTexts->reserve(qsizetype(readOf.size()),
-                         threads[0].searchBlock.size() + threads[1].searchBlock.size());
-    for (const qsizetype at : textOrder(titles)) {
-        ReadSong &read = *readOf[size_t(at)];
-        const ReadingThread &thread = threads[read.worker];
-        searchTexts->append(
-            QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize));
-        for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
-            const qsizetype book = bookOfId[read.worker][size_t(thread.bookRefs[size_t(b)])];
-            source.books[book]->items.append(read.song);
+    qsizetype searchBytes = 0;
+    for (const ReadingThread &thread : threads)
+        searchBytes += thread.searchBlock.size();
+    searchTexts->reserve(qsizetype(readOf.size()), searchBytes);
+    const std::vector<qsizetype> order = textOrder(titles, threadCount);
+    for (const qsizetype at : order)
+        all.append(readOf[size_t(at)]->song);
+    // The books, the search texts and the table that the setlists' lines are looked up in are
+    // made side by side.
+    const auto fillBooks = [&] {
+        for (const qsizetype at : order) {
+            const ReadSong &read = *readOf[size_t(at)];
+            const ReadingThread &thread = threads[size_t(read.worker)];
+            for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
+                const qsizetype book
+                    = bookOfId[size_t(read.worker)][size_t(thread.bookRefs[size_t(b)])];
+                source.books[book]->items.append(read.song);
+            }
         }
-        all.append(std::move(read.song));
-    }
+    };
+    const auto fillSearchTexts = [&] {
+        for (const qsizetype at : order) {
+            const ReadSong &read = *readOf[size_t(at)];
+            const ReadingThread &thread = threads[size_t(read.worker)];
+            searchTexts->append(
+                QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize));
+        }
+    };
+    inParallel(lookup && threadCount > 1 ? 2 : 1, [&](size_t job) {
+        if (job == 0) {
+            fillBooks();
+            fillSearchTexts();
+        } else {
+            lookup->emplace(source, threadCount);
+        }
+    });
     source.searchTexts = std::move(searchTexts);
     return true;
 }
 
-bool readSetlists(const QString &folder, SourceLoad &load, const std::atomic<bool> *stop)
+// songs is the lookup the songs' reading made beside its other work, or empty: then it is made
+// with the first setlist file, so that a folder whose Setlists folder is empty needs none.
+bool readSetlists(const QString &setlistFolder, SourceLoad &load, const std::atomic<bool> *stop,
+                  std::optional<SongLookup> &songs)
 {
     Source &source = *load.source;
-    const QString setlistFolder = QDir(folder).filePath(QStringLiteral("Setlists"));
-    if (!QFileInfo(setlistFolder).isDir())
-        return true;
     const QDir dir(setlistFolder);
-    // Made with the first setlist file: a folder whose Setlists folder is empty needs none.
-    std::optional<SongLookup> songs;
     QByteArray bytes;
     for (const QString &fileName :
          listFileNames(setlistFolder, isSetlistFileName, load.skippedFolders)) {
@@ -294,7 +326,11 @@ SourceLoad readSource(const QString &path, const std::atomic<bool> *stop,
         load.code = LoadCode::NoFolder;
         return load;
     }
-    load.cancelled = !readSongs(path, load, stop, options) || !readSetlists(path, load, stop);
+    const QString setlistFolder = QDir(path).filePath(QStringLiteral("Setlists"));
+    const bool setlists = QFileInfo(setlistFolder).isDir();
+    std::optional<SongLookup> lookup;
+    load.cancelled = !readSongs(path, load, stop, options, setlists ? &lookup : nullptr)
+        || (setlists && !readSetlists(setlistFolder, load, stop, lookup));
 #ifdef __GLIBC__
     // The load's own lists and tables are gone now, but the allocator keeps their pages; a large
     // library would hold megabytes that nothing uses.

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void addKeepsTitleOrder();
     void titleOrderAsStableSort_data();
     void titleOrderAsStableSort();
+    void longListsSortOnThreadsAsOnOne_data();
+    void longListsSortOnThreadsAsOnOne();
     void nonSongFieldsGoWithTheirEntry();
 };
 
@@ -41,11 +43,12 @@ void TestLibrary::titleOrderAsStableSort_data()
     QTest::newRow("equal titles keep their places") << QStringList{"b", "a", "b", "a", "b"};
     QTest::newRow("same first letters") << QStringList{"Song B", "Song A", "Song", "Son", "Song A"};
     QTest::newRow("shorter than the packed prefix") << QStringList{"ab", "a", "", "abc", "a", ""};
-    QTest::newRow("zero units and case")
-        << QStringList{QString::fromUtf16(u"a\0b", 3), "a", QString::fromUtf16(u"a\0", 2), "A", "B", "a"};
-    QTest::newRow("beyond ASCII")
-        << QStringList{QStringLiteral("\u00C9t\u00E9"), "Zoo", QStringLiteral("\uFFFD"),
-                       QStringLiteral("\U0001F3B8 x"), QStringLiteral("\U0001F3B8"), "zoo"};
+    QTest::newRow("zero units and case") << QStringList{
+        QString::fromUtf16(u"a\0b", 3), "a", QString::fromUtf16(u"a\0", 2), "A", "B", "a"};
+    QTest::newRow("beyond ASCII") << QStringList{
+        QStringLiteral("\u00C9t\u00E9"), "Zoo",
+        QStringLiteral("\uFFFD"),        QStringLiteral("\U0001F3B8 x"),
+        QStringLiteral("\U0001F3B8"),    "zoo"};
 }
 
 // The packed prefixes must give exactly the order of a plain stable sort by title.
@@ -61,6 +64,38 @@ void TestLibrary::titleOrderAsStableSort()
         return QString::compare(titles[a], titles[b], Qt::CaseSensitive) < 0;
     });
     QCOMPARE(titleOrder(items), expected);
+}
+
+void TestLibrary::longListsSortOnThreadsAsOnOne_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("too short to share") << 9000 << 4;
+    QTest::newRow("two runs") << 20000 << 2;
+    QTest::newRow("three runs, the last carried over a round") << 30000 << 3;
+    QTest::newRow("five runs") << 50000 << 5;
+}
+
+// Runs sorted on threads of their own and merged must give the order of one stable sort: equal
+// texts spread over every run keep the order they stand in.
+void TestLibrary::longListsSortOnThreadsAsOnOne()
+{
+    QFETCH(int, count);
+    QFETCH(int, threads);
+    QStringList texts;
+    for (int i = 0; i < count; ++i) {
+        // Few distinct texts, many sharing the packed prefix, and some only a prefix of others.
+        const int n = int((quint64(i) * 7919) % 613);
+        texts.append(n % 3 == 0 ? QStringLiteral("Song title %1").arg(n % 50)
+                                : QStringLiteral("Song title").left(4 + n % 7));
+    }
+    std::vector<QStringView> views(texts.cbegin(), texts.cend());
+    std::vector<qsizetype> expected(views.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&texts](qsizetype a, qsizetype b) {
+        return QString::compare(texts[a], texts[b], Qt::CaseSensitive) < 0;
+    });
+    QCOMPARE(textOrder(views, threads), expected);
 }
 
 // Details, break and target live apart from the song fields; a copy of an entry must own its

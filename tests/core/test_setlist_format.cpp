@@ -77,6 +77,8 @@ private Q_SLOTS:
     void saveThenLoadGivesTheSameEntries();
     void baseNameWithEdgeBlanksFindsItsSong();
     void oneFolderPerSongRoundTrips();
+    void lookupMadeOnThreadsFindsTheSameSongs_data();
+    void lookupMadeOnThreadsFindsTheSameSongs();
     void setlistFiles();
     void saveCreatesSetlistsFolder();
     void saveReplacesWholeFile();
@@ -296,6 +298,52 @@ void TestSetlistFormat::oneFolderPerSongRoundTrips()
     Setlist again = setlist;
     again.items = read;
     QCOMPARE(setlistFileContent(again), written);
+}
+
+void TestSetlistFormat::lookupMadeOnThreadsFindsTheSameSongs_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("title");    // of the song found, "" for none
+    QTest::addColumn<qsizetype>("others"); // songs that share its base name
+    QTest::newRow("one name, first and last in title order") << "Intro"
+                                                             << "A intro" << qsizetype(0);
+    QTest::newRow("base name in both halves") << "lead"
+                                              << "A lead" << qsizetype(2);
+    QTest::newRow("found by its beginning") << "Fil"
+                                            << "Filler 00000" << qsizetype(0);
+    QTest::newRow("a plain name") << "Filler 39990"
+                                  << "Filler 39990" << qsizetype(0);
+    QTest::newRow("no such song") << "Nothing like it"
+                                  << "" << qsizetype(0);
+}
+
+// A large library's lookup is made on several threads, each over a run of the songs in title
+// order: a name whose songs fall into different runs must still find the first in title order,
+// and a shared base name must still count the songs of every run.
+void TestSetlistFormat::lookupMadeOnThreadsFindsTheSameSongs()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, title);
+    QFETCH(qsizetype, others);
+    Source library;
+    QList<SetlistItemPtr> &songs = library.allSongs->items;
+    songs.append(song("Intro.cho", "A intro"));
+    songs.append(song("one/lead.cho", "A lead"));
+    for (int i = 0; i < 40000; ++i)
+        songs.append(song(QStringLiteral("Filler %1.cho").arg(i, 5, 10, QLatin1Char('0'))));
+    songs.append(song("Intro.txt", "Z intro"));
+    songs.append(song("two/lead.cho", "Z lead"));
+    songs.append(song("three/lead.pro", "Z lead 2"));
+
+    const SongLookup onOne(library);
+    const SongLookup onFour(library, 4);
+    for (const SongLookup *lookup : {&onOne, &onFour}) {
+        const SongMatch found = lookup->match(line);
+        QCOMPARE(found.song ? found.song->title : QString(), title);
+        QCOMPARE(found.shared.count, others);
+        QCOMPARE(found.shared.others.size(), others);
+    }
+    QCOMPARE(onFour.match(line).shared, onOne.match(line).shared);
 }
 
 void TestSetlistFormat::setlistFiles()
