@@ -101,12 +101,15 @@ void BM_LoaderCold(benchmark::State &state)
 
 } // namespace
 
-// {songs, spread}: flat libraries, and the same 10,000 songs in 14 × 14 nested folders.
+// {songs, spread}: flat libraries, and the same songs in spread × spread nested folders.
 BENCHMARK(BM_LoaderWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderWarm)->Args({100000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 // A million songs: load time should grow with the songs, as from 10,000 to 100,000.
 BENCHMARK(BM_LoaderWarm)->Args({1000000, 0})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderWarm)->Args({10000, 14})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderWarm)->Args({100000, 32})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A million songs in 32 × 32 folders.
+BENCHMARK(BM_LoaderWarm)->Args({1000000, 32})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtFloorWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderCold)->Args({10000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderCold)->Args({100000, 0})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

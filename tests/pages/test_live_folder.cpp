@@ -5,8 +5,12 @@
 #include "pages/home_page_fixture.h"
 
 #include "core/folder_watch.h"
+#include "core/source_loader.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
+
+#include <atomic>
 
 using namespace quillory;
 
@@ -158,6 +162,43 @@ private Q_SLOTS:
                  1);
         QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Foxtrot"});
         QVERIFY(!f.hpm->modified());
+    }
+
+    // A file added to a folder while the folder is being read, after the reader listed it, is
+    // missed by that read; the folder is watched from before the read, so another read follows.
+    void fileAddedWhileTheFolderIsReadIsFollowed()
+    {
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        const auto write = [&](const QString &name, const QByteArray &text) {
+            QFile file(other.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QVERIFY(write("one.cho", "{title: One}\n"));
+        f.gdm->settings.sources.append({QStringLiteral("Other"), other.path()});
+        // The hook runs on the loader's worker, after the listing, as the first file is read.
+        std::atomic<bool> added{false};
+        setReadHookForTests([&](const QString &path) {
+            if (path.endsWith(QLatin1StringView(".cho")) && !added.exchange(true))
+                write("late.cho", "{title: Late}\n");
+            return true;
+        });
+        const auto restore = qScopeGuard([&] {
+            setReadHookForTests({});
+            f.gdm->settings.sources.removeLast();
+            QSignalSpy back(f.page, &MyHomePage::sourceLoaded);
+            f.page->switchSource(QStringLiteral("Test"));
+            QVERIFY(back.wait(5000));
+        });
+
+        QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
+        f.page->switchSource(QStringLiteral("Other"));
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(added);
+        QCOMPARE(f.titles(f.hpm->sourceItems()), QStringList{"One"});
+        setReadHookForTests({});
+        QTRY_COMPARE_WITH_TIMEOUT(f.titles(f.hpm->sourceItems()), (QStringList{"Late", "One"}),
+                                  kQuietMs * 20);
     }
 };
 

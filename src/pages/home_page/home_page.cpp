@@ -320,6 +320,9 @@ constexpr qsizetype kPrepareOnWorker = 2000;
 
 QFuture<void> MyHomePage::loadSourceThen(const QString &name, std::function<void()> andThen)
 {
+    // The folder is watched before it is read, so that a file changed while the read goes on,
+    // after the reader has passed it, brings another read.
+    watchFolderOf(name);
     const quint64 generation = ++m_loadGeneration;
     auto done = std::make_shared<QPromise<void>>();
     done->start();

@@ -226,6 +226,8 @@ private:
     void updateFolderNote();
     bool activeSourceIncludesSubfolders() const;
     void watchActiveFolder();
+    // Watches the folder of the named source, as the load of it will read it.
+    void watchFolderOf(const QString &sourceName);
     // Files of the folder changed: the source is read again, keeping the list shown, the
     // selected songs, the list's scroll position and the working setlist.
     void followFolder();

@@ -7,6 +7,7 @@
 #include "core/setlist_format.h"
 #include "pages/settings_page/settings_page.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace quillory {
@@ -27,6 +28,18 @@ QByteArray librarySetlistText(const GlobalDataManager &gdm, const QString &name)
 void MyHomePage::watchActiveFolder()
 {
     m_folderWatch->watch(m_gdm.currentSourcePath, activeSourceIncludesSubfolders());
+}
+
+void MyHomePage::watchFolderOf(const QString &sourceName)
+{
+    // The load takes the last entry of the name, as here; a name without a folder is no load.
+    const SourceEntry *source = nullptr;
+    for (const SourceEntry &entry : std::as_const(m_gdm.settings.sources)) {
+        if (entry.name == sourceName)
+            source = &entry;
+    }
+    if (source && QFileInfo(source->path).isDir())
+        m_folderWatch->watch(source->path, source->includeSubfolders);
 }
 
 void MyHomePage::followFolder()
