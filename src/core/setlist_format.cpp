@@ -59,7 +59,7 @@ void SongLookup::indexNames(size_t part)
     Part &names = m_parts[part];
     names.byName.reserve(end - first);
     for (qsizetype rank = first; rank < end; ++rank) {
-        const QString &fileName = m_songs[rank]->fileName;
+        const QString &fileName = m_songs.at(rank)->fileName;
         // Two files with one name (Intro.cho, Intro.txt): the first in title order wins.
         const qsizetype own = ownNameStart(fileName);
         const QStringView whole = nameWithoutExtension(fileName, own);
