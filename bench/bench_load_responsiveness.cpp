@@ -3,7 +3,9 @@
 // longest gap between two of its ticks is the longest stall a user could feel. The floor is the
 // longest gap of the same timer while the window is idle, measured in the same run.
 //
-// QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs). The longest gap is the worst
+// QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs), QUILLORY_BENCH_SPREAD spreads
+// the songs over spread × spread album folders (default 0: all in one folder; 32 gives a library in
+// about 1,000 folders, read with its subfolders). The longest gap is the worst
 // of five refreshes. Beside it, longest_busy_ms is the most processor time the UI thread itself
 // spent between two ticks (idle_busy_ms the same while idle).
 //
@@ -168,8 +170,9 @@ int main(int argc, char **argv)
     const int songs = qEnvironmentVariableIsSet("QUILLORY_BENCH_SONGS")
         ? qEnvironmentVariableIntValue("QUILLORY_BENCH_SONGS")
         : 100000;
+    const int spread = qEnvironmentVariableIntValue("QUILLORY_BENCH_SPREAD");
     QTemporaryDir work;
-    const QString folder = persistentBenchLibrary(songs);
+    const QString folder = persistentBenchLibrary(songs, spread);
     if (folder.isEmpty())
         return 1;
     const QString ini = work.filePath(QStringLiteral("settings.ini"));
@@ -179,17 +182,20 @@ int main(int argc, char **argv)
     setupServiceRegistry();
     GlobalDataManager &globalData = getService<GlobalDataManager>();
     globalData.initGlobals(QStringLiteral("bench"), QStringLiteral("0"));
-    globalData.settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
+    SourceEntry entry{QStringLiteral("Bench"), folder};
+    entry.includeSubfolders = spread > 0;
+    globalData.settings.sources = {entry};
     globalData.settings.currentSource = QStringLiteral("Bench");
     theme::applyTheme(application);
 
     auto app = std::make_unique<MyApp>();
     g_app = app.get();
+    app->start();
+    // The home screen exists once the application has started.
     bool firstLoadDone = false;
     QObject::connect(app->homePage(), &MyHomePage::sourceLoaded, [&firstLoadDone] {
         firstLoadDone = true;
     });
-    app->start();
     app->show();
     // The first load after the first frame, with the screen's follow-up; the measured loads are
     // refreshes after it.

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int libraryRows = 100000;
 constexpr int editedRows = 5000;
+constexpr int millionRows = 1000000;
 
 // Titles and artists of made-up words, some with accents, each song in one of 200 books.
 std::shared_ptr<Source> makeLibrary(int count)
@@ -69,11 +70,11 @@ qsizetype readAllTexts(const QList<SetlistItemPtr> &songs)
     return sum;
 }
 
-// One keystroke that has to look at every row of 100,000: the text changes to a word that the
-// rows found so far do not narrow. Floor: one pass over the rows' titles and artists.
+// One keystroke that has to look at every row of range(0) songs: the text changes to a word that
+// the rows found so far do not narrow. Floor: one pass over the rows' titles and artists.
 void BM_filterKeystroke(benchmark::State &state)
 {
-    GlobalDataManager &global = globalWith(libraryRows);
+    GlobalDataManager &global = globalWith(int(state.range(0)));
     HomePageManager manager(global);
     manager.loadSourceAll();
     manager.setSourceFilterText(QStringLiteral("ran"));
@@ -97,18 +98,22 @@ void BM_filterKeystroke(benchmark::State &state)
     state.counters["shown"] = double(shown);
 }
 
-// The first keystroke after a load of 100,000 songs from files, as the program makes them: each
-// round installs the loaded library anew (a new list of songs, as every load gives) and shows all
-// songs untimed, then times typing one word. Floor: one pass over the titles and artists, as
-// above. Its ratio should be that of BM_filterKeystroke: nothing is built at that moment.
+// The first keystroke after a load of range(0) songs from files (in range(1) × range(1) album
+// folders, or flat for 0), as the program makes them: each round installs the loaded library anew
+// (a new list of songs, as every load gives) and shows all songs untimed, then times typing one
+// word. Floor: one pass over the titles and artists, as above. Its ratio should be that of
+// BM_filterKeystroke: nothing is built at that moment.
 void BM_firstKeystrokeAfterLoad(benchmark::State &state)
 {
-    const QString folder = persistentBenchLibrary(libraryRows);
+    const int spread = int(state.range(1));
+    const QString folder = persistentBenchLibrary(int(state.range(0)), spread);
     if (folder.isEmpty()) {
         state.SkipWithError("the library could not be generated");
         return;
     }
-    const SourceLoad loaded = readSource(folder);
+    ReadOptions options;
+    options.includeSubfolders = spread > 0;
+    const SourceLoad loaded = readSource(folder, nullptr, options);
     GlobalDataManager global;
     HomePageManager manager(global);
     const QList<SetlistItemPtr> &songs = loaded.source->allSongs->items;
@@ -214,8 +219,17 @@ void BM_undoRedoDocument(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_filterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_filterKeystroke)
+    ->Arg(libraryRows)
+    ->Arg(millionRows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+// {songs, spread}: 100,000 songs in one folder, a million in one folder and in 32 × 32 folders.
 BENCHMARK(BM_firstKeystrokeAfterLoad)
+    ->Args({libraryRows, 0})
+    ->Args({millionRows, 0})
+    ->Args({millionRows, 32})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

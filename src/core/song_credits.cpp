@@ -32,6 +32,14 @@ bool matchTuning(QStringView line, QString *tuning)
     return true;
 }
 
+SongCredits creditsOfFile(const QString &folder, const QString &fileName)
+{
+    QFile file(QDir(folder).filePath(fileName));
+    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return readSongCredits(decodeFileText(file.readAll()));
+}
+
 } // namespace
 
 SongCredits readSongCredits(QStringView text)
@@ -59,6 +67,17 @@ SongCredits readSongCredits(QStringView text)
     return credits;
 }
 
+QHash<QString, SongCredits> readSongCreditsOf(const QString &folder, const QStringList &fileNames)
+{
+    QHash<QString, SongCredits> read;
+    read.reserve(fileNames.size());
+    for (const QString &fileName : fileNames) {
+        if (!read.contains(fileName))
+            read.insert(fileName, creditsOfFile(folder, fileName));
+    }
+    return read;
+}
+
 void SongCreditsCache::setFolder(const QString &folder)
 {
     if (folder == m_folder)
@@ -67,16 +86,17 @@ void SongCreditsCache::setFolder(const QString &folder)
     m_read.clear();
 }
 
+void SongCreditsCache::take(const QString &folder, QHash<QString, SongCredits> read)
+{
+    m_folder = folder;
+    m_read = std::move(read);
+}
+
 const SongCredits &SongCreditsCache::of(const QString &fileName)
 {
     auto it = m_read.find(fileName);
-    if (it == m_read.end()) {
-        SongCredits credits;
-        QFile file(QDir(m_folder).filePath(fileName));
-        if (!m_folder.isEmpty() && file.open(QIODevice::ReadOnly))
-            credits = readSongCredits(decodeFileText(file.readAll()));
-        it = m_read.insert(fileName, credits);
-    }
+    if (it == m_read.end())
+        it = m_read.insert(fileName, creditsOfFile(m_folder, fileName));
     return *it;
 }
 

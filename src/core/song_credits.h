@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace quillory {
@@ -17,6 +18,9 @@ struct SongCredits
 };
 
 SongCredits readSongCredits(QStringView text);
+// The credits of the files of one folder, by file name; a file that cannot be read has none.
+// Touches nothing shared, so it may run on a worker thread.
+QHash<QString, SongCredits> readSongCreditsOf(const QString &folder, const QStringList &fileNames);
 
 // The credits of songs of one folder, each file read once.
 class SongCreditsCache
@@ -25,6 +29,8 @@ public:
     // The songs of this folder from now on; the files are read again after clear().
     void setFolder(const QString &folder);
     void clear() { m_read.clear(); }
+    // Credits read elsewhere (readSongCreditsOf) for the songs of folder, in place of all before.
+    void take(const QString &folder, QHash<QString, SongCredits> read);
     const SongCredits &of(const QString &fileName);
 
 private:

@@ -83,6 +83,33 @@ private Q_SLOTS:
             delete a;
     }
 
+    // The tunings come from the song files, read again on a worker after every reload of the
+    // folder: the marks follow a file that changed without holding the window up.
+    void tuningMarkFollowsTheSongFile()
+    {
+        const char *alpha = "{title: Alpha Song}\n{artist: Zed Band}\n{duration: 3:00}\n"
+                            "{tempo: 120}\n{energy: 5}\n{color: r}\n{book: Rock}\n";
+        const auto reload = [this] {
+            QFuture<void> load = f.page->refreshSource();
+            QTRY_VERIFY_WITH_TIMEOUT(load.isFinished(), 10000);
+        };
+        const auto restore = qScopeGuard([&] {
+            f.writeSong("alpha.cho", alpha);
+            reload();
+        });
+        f.addToSetlist({0, 1}); // Alpha Song, Bravo
+        QCOMPARE(titleCell(1), QStringLiteral("Bravo"));
+
+        f.writeSong("alpha.cho", QByteArray(alpha).append("{tuning: Drop D}\n").constData());
+        reload();
+        QTRY_COMPARE(titleCell(1), QStringLiteral("Bravo [tuning]"));
+        QCOMPARE(titleCell(0), QStringLiteral("Alpha Song"));
+
+        f.writeSong("alpha.cho", alpha);
+        reload();
+        QTRY_COMPARE(titleCell(1), QStringLiteral("Bravo"));
+    }
+
     void gigFieldsGoIntoTheSetlistFile()
     {
         f.hpm->loadSetlist(QStringLiteral("Gig"));

@@ -273,6 +273,46 @@ private Q_SLOTS:
         QVERIFY(curve->isVisible());
     }
 
+    // The curve is drawn once and shown from that picture until the rows, its size or the shade
+    // change; after each of them the view shows what a view drawing afresh shows.
+    void energyCurveRedrawsWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a song added") << "edit";
+        QTest::newRow("narrower") << "size";
+        QTest::newRow("dark theme") << "shade";
+    }
+
+    void energyCurveRedrawsWhatChanged()
+    {
+        QFETCH(QString, change);
+        auto *curve = f.page->findChild<EnergyCurveView *>(QStringLiteral("energyCurve"));
+        QVERIFY(curve);
+        const auto picture = [](QWidget *view) {
+            return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto lightAgain = qScopeGuard([] {
+            theme::setShade(*qApp, theme::Shade::Light);
+        });
+        f.addToSetlist({0, 3}); // energies 5 and 8
+        const QImage before = picture(curve);
+        QCOMPARE(picture(curve), before);
+
+        if (change == QStringLiteral("edit"))
+            f.addToSetlist({6}); // Golf, energy 2
+        else if (change == QStringLiteral("size"))
+            curve->resize(curve->width() - 40, curve->height());
+        else
+            theme::setShade(*qApp, theme::Shade::Dark);
+        const QImage after = picture(curve);
+        QVERIFY(after != before);
+
+        EnergyCurveView fresh;
+        fresh.resize(curve->size());
+        fresh.setCurve(curve->curve());
+        QCOMPARE(after, picture(&fresh));
+    }
+
     void exportWritesTheChosenFile_data()
     {
         QTest::addColumn<int>("format");

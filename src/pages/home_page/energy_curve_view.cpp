@@ -26,6 +26,7 @@ EnergyCurveView::EnergyCurveView(QWidget *parent) : QWidget(parent)
 void EnergyCurveView::setCurve(EnergyCurve curve)
 {
     m_curve = std::move(curve);
+    m_picture = QImage();
     update();
 }
 
@@ -69,10 +70,31 @@ QString EnergyCurveView::hoverText(const QPointF &pos) const
     return p ? QStringLiteral("%1 (%2)").arg(p->title).arg(p->energy) : QString();
 }
 
+EnergyCurveView::PictureKey EnergyCurveView::pictureKey() const
+{
+    return {size(), devicePixelRatioF(), int(theme::shade()), theme::scheme().primary.rgba()};
+}
+
 void EnergyCurveView::paintEvent(QPaintEvent *)
 {
-    const theme::Scheme &colors = theme::scheme();
+    const PictureKey key = pictureKey();
+    if (m_picture.isNull() || key != m_pictureKey) {
+        // The format of the window's own backing store, so the picture is copied as drawn.
+        m_picture = QImage((QSizeF(key.size) * key.pixelRatio).toSize(),
+                           QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(key.pixelRatio);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        drawCurve(picture);
+        m_pictureKey = key;
+    }
     QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void EnergyCurveView::drawCurve(QPainter &painter) const
+{
+    const theme::Scheme &colors = theme::scheme();
     painter.setRenderHint(QPainter::Antialiasing);
     const theme::Colors &ink = theme::colors();
     painter.fillRect(rect(), ink.rowBackground);

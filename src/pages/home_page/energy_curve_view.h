@@ -2,6 +2,7 @@
 
 #include "core/energy_curve.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -32,9 +33,26 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // What the cached picture was drawn for: a picture of another size, pixel ratio or shade is
+    // drawn again.
+    struct PictureKey
+    {
+        QSize size;
+        qreal pixelRatio = 0;
+        int shade = -1;
+        QRgb primary = 0;
+        bool operator==(const PictureKey &) const = default;
+    };
+
     EnergyCurveFrame frame() const;
+    PictureKey pictureKey() const;
+    void drawCurve(QPainter &painter) const;
 
     EnergyCurve m_curve;
+    // The whole view as last drawn: the window repaints the view far more often than its curve
+    // changes, and a long setlist's curve takes many milliseconds to draw.
+    QImage m_picture;
+    PictureKey m_pictureKey;
 };
 
 } // namespace quillory

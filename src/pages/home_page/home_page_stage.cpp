@@ -87,7 +87,7 @@ void MyHomePage::showPlayColumns()
 
 void MyHomePage::playedLogChanged()
 {
-    m_setlistPanel->model()->songFilesChanged();
+    m_setlistPanel->model()->playedLogChanged();
     m_hpm.sourceList().refilter();
     build(SourceRows | SetlistRows);
 }

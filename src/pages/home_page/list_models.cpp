@@ -2,6 +2,9 @@
 
 #include "core/global_data.h"
 #include "core/setlist_output.h"
+#include "core/when_finished.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -138,6 +141,27 @@ qsizetype SetlistModel::timesInSetlist(const ListViewItem &row) const
         return other.fileNameHash == row.fileNameHash && other.item->isSong()
             && other.item->fileName == row.item->fileName;
     });
+}
+
+void SetlistModel::songFilesChanged()
+{
+    // A long setlist's files would hold the window up for many frames if read here.
+    m_marksOf = ~quint64(0);
+    QStringList fileNames;
+    for (const ListViewItem &row : m_hpm.setlistItems()) {
+        if (row.item->isSong())
+            fileNames.append(row.item->fileName);
+    }
+    const QString folder = m_gdm.currentSourcePath;
+    const quint64 reading = ++m_creditsReading;
+    whenFinished(QtConcurrent::run(readSongCreditsOf, folder, fileNames), this,
+                 [this, reading, folder](const QFuture<QHash<QString, SongCredits>> &read) {
+                     if (reading != m_creditsReading)
+                         return;
+                     m_credits.take(folder, read.result());
+                     m_marksOf = ~quint64(0);
+                     marksChanged();
+                 });
 }
 
 RowMarks SetlistModel::marksOf(const ListViewItem &row) const

@@ -79,12 +79,12 @@ public:
 
     // Whether the rows carry a key cell (the library has keys), so a Time cell lands after it.
     void setKeyColumn(bool shown) { m_keyColumn = shown; }
-    // The song files or the played log were read again: the marks are worked out anew.
-    void songFilesChanged()
-    {
-        m_credits.clear();
-        m_marksOf = ~quint64(0);
-    }
+    // The song files were read again: the marks are worked out anew, with the tunings of the
+    // setlist's songs read again on a worker. Until those are in, the marks keep the tunings
+    // read before; then the rows show the marks again.
+    void songFilesChanged();
+    // The played log was read again: the marks are worked out anew.
+    void playedLogChanged() { m_marksOf = ~quint64(0); }
 
 protected:
     const QList<ListViewItem> &rows() const override;
@@ -103,6 +103,7 @@ private:
     mutable QList<RowMarks> m_marks; // of every row, as of the document's revision m_marksOf
     mutable quint64 m_marksOf = ~quint64(0);
     mutable SongCreditsCache m_credits; // the songs' tunings, each file read once per load
+    quint64 m_creditsReading = 0;       // counts the readings on a worker: only the last counts
 };
 
 } // namespace quillory

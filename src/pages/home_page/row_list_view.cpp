@@ -409,6 +409,13 @@ void RowListView::reset()
     QListView::reset();
 }
 
+void RowListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                              const QList<int> &roles)
+{
+    // QListView would lay every row out again here; the view of any list repaints what changed.
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 int RowListView::gapAt(const QPoint &pos) const
 {
     const int count = model() ? model()->rowCount() : 0;

@@ -104,6 +104,10 @@ public:
 
     // A drag does not outlive the rows it started on.
     void reset() override;
+    // Changed texts or marks only repaint their rows: every row has the same height, so the rows
+    // keep their places, and laying out a million rows again would hold the window up.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
     // The cells of a row as drawn, with a divider's and an instruction's long texts run on over
     // the empty cells beside them.

@@ -348,7 +348,11 @@ void SetlistPanel::syncPlan()
         m_header->update();
         m_list->viewport()->update();
     }
-    m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems()));
+    // The curve follows the rows only; the screen is built again for far more than their changes.
+    if (m_curveOf != m_hpm.document().revision()) {
+        m_curve->setCurve(quillory::energyCurve(m_hpm.setlistItems()));
+        m_curveOf = m_hpm.document().revision();
+    }
     m_gigBar->sync();
 }
 

@@ -100,6 +100,7 @@ private:
     QLineEdit *m_targetField = nullptr;
     QToolButton *m_curveToggle = nullptr;
     EnergyCurveView *m_curve = nullptr;
+    quint64 m_curveOf = ~quint64(0); // the document revision the curve shows
     GigBar *m_gigBar = nullptr;
     QToolButton *m_undoButton = nullptr;
     QToolButton *m_redoButton = nullptr;
