@@ -1,11 +1,12 @@
 #include "core/song_filter.h"
 
+#include "core/in_parallel.h"
+
 #include <QChar>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 namespace quillory {
 
@@ -194,18 +195,12 @@ std::vector<char> SearchTexts::matchAll(const SongFilter &filter) const
             matches[row] = filter.matchesText(textAt(qsizetype(row)));
         return matches;
     }
-    // A large list is swept in two halves at once, on both cores: a keystroke has to stay
-    // within a frame.
-    if (rows < kRowsForTwoThreads) {
-        matchRows(filter, 0, rows, matches.data());
-        return matches;
-    }
-    const size_t half = rows / 2;
-    std::thread other([&] {
-        matchRows(filter, half, rows, matches.data());
+    // A large list is swept in parts at once, one a core: a keystroke has to stay within a
+    // frame, in a library of a million songs too.
+    const size_t parts = std::clamp<size_t>(rows / kRowsPerThread, 1, size_t(loadThreads()));
+    inParallel(parts, [&](size_t part) {
+        matchRows(filter, rows * part / parts, rows * (part + 1) / parts, matches.data());
     });
-    matchRows(filter, 0, half, matches.data());
-    other.join();
     return matches;
 }
 

@@ -78,7 +78,8 @@ public:
     std::vector<char> matchAll(const SongFilter &filter) const;
 
 private:
-    static constexpr size_t kRowsForTwoThreads = 20000;
+    // A list is swept on one thread for each of this many rows, up to one a core.
+    static constexpr size_t kRowsPerThread = 10000;
     // Sets matches[row] for the rows from firstRow to before endRow.
     void matchRows(const SongFilter &filter, size_t firstRow, size_t endRow, char *matches) const;
 

@@ -190,9 +190,9 @@ void TestSongFilter::sweep()
 
     SongFilter filter;
     filter.setText(text);
-    // The five rows alone, and repeated into a list large enough to be swept in two halves,
-    // which then part inside a run of the five.
-    for (const int copies : {1, 4001}) {
+    // The five rows alone, and repeated into lists large enough to be swept in two parts and in
+    // as many as the machine has cores (up to four), which then part inside a run of the five.
+    for (const int copies : {1, 4001, 9001}) {
         SearchTexts texts;
         for (int copy = 0; copy < copies; ++copy) {
             for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
