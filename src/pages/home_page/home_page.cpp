@@ -415,10 +415,13 @@ void MyHomePage::onWindowClose()
 {
     if (!m_windowManager || !mayDropSetlistChanges())
         return;
-    // A clean close: nothing is left to recover.
-    m_recovery->removeNow();
+    // The settings are written on a worker, so the window goes at once; the program waits for
+    // the write when it quits (GlobalDataManager), and the store replaces its file whole, so
+    // the settings are either the old ones or the new ones, never a mix.
     m_gdm.storeScreenToSettings();
-    m_gdm.settings.save();
+    m_gdm.settings.saveInBackground();
+    // A clean close: nothing is left to recover. Removed while the settings are written.
+    m_recovery->removeNow();
     m_windowManager->setPreventClose(false);
     m_windowManager->close();
 }
