@@ -7,7 +7,6 @@
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
 #include "core/when_finished.h"
-#include "pages/home_page/chart_pane.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_models.h"
@@ -60,8 +59,6 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
         divider->setStyleSheet(theme::backgroundSheet(theme::colors().divider));
     });
 
-    m_chartPane = new ChartPane(this);
-    m_chartPane->hide();
     auto *body = new QHBoxLayout;
     m_body = body;
     body->setContentsMargins(0, 0, 0, 0);
