@@ -1,10 +1,11 @@
-// Closing the window until the process has ended, against a bare Qt window with one list view
-// holding as many rows, timed in the parent from the child's word that it closes its window to
-// the child's end. The program's child is started the way main() starts it, closes its window
-// the way the user's click does (a close event), and then writes its settings before it ends;
-// the bare window has nothing to write. The two kinds of process take turns. The argument is
-// the number of songs in the program's library (0: no song folder is read), and as many rows
-// stand in the bare window's list.
+// Closing the window until the process has ended, against a bare Qt window with one list view,
+// timed in the parent from the child's word that it closes its window to the child's end. The
+// program's child is started the way main() starts it, closes its window the way the user's
+// click does (a close event), and then writes its settings before it ends; the bare window has
+// nothing to write. The two kinds of process take turns. The first argument is the number of
+// songs in the program's library (0: no song folder is read); the second is 1 when the window
+// closes once the library is read, with as many rows in the bare window's list, and 0 when it
+// closes at its first paint, while the library is still being read.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -94,11 +95,11 @@ int bareWindow(int argc, char **argv, int rows)
     return application.exec();
 }
 
-int programWindow(int argc, char **argv, bool withLibrary)
+int programWindow(int argc, char **argv, bool afterLoad)
 {
     QApplication application(argc, argv);
     const std::unique_ptr<MyApp> app = startProgram(application);
-    CloseWhenReady close(app.get(), withLibrary);
+    CloseWhenReady close(app.get(), afterLoad);
     QObject::connect(app->homePage(), &MyHomePage::sourceLoaded, &close, &CloseWhenReady::loaded);
     endProcess(application.exec());
 }
@@ -123,6 +124,7 @@ double closeToExitMs(const QStringList &arguments, const QProcessEnvironment &en
 void BM_CloseToExit(benchmark::State &state)
 {
     const int songs = int(state.range(0));
+    const bool afterLoad = state.range(1) != 0;
     QTemporaryDir work;
     const QString settingsPath = work.filePath(QStringLiteral("settings.ini"));
     QString library;
@@ -145,8 +147,8 @@ void BM_CloseToExit(benchmark::State &state)
         settings.save(store);
     }
 
-    const QStringList bare{QStringLiteral("--bare-close"), QString::number(songs)};
-    const QStringList program{QStringLiteral("--program-close"), QString::number(songs)};
+    const QStringList bare{QStringLiteral("--bare-close"), QString::number(afterLoad ? songs : 0)};
+    const QStringList program{QStringLiteral("--program-close"), QString::number(afterLoad ? 1 : 0)};
     // One run of each first, so that neither pays for reading its libraries from disk.
     closeToExitMs(bare, environment);
     closeToExitMs(program, environment);
@@ -178,9 +180,11 @@ void BM_CloseToExit(benchmark::State &state)
     state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0.0;
 }
 BENCHMARK(BM_CloseToExit)
-    ->Arg(0)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgNames({"songs", "after_load"})
+    ->Args({0, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
