@@ -2,8 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 // Times an operation against a floor in the same run. Each iteration runs both, in alternating
 // order so that neither profits from running second; the iteration's time is the operation's.
@@ -61,6 +63,15 @@ struct AgainstFloor
         state.counters["ratio"] = floorTotal > 0 ? opTotal / floorTotal : 0.0;
     }
 };
+
+// The middle of a run's figures: on a shared machine a round now and then waits for the
+// processor, which a mean would count.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 // What BENCHMARK_MAIN does, for a main that first makes the Qt application its benchmarks need.
 inline int runBenchmarks(int &argc, char **argv)

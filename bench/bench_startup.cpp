@@ -1,10 +1,9 @@
 // Start-up until the main window is shown, against a bare Qt window with one list view, both
 // timed from starting the process to the window's first paint, which the child reports on its
 // standard output. Each child process builds its window the way it would for a user, quits at
-// the first paint, and the two kinds of process take turns. The program's window is built the
-// way main() builds it, with an empty settings file, so no source is read. The time to the end
-// of each process (its shutdown included: the program saves its settings when it closes) is
-// shown beside it as process_ratio.
+// the first paint, and the two kinds of process take turns. The program's window is built by
+// startProgram, as main() builds it, with an empty settings file, so no source is read. The time
+// to the end of each process (its shutdown included) is shown beside it as process_ratio.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -14,10 +13,6 @@
 #include <QTemporaryDir>
 
 #include "app/my_app.h"
-#include "core/global_data.h"
-#include "core/home_page_logic.h"
-#include "core/service_locator.h"
-#include "platform/theme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,29 +63,10 @@ int bareWindow(int argc, char **argv)
 int programWindow(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    setupServiceRegistry();
-    GlobalDataManager &globalData = getService<GlobalDataManager>();
-    globalData.initGlobals(QStringLiteral("bench"), QStringLiteral("0"));
-    theme::applyTheme(application);
-    MyApp app;
-    globalData.setWindowManager(&app.windowManager());
-    getService<HomePageManager>().setUrlLauncher(&app.urlLauncher());
-    app.placeWindow(globalData.settings);
     QuitOnPaint quit;
-    app.installEventFilter(&quit);
-    app.windowManager().whenReadyToShow([&app] {
-        app.windowManager().show();
-        app.windowManager().focus();
-    });
-    app.start();
-    return application.exec();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const std::unique_ptr<MyApp> app = startProgram(application);
+    app->installEventFilter(&quit);
+    endProcess(application.exec());
 }
 
 struct ChildTimes

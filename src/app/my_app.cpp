@@ -1,10 +1,19 @@
 #include "app/my_app.h"
 
+#include "core/global_data.h"
+#include "core/home_page_logic.h"
+#include "core/service_locator.h"
 #include "core/settings.h"
 #include "pages/home_page/home_page.h"
+#include "platform/theme.h"
 
+#include <QApplication>
+#include <QLocale>
 #include <QMenuBar>
 #include <QStackedWidget>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace quillory {
 
@@ -37,6 +46,37 @@ void MyApp::start()
     connect(m_pages, &QStackedWidget::currentChanged, this, [this] {
         menuBar()->setEnabled(m_pages->currentWidget() == m_homePage);
     });
+}
+
+std::unique_ptr<MyApp> startProgram(QApplication &application)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    setupServiceRegistry();
+    GlobalDataManager &globalData = getService<GlobalDataManager>();
+    globalData.initGlobals(QStringLiteral(QUILLORY_VERSION), QStringLiteral(QUILLORY_BUILD_NUMBER));
+
+    theme::applyTheme(application, theme::shadeFor(globalData.settings.darkTheme));
+    auto app = std::make_unique<MyApp>();
+    globalData.setWindowManager(&app->windowManager());
+    getService<HomePageManager>().setUrlLauncher(&app->urlLauncher());
+    app->placeWindow(globalData.settings);
+    app->windowManager().whenReadyToShow([window = app.get()] {
+        window->windowManager().show();
+        window->windowManager().focus();
+    });
+    app->start();
+    return app;
+}
+
+void endProcess(int exitCode)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 } // namespace quillory

@@ -5,6 +5,9 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class QApplication;
 class QStackedWidget;
 
 namespace quillory {
@@ -37,5 +40,17 @@ private:
     QStackedWidget *m_pages;
     MyHomePage *m_homePage = nullptr;
 };
+
+// The program as main() starts it: the settings read, the theme applied, the window built and
+// placed from the settings and shown once the event loop runs. The benchmarks and the tests
+// that run the program as a child process start it through here too.
+std::unique_ptr<MyApp> startProgram(QApplication &application);
+
+// Ends the process once its event loop is over, without taking the window and the library apart
+// piece by piece: with a hundred thousand songs that alone would keep a closed program's process
+// alive for tens of milliseconds. Everything the program keeps is on the disk by then: the
+// settings and the recovery file are waited for when the event loop ends, setlists and the
+// played log are written as they change.
+[[noreturn]] void endProcess(int exitCode);
 
 } // namespace quillory

@@ -44,6 +44,21 @@ void insertPositive(QJsonObject &object, const QString &key, qint64 seconds)
         object.insert(key, seconds);
 }
 
+QString writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return saveFileAtomically(path, [&content](QIODevice &device) {
+        return writeAll(device, content);
+    });
+}
+
+QString removeFile(const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return QStringLiteral("The recovery file could not be removed.");
+    return QString();
+}
+
 } // namespace
 
 QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &name, bool modified,
@@ -239,16 +254,7 @@ void RecoveryWriter::startPending()
     const QByteArray content = *std::exchange(m_pending, std::nullopt);
     const QString path = m_path;
     m_pool.start([this, path, content] {
-        QString error;
-        if (content.isEmpty()) {
-            if (QFileInfo::exists(path) && !QFile::remove(path))
-                error = QStringLiteral("The recovery file could not be removed.");
-        } else {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            error = saveFileAtomically(path, [&content](QIODevice &device) {
-                return writeAll(device, content);
-            });
-        }
+        const QString error = content.isEmpty() ? removeFile(path) : writeFile(path, content);
         const QMutexLocker lock(&m_errorLock);
         m_lastError = error;
     });
@@ -263,8 +269,13 @@ void RecoveryWriter::flush()
 void RecoveryWriter::removeNow()
 {
     m_timer.stop();
-    m_pending = QByteArray();
-    flush();
+    m_pending.reset();
+    // A write under way goes first. The removal itself is a moment's work, done here: at a
+    // close, starting the worker's thread for it took longer than the removal.
+    m_pool.waitForDone();
+    const QString error = removeFile(m_path);
+    const QMutexLocker lock(&m_errorLock);
+    m_lastError = error;
 }
 
 QString RecoveryWriter::lastError() const

@@ -126,6 +126,18 @@ public:
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
+    // The menu bar's button for menus that do not fit is drawn from the icon font: the style's
+    // own picture is a PNG file, and reading it loads every image format plugin there is, while
+    // the window is being built for its first paint.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (icon == SP_ToolBarHorizontalExtensionButton)
+            return materialIcon(QStringLiteral("chevron_right"));
+        if (icon == SP_ToolBarVerticalExtensionButton)
+            return materialIcon(QStringLiteral("expand_more"));
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
 };
 
 QString styleSheet(const Scheme &s, const Colors &c)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 
 using namespace quillory;
@@ -122,6 +123,30 @@ private Q_SLOTS:
         QCOMPARE(drawn, materialIcon(QStringLiteral("delete"), Qt::red).pixmap(24, 24).toImage());
         QVERIFY(drawn != materialIcon(QStringLiteral("menu"), Qt::red).pixmap(24, 24).toImage());
         QCOMPARE(solidColors(drawn), QSet<QRgb>{QColor(Qt::red).rgba()});
+    }
+
+    // The menu bar's button for menus that do not fit is a glyph of the icon font, so building
+    // the menu bar reads no picture file.
+    void menuBarOverflowFromTheIconFont_data()
+    {
+        QTest::addColumn<int>("pixmap");
+        QTest::addColumn<QString>("glyph");
+        QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                    << QStringLiteral("chevron_right");
+        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton)
+                                  << QStringLiteral("expand_more");
+    }
+
+    void menuBarOverflowFromTheIconFont()
+    {
+        QFETCH(int, pixmap);
+        QFETCH(QString, glyph);
+        const QImage drawn =
+            qApp->style()->standardIcon(QStyle::StandardPixmap(pixmap)).pixmap(24, 24).toImage();
+        QCOMPARE(drawn, materialIcon(glyph).pixmap(24, 24).toImage());
+        QCOMPARE(solidColors(drawn), QSet<QRgb>{theme::colors().icon.rgba()});
+        // A name the font has no glyph for would be drawn as its letters.
+        QVERIFY(drawn != materialIcon(glyph.toUpper()).pixmap(24, 24).toImage());
     }
 };
 

@@ -92,6 +92,8 @@ private Q_SLOTS:
         app.close(); // as the window's close button does
         QTRY_VERIFY(!app.isVisible());
         gdm.setWindowManager(nullptr);
+        // The settings are written on a worker; the quitting program waits for them like this.
+        Settings::waitForBackgroundSaves();
 
         QSettings stored(qEnvironmentVariable("QUILLORY_SETTINGS"), QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("timeBetween")).toInt(), 17);

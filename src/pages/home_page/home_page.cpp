@@ -7,7 +7,6 @@
 #include "core/release_in_background.h"
 #include "core/service_locator.h"
 #include "core/when_finished.h"
-#include "pages/home_page/chart_pane.h"
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/list_models.h"
@@ -60,8 +59,6 @@ MyHomePage::MyHomePage(QtWindowManager *windowManager, QWidget *parent)
         divider->setStyleSheet(theme::backgroundSheet(theme::colors().divider));
     });
 
-    m_chartPane = new ChartPane(this);
-    m_chartPane->hide();
     auto *body = new QHBoxLayout;
     m_body = body;
     body->setContentsMargins(0, 0, 0, 0);
@@ -418,10 +415,13 @@ void MyHomePage::onWindowClose()
 {
     if (!m_windowManager || !mayDropSetlistChanges())
         return;
-    // A clean close: nothing is left to recover.
-    m_recovery->removeNow();
+    // The settings are written on a worker, so the window goes at once; the program waits for
+    // the write when it quits (GlobalDataManager), and the store replaces its file whole, so
+    // the settings are either the old ones or the new ones, never a mix.
     m_gdm.storeScreenToSettings();
-    m_gdm.settings.save();
+    m_gdm.settings.saveInBackground();
+    // A clean close: nothing is left to recover. Removed while the settings are written.
+    m_recovery->removeNow();
     m_windowManager->setPreventClose(false);
     m_windowManager->close();
 }

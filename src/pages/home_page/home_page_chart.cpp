@@ -22,7 +22,8 @@ void MyHomePage::toggleChart()
     if (m_chartOpen) {
         updateChart();
     } else {
-        m_chartPane->hide();
+        if (m_chartPane)
+            m_chartPane->hide();
         m_sourcePanel->show();
         m_setlistPanel->show();
     }
@@ -34,6 +35,12 @@ void MyHomePage::updateChart()
     // The pane stands over the list the keys do not work in, so the list moved in stays in view.
     QWidget *covered = m_keysInSetlist ? static_cast<QWidget *>(m_sourcePanel) : m_setlistPanel;
     QWidget *kept = m_keysInSetlist ? static_cast<QWidget *>(m_setlistPanel) : m_sourcePanel;
+    // Made when first opened: most starts never show a chart, and the window's first paint
+    // need not wait for it.
+    if (!m_chartPane) {
+        m_chartPane = new ChartPane(this);
+        m_chartPane->hide();
+    }
     if (m_chartPane->isHidden() || m_body->indexOf(m_chartPane) != m_body->indexOf(covered) - 1) {
         m_body->removeWidget(m_chartPane);
         m_body->insertWidget(m_body->indexOf(covered), m_chartPane, 1);

@@ -10,6 +10,7 @@
 #include "pages/home_page/source_panel.h"
 #include "platform/prompts.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -27,6 +28,9 @@ void MyHomePage::connectEditing()
             &MyHomePage::onSongsDropped);
     m_recovery = std::make_unique<RecoveryWriter>(defaultRecoveryPath());
     m_hpm.keepInRecovery(m_recovery.get());
+    // The process may end without taking the window apart (endProcess): what the recovery file
+    // still waits for is written when the event loop ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, m_recovery.get(), &RecoveryWriter::flush);
 }
 
 void MyHomePage::onSearchChanged(const QString &text)
