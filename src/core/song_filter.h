@@ -76,10 +76,10 @@ public:
     QByteArrayView textAt(qsizetype row) const;
     // For each row, whether its text holds every word of the filter.
     std::vector<char> matchAll(const SongFilter &filter) const;
-
-private:
     // A list is swept on one thread for each of this many rows, up to one a core.
     static constexpr size_t kRowsPerThread = 10000;
+
+private:
     // Sets matches[row] for the rows from firstRow to before endRow.
     void matchRows(const SongFilter &filter, size_t firstRow, size_t endRow, char *matches) const;
 

@@ -3,6 +3,7 @@
 #include "core/played_log.h"
 
 #include "core/global_data.h"
+#include "core/in_parallel.h"
 #include "core/musical_key.h"
 #include "core/release_in_background.h"
 
@@ -109,18 +110,35 @@ QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter
                           : bool(wordsFound[size_t(index)]);
     };
     QList<qsizetype> shown;
-    shown.reserve(candidates ? candidates->size() : all.size());
     if (candidates) {
+        shown.reserve(candidates->size());
         for (const qsizetype index : *candidates) {
             if (keep(index))
                 shown.append(index);
         }
-    } else {
-        for (qsizetype index = 0; index < all.size(); ++index) {
-            if (keep(index))
-                shown.append(index);
-        }
+        return shown;
     }
+    // A large list is looked at in parts at once, one a core, as its texts were swept.
+    const size_t rows = size_t(all.size());
+    const size_t parts
+        = std::clamp<size_t>(rows / SearchTexts::kRowsPerThread, 1, size_t(loadThreads()));
+    std::vector<std::vector<qsizetype>> kept(parts);
+    inParallel(parts, [&](size_t part) {
+        std::vector<qsizetype> &mine = kept[part];
+        const size_t end = rows * (part + 1) / parts;
+        mine.reserve(end - rows * part / parts);
+        for (size_t index = rows * part / parts; index < end; ++index) {
+            if (keep(qsizetype(index)))
+                mine.push_back(qsizetype(index));
+        }
+    });
+    size_t count = 0;
+    for (const std::vector<qsizetype> &mine : kept)
+        count += mine.size();
+    shown.resize(qsizetype(count));
+    auto to = shown.begin();
+    for (const std::vector<qsizetype> &mine : kept)
+        to = std::copy(mine.cbegin(), mine.cend(), to);
     return shown;
 }
 
@@ -448,9 +466,13 @@ void SourceList::putShownRowsBack()
 {
     if (!m_filterApplied || m_rows.size() != m_shownRows.size())
         return;
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
+    bool selected = false;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        selected |= m_rows[i].selected;
         m_allRows[m_shownRows[i]] = std::move(m_rows[i]);
+    }
     m_rows.clear();
+    m_shownRowsSelected = selected;
 }
 
 void SourceList::takeShownRows()
@@ -475,6 +497,12 @@ bool SourceList::rowsAreIndexedSongs() const
 void SourceList::applyFilter(bool narrowing)
 {
     putShownRowsBack();
+    // Only a shown row can be selected: a row that the filter hides loses its selection below.
+    const bool selection = m_filterApplied
+        ? m_shownRowsSelected
+        : std::any_of(m_rows.cbegin(), m_rows.cend(), [](const ListViewItem &row) {
+              return row.selected;
+          });
     if (!m_filter.isActive()) {
         if (m_filterApplied) {
             m_rows = std::exchange(m_allRows, {});
@@ -512,7 +540,7 @@ void SourceList::applyFilter(bool narrowing)
                          &m_played.index(), m_today.isValid() ? m_today : QDate::currentDate());
     // A hidden row is never added by Enter or a drag, so it loses its selection.
     qsizetype next = 0;
-    for (qsizetype index = 0; index < m_allRows.size(); ++index) {
+    for (qsizetype index = 0; selection && index < m_allRows.size(); ++index) {
         if (next < shown.size() && shown[next] == index)
             ++next;
         else if (m_allRows.at(index).selected)

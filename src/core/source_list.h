@@ -172,6 +172,9 @@ private:
     QDate m_today;
     SongSearchIndex m_searchIndex;
     bool m_filterApplied = false;
+    // Whether a row was selected when the shown rows were last put back; the rows that the
+    // filter hid were unselected when it hid them.
+    bool m_shownRowsSelected = false;
     QList<ListViewItem> m_allRows;          // every row of the list while the filter is applied,
                                             // those in m_rows moved out
     SearchTexts m_allSearchTexts;           // beside m_allRows, empty until words are typed

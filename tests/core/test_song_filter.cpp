@@ -62,6 +62,7 @@ private Q_SLOTS:
     void filterStaysAcrossSortAddAndListChange();
     void selectionFollowsTheShownRows();
     void hideUsedFollowsTheSetlist();
+    void aLargeListIsFilteredInParts();
     void aNewLoadIsSearchedAnew();
     void everyLoadIsFilteredAsTheListStands_data();
     void everyLoadIsFilteredAsTheListStands();
@@ -416,6 +417,40 @@ void TestSongFilter::hideUsedFollowsTheSetlist()
     QCOMPARE(m_manager->sourceItems().size(), 6);
     m_manager->setHideUsed(false);
     QVERIFY(!m_manager->sourceFiltered());
+}
+
+// A list long enough to be looked at in parts, one a core: the rows shown are those one pass
+// over the list would show, in its order, and a selected row that the search hides loses its
+// selection wherever it stands.
+void TestSongFilter::aLargeListIsFilteredInParts()
+{
+    auto library = std::make_shared<Source>();
+    QList<SetlistItemPtr> &songs = library->allSongs->items;
+    for (int i = 0; i < 45001; ++i) {
+        songs.append(SetlistItem::song(QStringLiteral("s%1.cho").arg(i),
+                                       QStringLiteral("Song %1").arg(i, 5, 10, QChar(u'0')),
+                                       i % 3 == 0 ? "Red Band" : "Blue Band", "", 0, 0, 0));
+    }
+    m_global->dataLayer.installSource(library);
+    m_manager->loadSourceAll();
+    for (const int used : {0, 22500, 45000})
+        m_manager->document().appendSongs({songs[used]});
+    m_manager->checkUsed();
+    m_manager->setHideUsed(true);
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Song 00003")); // red: stays shown
+    m_manager->sourceSelect(rowOf(m_manager->sourceItems(), "Song 40001")); // blue: hidden
+    m_manager->setSourceFilterText("red");
+
+    QStringList expected;
+    for (int i = 0; i < songs.size(); ++i) {
+        if (i % 3 == 0 && i != 0 && i != 22500 && i != 45000)
+            expected.append(songs[i]->title);
+    }
+    QCOMPARE(m_manager->getSourceTitles(), expected);
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), QStringList{"Song 00003"});
+    m_manager->setSourceFilterText(QString());
+    m_manager->setHideUsed(false);
+    QCOMPARE(selectedTitles(m_manager->sourceItems()), QStringList{"Song 00003"});
 }
 
 void TestSongFilter::aNewLoadIsSearchedAnew()
