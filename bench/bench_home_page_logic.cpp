@@ -150,7 +150,7 @@ void BM_updateSetlistContent(benchmark::State &state)
         auto start = Clock::now();
         qint64 sum = 0;
         for (ListViewItem &row : floorRows) {
-            sum += row.item->duration + row.item->energy;
+            sum += row.item->duration() + row.item->energy();
             row.editFacts().sectionDuration = sum;
         }
         benchmark::DoNotOptimize(sum);

@@ -221,9 +221,9 @@ QString createHTML(const SetlistOutput &setlist, const PageOptions &options)
                 + (row.facts().number ? QString::number(*row.facts().number) : QString())
                 + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
                 + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
-                + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration)
-                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo)
-                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy)
+                + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration())
+                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo())
+                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy())
                 + QStringLiteral("</td>") + keyCell(keyText(item)) + QStringLiteral("\n</tr>");
         }
     }

@@ -18,9 +18,9 @@ EnergyCurve energyCurve(const QList<ListViewItem> &rows)
         }
         if (item.isInstruction)
             continue;
-        if (item.energy > 0) {
-            run.append({curve.songCount, i, item.energy, item.title});
-            curve.maxEnergy = std::max(curve.maxEnergy, item.energy);
+        if (item.energy() > 0) {
+            run.append({curve.songCount, i, item.energy(), item.title});
+            curve.maxEnergy = std::max(curve.maxEnergy, item.energy());
         } else if (!run.isEmpty()) {
             curve.runs.append(run);
             run.clear();

@@ -45,7 +45,7 @@ FlexAdvice flexToDrop(const QList<ListViewItem> &rows, qint64 timeBetween, qint6
         const SetlistItem &item = *rows[i].item;
         if (!item.isSong() || !item.isFlex())
             continue;
-        const qint64 length = addClamped(item.duration, timeBetween);
+        const qint64 length = addClamped(item.duration(), timeBetween);
         advice.drop.append(i);
         advice.saved = addClamped(advice.saved, length);
         overrun -= length;

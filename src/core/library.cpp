@@ -3,6 +3,7 @@
 #include "core/text_rules.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +19,9 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
     item->artist = artist;
     item->color = color;
     // A song cannot last less than nothing: a negative length ("-90", "-1:30") counts as none.
-    item->duration = std::max<qint64>(duration, 0);
-    item->tempo = tempo;
-    item->energy = energy;
+    item->setDuration(std::max<qint64>(duration, 0));
+    item->setTempo(tempo);
+    item->setEnergy(energy);
     return item;
 }
 
@@ -81,6 +82,23 @@ void SetlistItem::setFlex(bool flex)
 {
     if (m_rare || flex)
         rare().flex = flex;
+}
+
+void SetlistItem::setNumber(Number which, qint64 value)
+{
+    const int at = int(which);
+    const quint8 bit = quint8(1u << at);
+    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+        m_numbers[at] = qint32(value);
+        m_wide &= quint8(~bit);
+        return;
+    }
+    RareFields &fields = rare();
+    if (!fields.wideNumbers)
+        fields.wideNumbers.fields = std::make_unique<std::array<qint64, kNumbers>>();
+    (*fields.wideNumbers.fields)[at] = value;
+    m_numbers[at] = 0;
+    m_wide |= bit;
 }
 
 SetlistItem::RareFields &SetlistItem::rare()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,14 +25,21 @@ struct SetlistItem
     QString title;
     QString fileName;
     QString color;
-    qint64 duration = 0;
-    qint64 tempo = 0;
-    qint64 energy = 0;
-    // The musical key as written ("F#m"), and the capo fret, 0 for none.
+    // The musical key as written ("F#m").
     QString key;
-    qint64 capo = 0;
     bool isDivider = false;
     bool isInstruction = false;
+
+    // The numbers a song file gives: its length in seconds, tempo, energy, and the capo fret, 0
+    // for none. Each may be any 64-bit number and is kept exactly.
+    qint64 duration() const { return number(Number::Duration); }
+    qint64 tempo() const { return number(Number::Tempo); }
+    qint64 energy() const { return number(Number::Energy); }
+    qint64 capo() const { return number(Number::Capo); }
+    void setDuration(qint64 seconds) { setNumber(Number::Duration, seconds); }
+    void setTempo(qint64 tempo) { setNumber(Number::Tempo, tempo); }
+    void setEnergy(qint64 energy) { setNumber(Number::Energy, energy); }
+    void setCapo(qint64 fret) { setNumber(Number::Capo, fret); }
 
     // Dividers and instructions: the lines under the title; "" for songs.
     const QString &details() const;
@@ -65,9 +73,32 @@ struct SetlistItem
     bool isSong() const { return !isDivider && !isInstruction; }
 
 private:
+    // A part that few entries have, held by pointer and copied with its entry.
+    template<typename T>
+    struct CopiedPart
+    {
+        CopiedPart() = default;
+        CopiedPart(const CopiedPart &other)
+            : fields(other.fields ? std::make_unique<T>(*other.fields) : nullptr)
+        {
+        }
+        CopiedPart(CopiedPart &&) noexcept = default;
+        CopiedPart &operator=(const CopiedPart &other)
+        {
+            if (this != &other)
+                fields = other.fields ? std::make_unique<T>(*other.fields) : nullptr;
+            return *this;
+        }
+        CopiedPart &operator=(CopiedPart &&) noexcept = default;
+        T *operator->() const { return fields.get(); }
+        explicit operator bool() const { return bool(fields); }
+        std::unique_ptr<T> fields;
+    };
+    enum class Number : quint8 { Duration, Tempo, Energy, Capo };
+    static constexpr int kNumbers = 4;
     // What few entries carry, apart from the rest, so that most songs, nearly all the entries of
-    // a large library, do not pay for it: what only dividers and instructions have, and the time
-    // signature that few song files give. Copied with its entry.
+    // a large library, do not pay for it: what only dividers and instructions have, the time
+    // signature that few song files give, and numbers too large for 32 bits.
     struct RareFields
     {
         QString details;
@@ -76,28 +107,21 @@ private:
         QString time;
         QString tonightKey;
         bool flex = false;
-    };
-    struct RarePart
-    {
-        RarePart() = default;
-        RarePart(const RarePart &other)
-            : fields(other.fields ? std::make_unique<RareFields>(*other.fields) : nullptr)
-        {
-        }
-        RarePart(RarePart &&) noexcept = default;
-        RarePart &operator=(const RarePart &other)
-        {
-            if (this != &other)
-                fields = other.fields ? std::make_unique<RareFields>(*other.fields) : nullptr;
-            return *this;
-        }
-        RarePart &operator=(RarePart &&) noexcept = default;
-        RareFields *operator->() const { return fields.get(); }
-        explicit operator bool() const { return bool(fields); }
-        std::unique_ptr<RareFields> fields;
+        CopiedPart<std::array<qint64, kNumbers>> wideNumbers; // set where m_wide says so
     };
     RareFields &rare();
-    RarePart m_rare;
+    qint64 number(Number which) const
+    {
+        const int at = int(which);
+        return m_wide & (1u << at) ? (*m_rare->wideNumbers.fields)[at] : m_numbers[at];
+    }
+    void setNumber(Number which, qint64 value);
+
+    // Every number a file gives in practice fits in 32 bits and is kept here; one that does not
+    // is kept whole among the rare fields and its bit in m_wide is set.
+    qint32 m_numbers[kNumbers] = {};
+    quint8 m_wide = 0;
+    CopiedPart<RareFields> m_rare;
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 

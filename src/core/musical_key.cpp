@@ -53,8 +53,8 @@ bool keyLess(const SetlistItem &a, const SetlistItem &b)
         return rankA < rankB;
     if (groupA == 1 && a.key != b.key)
         return a.key < b.key;
-    if (a.capo != b.capo)
-        return a.capo < b.capo;
+    if (a.capo() != b.capo())
+        return a.capo() < b.capo();
     return a.title < b.title;
 }
 
@@ -63,9 +63,9 @@ QString keyText(const SetlistItem &song)
     // Tonight's key is what the band plays; the mark tells it from the key the file gives.
     if (!song.tonightKey().isEmpty())
         return song.tonightKey() + u'*';
-    if (song.capo <= 0)
+    if (song.capo() <= 0)
         return song.key;
-    const QString capo = QStringLiteral("(capo %1)").arg(song.capo);
+    const QString capo = QStringLiteral("(capo %1)").arg(song.capo());
     return song.key.isEmpty() ? capo : song.key + u' ' + capo;
 }
 
@@ -84,9 +84,9 @@ QStringList keyColumnTexts(const Setlist &songs)
     QSet<std::pair<QString, qint64>> seen;
     QStringList texts;
     for (const SetlistItemPtr &item : songs.items) {
-        if (!item->isSong() || (item->key.isEmpty() && item->capo <= 0))
+        if (!item->isSong() || (item->key.isEmpty() && item->capo() <= 0))
             continue;
-        const std::pair<QString, qint64> key{item->key, item->capo};
+        const std::pair<QString, qint64> key{item->key, item->capo()};
         if (seen.contains(key))
             continue;
         seen.insert(key);

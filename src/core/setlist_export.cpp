@@ -173,10 +173,10 @@ QByteArray setlistCsv(const SetlistOutput &setlist)
         csv += csvLine({
             item.title,
             item.artist,
-            durationOrEmpty(item.duration),
+            durationOrEmpty(item.duration()),
             keyOf(item),
-            positiveOrEmpty(item.tempo),
-            positiveOrEmpty(item.energy),
+            positiveOrEmpty(item.tempo()),
+            positiveOrEmpty(item.energy()),
             row.facts().clockTime ? clockText(*row.facts().clockTime) : QString(),
             section,
             cues.join(QStringLiteral(" / ")),
@@ -206,8 +206,8 @@ QByteArray setlistPlainText(const SetlistOutput &setlist)
             const std::optional<qint64> &number = row.facts().number;
             text += (number ? QString::number(*number) : QString()) + QStringLiteral(". ")
                 + oneLine(item.title);
-            if (item.duration > 0)
-                text += QStringLiteral(" (") + int2Duration(item.duration) + u')';
+            if (item.duration() > 0)
+                text += QStringLiteral(" (") + int2Duration(item.duration()) + u')';
         }
         text += u'\n';
         // The notes of a divider or an instruction follow it as an indented cue line.

@@ -263,7 +263,7 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
     SetlistItemPtr song = SetlistItem::song(fileName, fields.title, fields.artist, fields.color,
                                             fields.duration, fields.tempo, fields.energy);
     song->key = fields.key;
-    song->capo = std::max<qint64>(fields.capo, 0);
+    song->setCapo(std::max<qint64>(fields.capo, 0));
     song->setTime(fields.time);
     return song;
 }

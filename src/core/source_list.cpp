@@ -37,17 +37,17 @@ bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
 
 bool tempoLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->tempo < b.item->tempo;
+    return a.item->tempo() < b.item->tempo();
 }
 
 bool tempoGreater(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->tempo > b.item->tempo;
+    return a.item->tempo() > b.item->tempo();
 }
 
 bool energyLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->energy < b.item->energy;
+    return a.item->energy() < b.item->energy();
 }
 
 template<bool (*less)(const ListViewItem &, const ListViewItem &)>
@@ -58,7 +58,7 @@ bool reversed(const ListViewItem &a, const ListViewItem &b)
 
 bool energyGreater(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->energy > b.item->energy;
+    return a.item->energy() > b.item->energy();
 }
 
 void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistRows)

@@ -165,7 +165,7 @@ std::optional<qint64> StageRun::offset(qint64 now) const
     const qsizetype at = m_position;
     const SetlistItem &song = *m_rows[m_songRows[at]].item;
     const qint64 late = m_starts[at].value_or(now) - plannedStart(at);
-    const qint64 overrunning = now - (plannedStart(at) + song.duration + m_timeBetween);
+    const qint64 overrunning = now - (plannedStart(at) + song.duration() + m_timeBetween);
     return std::max(late, overrunning);
 }
 

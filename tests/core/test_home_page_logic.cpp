@@ -355,7 +355,7 @@ void TestHomePageLogic::keySortAndPrintedKeys()
     // Songs are shared, so keys set here are the library's.
     song("kiwi")->key = "Em";
     song("Zebra")->key = "G";
-    song("Zebra")->capo = 2;
+    song("Zebra")->setCapo(2);
     song("apple")->key = "C";
     m_manager->loadSourceAll();
     for (const char *request : {"tempo", "key", "key", "key"}) {

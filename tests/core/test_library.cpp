@@ -1,9 +1,11 @@
 #include "core/library.h"
+#include "core/song_reader.h"
 #include "library_files.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 using namespace quillory;
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void titleOrderAsStableSort_data();
     void titleOrderAsStableSort();
     void nonSongFieldsGoWithTheirEntry();
+    void numbersKeepTheirWholeRange_data();
+    void numbersKeepTheirWholeRange();
 };
 
 void TestLibrary::addKeepsTitleOrder()
@@ -89,6 +93,57 @@ void TestLibrary::nonSongFieldsGoWithTheirEntry()
     song->setDetails({});
     QCOMPARE(song->details(), QString());
     QCOMPARE(song->breakLength() + song->target(), 0);
+}
+
+void TestLibrary::numbersKeepTheirWholeRange_data()
+{
+    using Limits32 = std::numeric_limits<qint32>;
+    using Limits64 = std::numeric_limits<qint64>;
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("zero") << qint64(0);
+    QTest::newRow("largest of 32 bits") << qint64(Limits32::max());
+    QTest::newRow("one beyond 32 bits") << qint64(Limits32::max()) + 1;
+    QTest::newRow("smallest of 32 bits") << qint64(Limits32::min());
+    QTest::newRow("one below 32 bits") << qint64(Limits32::min()) - 1;
+    QTest::newRow("largest of 64 bits") << Limits64::max();
+    QTest::newRow("smallest of 64 bits") << Limits64::min();
+}
+
+// Numbers are held in 32 bits where they fit and whole beside the rare fields where they do not:
+// every number a file gives must come back as read, through copies and later changes.
+void TestLibrary::numbersKeepTheirWholeRange()
+{
+    QFETCH(qint64, value);
+    const QByteArray number = QByteArray::number(value);
+    const QByteArray file = "{tempo: " + number + "}\n{energy: " + number + "}\n{duration: " + number
+        + "}\n{capo: " + number + "}\n{time: 3/4}\n";
+    SongReading reading;
+    QStringList books;
+    const SetlistItemPtr song = buildSongFromBytes("A.cho", file, &books, &reading);
+    // Lengths and capo frets below zero count as none.
+    const qint64 notNegative = std::max<qint64>(value, 0);
+    QCOMPARE(song->tempo(), value);
+    QCOMPARE(song->energy(), value);
+    QCOMPARE(song->duration(), notNegative);
+    QCOMPARE(song->capo(), notNegative);
+    QCOMPARE(song->time(), "3/4");
+
+    SetlistItem copy = *song;
+    copy.setTempo(96);
+    copy.setEnergy(std::numeric_limits<qint64>::max() - value);
+    QCOMPARE(copy.tempo(), 96);
+    QCOMPARE(copy.energy(), std::numeric_limits<qint64>::max() - value);
+    QCOMPARE(copy.duration(), notNegative);
+    QCOMPARE(copy.capo(), notNegative);
+    QCOMPARE(song->tempo(), value);
+    QCOMPARE(song->energy(), value);
+
+    SetlistItem assigned = *SetlistItem::divider("Set 1");
+    assigned = copy;
+    copy.setDuration(value);
+    QCOMPARE(assigned.duration(), notNegative);
+    QCOMPARE(copy.duration(), value);
+    QCOMPARE(assigned.energy(), std::numeric_limits<qint64>::max() - value);
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

@@ -57,7 +57,7 @@ void TestMusicalKey::sortOrder()
     const auto song = [](const char *title, const char *key, qint64 capo = 0) {
         SetlistItemPtr s = SetlistItem::song(QString(), title, {}, {}, 0, 0, 0);
         s->key = QString::fromUtf8(key);
-        s->capo = capo;
+        s->setCapo(capo);
         return s;
     };
     // Shuffled on purpose; the expected order is known keys by place, capo, title, then
@@ -95,7 +95,7 @@ void TestMusicalKey::columnText()
     SetlistItemPtr s = SetlistItem::song(QStringLiteral("a.cho"), QStringLiteral("a"), {}, {}, 0,
                                          0, 0);
     s->key = key;
-    s->capo = capo;
+    s->setCapo(capo);
     QTEST(keyText(*s), "text");
 
     Setlist list;
@@ -111,7 +111,7 @@ void TestMusicalKey::columnTextsOnce()
         SetlistItemPtr s = SetlistItem::song(QString::fromLatin1(title) + QStringLiteral(".cho"),
                                              QString::fromLatin1(title), {}, {}, 0, 0, 0);
         s->key = QString::fromLatin1(key);
-        s->capo = capo;
+        s->setCapo(capo);
         return s;
     };
     Setlist list;

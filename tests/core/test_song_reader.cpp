@@ -265,9 +265,9 @@ void TestSongReader::buildSongFields()
     QTEST(song->title, "title");
     QTEST(song->artist, "artist");
     QTEST(song->color, "color");
-    QTEST(song->duration, "duration");
-    QTEST(song->tempo, "tempo");
-    QTEST(song->energy, "energy");
+    QTEST(song->duration(), "duration");
+    QTEST(song->tempo(), "tempo");
+    QTEST(song->energy(), "energy");
     QCOMPARE(song->details(), QString());
     QCOMPARE(foundBooks, books);
 }
@@ -463,9 +463,9 @@ void TestSongReader::laterFields()
     const SetlistItemPtr song = buildSong(QStringLiteral("S.chordpro"), text, &foundBooks);
     QTEST(song->title, "title");
     QTEST(song->artist, "artist");
-    QTEST(song->tempo, "tempo");
+    QTEST(song->tempo(), "tempo");
     QTEST(song->key, "key");
-    QTEST(song->capo, "capo");
+    QTEST(song->capo(), "capo");
     QTEST(song->time(), "time");
     QCOMPARE(foundBooks, books);
 }

@@ -129,12 +129,12 @@ void TestSourceLoader::songsFromFiles()
     QCOMPARE(empty->fileName, "My Song.cho");
     QCOMPARE(empty->artist, QString());
     QCOMPARE(empty->color, QString());
-    QCOMPARE(empty->duration + empty->tempo + empty->energy, 0);
+    QCOMPARE(empty->duration() + empty->tempo() + empty->energy(), 0);
     QVERIFY(empty->isSong());
 
     QCOMPARE(songs[3]->color, "R");
     QCOMPARE(songs[0]->artist, "Returns");
-    QCOMPARE(songs[0]->tempo, 96);
+    QCOMPARE(songs[0]->tempo(), 96);
 }
 
 void TestSourceLoader::booksCollectSongs()
@@ -277,9 +277,9 @@ void TestSourceLoader::fixtureLibrary()
 
     const SetlistItemPtr grace = source.allSongs->items[0];
     QCOMPARE(grace->artist, "Traditional");
-    QCOMPARE(grace->duration, 245);
-    QCOMPARE(grace->tempo, 72);
-    QCOMPARE(grace->energy, 2);
+    QCOMPARE(grace->duration(), 245);
+    QCOMPARE(grace->tempo(), 72);
+    QCOMPARE(grace->energy(), 2);
     QCOMPARE(grace->color, "b");
 }
 
@@ -313,11 +313,11 @@ void TestSourceLoader::fixtureOfLaterForms()
         QCOMPARE(song.artist, QString::fromUtf8(expected[i].artist));
         QCOMPARE(song.key, QString::fromUtf8(expected[i].key));
         QCOMPARE(song.time(), QString::fromUtf8(expected[i].time));
-        QCOMPARE(song.capo, expected[i].capo);
-        QCOMPARE(song.tempo, expected[i].tempo);
-        QCOMPARE(song.duration, expected[i].duration);
+        QCOMPARE(song.capo(), expected[i].capo);
+        QCOMPARE(song.tempo(), expected[i].tempo);
+        QCOMPARE(song.duration(), expected[i].duration);
     }
-    QCOMPARE(songs[2]->energy, 2);
+    QCOMPARE(songs[2]->energy(), 2);
     QCOMPARE(titlesOf(source.findBook("Bluegrass")->items),
              (QStringList{"Cold Creek", "Railroad Blues"}));
     // A setlist names songs by file name without the last extension, whatever that extension.

@@ -170,7 +170,7 @@ void TestTonightKey::keyColumnShowsTheMark()
 {
     SetlistItemPtr capo = SetlistItem::song("x.cho", "X", {}, {}, 0, 0, 0);
     capo->key = QStringLiteral("G");
-    capo->capo = 2;
+    capo->setCapo(2);
     QCOMPARE(keyText(*capo), QStringLiteral("G (capo 2)"));
     QCOMPARE(keyText(*withTonightKey(capo, "A")), QStringLiteral("A*"));
     QCOMPARE(keyText(*withTonightKey(capo, "")), QStringLiteral("G (capo 2)"));

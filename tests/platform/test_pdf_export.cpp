@@ -320,7 +320,7 @@ void TestPdfExport::bandCopyCarriesThePrintedColumns()
     }
     gig.rows[1].item->key = QStringLiteral("G");
     gig.rows[2].item->key = QStringLiteral("D");
-    gig.rows[2].item->capo = 2;
+    gig.rows[2].item->setCapo(2);
     gig.showKeys = showKeys;
     const QByteArray pdf = setlistPdf(gig, PdfLayout::Band, PaperSize::A4);
 

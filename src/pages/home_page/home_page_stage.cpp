@@ -67,7 +67,7 @@ void MyHomePage::markPlayed()
                                 document.name(),
                                 song.fileName,
                                 timeline.clockTimes[i].value_or(start) % kSecondsPerDay,
-                                song.duration};
+                                song.duration()};
         error = m_hpm.sourceList().played().append(record);
         if (error.isEmpty())
             ++written;

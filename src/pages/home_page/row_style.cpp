@@ -74,8 +74,8 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
 QStringList sourceRowCells(const ListViewItem &row)
 {
     const SetlistItem &item = *row.item;
-    QStringList cells{item.title, item.artist, positiveDuration(item.duration),
-                      positiveNumber(item.tempo), positiveNumber(item.energy)};
+    QStringList cells{item.title, item.artist, positiveDuration(item.duration()),
+                      positiveNumber(item.tempo()), positiveNumber(item.energy())};
     if (const QString key = keyText(item); !key.isEmpty())
         cells.append(key);
     return cells;

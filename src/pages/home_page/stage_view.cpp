@@ -26,12 +26,12 @@ QString songFacts(const SetlistItem &song)
     const QString key = song.tonightKey().isEmpty() ? song.key : song.tonightKey();
     if (!key.isEmpty())
         parts.append(QStringLiteral("Key ") + key);
-    if (song.capo > 0)
-        parts.append(QStringLiteral("capo ") + QString::number(song.capo));
-    if (song.tempo > 0)
-        parts.append(QString::number(song.tempo) + QStringLiteral(" BPM"));
-    if (song.duration > 0)
-        parts.append(int2Duration(song.duration));
+    if (song.capo() > 0)
+        parts.append(QStringLiteral("capo ") + QString::number(song.capo()));
+    if (song.tempo() > 0)
+        parts.append(QString::number(song.tempo()) + QStringLiteral(" BPM"));
+    if (song.duration() > 0)
+        parts.append(int2Duration(song.duration()));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
