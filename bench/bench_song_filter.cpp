@@ -63,7 +63,7 @@ qsizetype readAllTexts(const QList<SetlistItemPtr> &songs)
     for (const SetlistItemPtr &song : songs) {
         for (const QChar c : std::as_const(song->title))
             sum += c.unicode();
-        for (const QChar c : std::as_const(song->artist))
+        for (const QChar c : std::as_const(song->artist()))
             sum += c.unicode();
     }
     return sum;

@@ -80,9 +80,9 @@ const char kHeadAfterTitle[] = "</title>\n"
 
 QString rowClass(const SetlistItem &song, bool showColors)
 {
-    if (!showColors || song.color.isEmpty())
+    if (!showColors || song.color().isEmpty())
         return QStringLiteral("whtback");
-    return colorMap().value(song.color.toLower(), QStringLiteral("FFFFFF"));
+    return colorMap().value(song.color().toLower(), QStringLiteral("FFFFFF"));
 }
 
 // The over/under text, in a warning colour when over; lightColor for the dark divider rows.
@@ -220,7 +220,7 @@ QString createHTML(const SetlistOutput &setlist, const PageOptions &options)
             page += QStringLiteral("<td class=\"cent\">")
                 + (row.facts().number ? QString::number(*row.facts().number) : QString())
                 + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
-                + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
+                + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist())
                 + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration())
                 + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo())
                 + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy())

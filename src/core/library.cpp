@@ -16,8 +16,8 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
     auto item = std::make_shared<SetlistItem>();
     item->fileName = fileName;
     item->title = title;
-    item->artist = artist;
-    item->color = color;
+    item->setArtist(artist);
+    item->setColor(color);
     // A song cannot last less than nothing: a negative length ("-90", "-1:30") counts as none.
     item->setDuration(std::max<qint64>(duration, 0));
     item->setTempo(tempo);

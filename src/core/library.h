@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/set_plan.h"
+#include "core/text_pool.h"
 
 #include <QHash>
 #include <QList>
@@ -21,14 +22,24 @@ class SearchTexts;
 // and the rows of both lists on screen.
 struct SetlistItem
 {
-    QString artist;
     QString title;
     QString fileName;
-    QString color;
-    // The musical key as written ("F#m").
-    QString key;
     bool isDivider = false;
     bool isInstruction = false;
+
+    // The artist, the row colour ("r") and the musical key as written ("F#m"). Few different ones
+    // stand in a library, so each is kept once for all songs (see text_pool.h); changing one
+    // song's changes no other's.
+    const QString &artist() const { return text_pool::textOf(m_artist); }
+    const QString &color() const { return text_pool::textOf(m_color); }
+    const QString &key() const { return text_pool::textOf(m_key); }
+    void setArtist(const QString &artist) { m_artist = text_pool::idOf(artist); }
+    void setColor(const QString &color) { m_color = text_pool::idOf(color); }
+    void setKey(const QString &key) { m_key = text_pool::idOf(key); }
+    // The same with texts the pool already holds, as a reader of many files has them.
+    void setArtist(TextId artist) { m_artist = artist; }
+    void setColor(TextId color) { m_color = color; }
+    void setKey(TextId key) { m_key = key; }
 
     // The numbers a song file gives: its length in seconds, tempo, energy, and the capo fret, 0
     // for none. Each may be any 64-bit number and is kept exactly.
@@ -119,8 +130,11 @@ private:
 
     // Every number a file gives in practice fits in 32 bits and is kept here; one that does not
     // is kept whole among the rare fields and its bit in m_wide is set.
-    qint32 m_numbers[kNumbers] = {};
     quint8 m_wide = 0;
+    qint32 m_numbers[kNumbers] = {};
+    TextId m_artist = TextId::Empty;
+    TextId m_color = TextId::Empty;
+    TextId m_key = TextId::Empty;
     CopiedPart<RareFields> m_rare;
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;

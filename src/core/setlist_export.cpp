@@ -172,7 +172,7 @@ QByteArray setlistCsv(const SetlistOutput &setlist)
         }
         csv += csvLine({
             item.title,
-            item.artist,
+            item.artist(),
             durationOrEmpty(item.duration()),
             keyOf(item),
             positiveOrEmpty(item.tempo()),

@@ -66,10 +66,10 @@ QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)
 {
     QString text = foldForSearch(song.title);
     text += u'\n';
-    text += foldForSearch(song.artist);
-    if (!song.key.isEmpty()) {
+    text += foldForSearch(song.artist());
+    if (!song.key().isEmpty()) {
         text += u'\n';
-        text += foldForSearch(song.key);
+        text += foldForSearch(song.key());
     }
     for (const QString &book : bookNames) {
         text += u'\n';

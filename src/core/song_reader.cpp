@@ -171,7 +171,8 @@ namespace {
 
 struct SongFields
 {
-    QString title, artist, color, composer, lyricist, music, words, key, time;
+    QString title;
+    TextId artist{}, color{}, composer{}, lyricist{}, music{}, words{}, key{}, time{};
     qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
     bool hasTempo = false;
 };
@@ -183,7 +184,7 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     QStringView value;
     // Titles are the song's own; the other texts repeat from song to song.
     auto text = [&value, shared] {
-        return shared ? shared->take(value) : value.toString();
+        return shared ? shared->take(value) : text_pool::idOf(value);
     };
     const Directive directive = matchDirective(line, &value);
     // A value of nothing but white space ("{subtitle: }") says nothing, in every field: it
@@ -214,7 +215,7 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
         return;
     case Directive::Book:
         if (books)
-            books->append(text());
+            books->append(text_pool::textOf(text()));
         return;
     case Directive::Composer:
         fields.composer = text();
@@ -252,19 +253,20 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
     // Song books name the writers where a band's files name the performer: the composer, then
     // the lyricist, the writer of the music and of the words stand in for a missing artist, and
     // the metronome's click for a missing tempo.
-    for (const QString *writer :
-         {&fields.composer, &fields.lyricist, &fields.music, &fields.words}) {
-        if (!fields.artist.isEmpty())
+    for (const TextId writer : {fields.composer, fields.lyricist, fields.music, fields.words}) {
+        if (fields.artist != TextId::Empty)
             break;
-        fields.artist = *writer;
+        fields.artist = writer;
     }
     if (!fields.hasTempo)
         fields.tempo = fields.metronome;
-    SetlistItemPtr song = SetlistItem::song(fileName, fields.title, fields.artist, fields.color,
-                                            fields.duration, fields.tempo, fields.energy);
-    song->key = fields.key;
+    SetlistItemPtr song = SetlistItem::song(fileName, fields.title, {}, {}, fields.duration,
+                                            fields.tempo, fields.energy);
+    song->setArtist(fields.artist);
+    song->setColor(fields.color);
+    song->setKey(fields.key);
     song->setCapo(std::max<qint64>(fields.capo, 0));
-    song->setTime(fields.time);
+    song->setTime(text_pool::textOf(fields.time));
     return song;
 }
 
@@ -342,13 +344,13 @@ void packTitleAndFileName(SetlistItem &song)
 
 } // namespace
 
-QString SharedTexts::take(QStringView text)
+TextId SharedTexts::take(QStringView text)
 {
-    if (const auto it = m_texts.constFind(text); it != m_texts.cend())
+    if (const auto it = m_ids.constFind(text); it != m_ids.cend())
         return it.value();
-    QString copy = text.toString();
-    m_texts.insert(QStringView(copy), copy);
-    return copy;
+    const TextId id = text_pool::idOf(text);
+    m_ids.insert(QStringView(text_pool::textOf(id)), id);
+    return id;
 }
 
 SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,

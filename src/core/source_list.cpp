@@ -27,7 +27,7 @@ bool titleLess(const ListViewItem &a, const ListViewItem &b)
 
 bool artistLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return QString::compare(a.item->artist, b.item->artist, Qt::CaseSensitive) < 0;
+    return QString::compare(a.item->artist(), b.item->artist(), Qt::CaseSensitive) < 0;
 }
 
 bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
@@ -124,30 +124,31 @@ QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter
     return shown;
 }
 
-QStringList rowTexts(const QList<ListViewItem> &rows, QString SetlistItem::*field)
+template<typename Text>
+QStringList rowTexts(const QList<ListViewItem> &rows, Text text)
 {
     QStringList texts;
     texts.reserve(rows.size());
     for (const ListViewItem &row : rows)
-        texts.append((*row.item).*field);
+        texts.append(text(*row.item));
     return texts;
 }
 
 QStringList fileNamesOf(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, &SetlistItem::fileName);
+    return rowTexts(rows, [](const SetlistItem &song) { return song.fileName; });
 }
 
 } // namespace
 
 QStringList rowTitles(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, &SetlistItem::title);
+    return rowTexts(rows, [](const SetlistItem &entry) { return entry.title; });
 }
 
 QStringList rowArtists(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, &SetlistItem::artist);
+    return rowTexts(rows, [](const SetlistItem &song) { return song.artist(); });
 }
 
 void selectRowsBetween(QList<ListViewItem> &rows, int a, int b)

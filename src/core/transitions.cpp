@@ -10,7 +10,7 @@ namespace {
 
 QString keyOf(const SetlistItem &song)
 {
-    return trimmed(song.tonightKey().isEmpty() ? song.key : song.tonightKey());
+    return trimmed(song.tonightKey().isEmpty() ? song.key() : song.tonightKey());
 }
 
 // The tuning as compared: standard tuning however it is written, else the text in lower case.
@@ -57,8 +57,8 @@ QList<QList<TransitionMark>> transitionMarks(const QList<ListViewItem> &rows,
             if (twoBefore && !key.isEmpty() && key == keyOf(*before) && key == keyOf(*twoBefore))
                 here.append({TransitionMark::Kind::SameKey,
                              QStringLiteral("Third song in a row in ") + key});
-            const bool capoKnown = (item.capo() > 0 || !item.key.isEmpty())
-                && (before->capo() > 0 || !before->key.isEmpty());
+            const bool capoKnown = (item.capo() > 0 || !item.key().isEmpty())
+                && (before->capo() > 0 || !before->key().isEmpty());
             if (capoKnown && item.capo() != before->capo())
                 here.append({TransitionMark::Kind::Capo,
                              QStringLiteral("Capo change: ") + capoText(before->capo())

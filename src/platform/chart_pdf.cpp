@@ -182,7 +182,7 @@ void songPages(Book &book, const ChartBook &charts, const SetlistItem &song,
     for (const SetlistItem *note : notes)
         top += book.note(*note, top);
     top += book.text(font(robotoFamily(), 18, true), Qt::black, 0, top, title);
-    const QString artist = read.artist.isEmpty() ? song.artist : read.artist;
+    const QString artist = read.artist.isEmpty() ? song.artist() : read.artist;
     if (!artist.isEmpty())
         top += book.text(font(robotoFamily(), 11), QColor(0x61, 0x61, 0x61), 0, top, artist);
     const QString keyLine = playedKeyText(played, song.tonightKey());

@@ -260,8 +260,8 @@ private Q_SLOTS:
     void keyColumn()
     {
         QList<ListViewItem> rows = goldenRows();
-        rows[1].item->key = QStringLiteral("F#m");
-        rows[2].item->key = QStringLiteral("<b>");
+        rows[1].item->setKey(QStringLiteral("F#m"));
+        rows[2].item->setKey(QStringLiteral("<b>"));
         rows[2].item->setCapo(2);
         const QString plain = pageOf(kGoldenTitle, rows, true, 30);
         QCOMPARE(plain, pageOf(kGoldenTitle, goldenRows(), true, 30));

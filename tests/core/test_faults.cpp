@@ -483,8 +483,8 @@ private Q_SLOTS:
         });
         QVERIFY(odd != songs.cend());
         QCOMPARE((*odd)->title, QString("A") + nul + "B");
-        QCOMPARE((*odd)->artist, QStringLiteral("caf\u00E9 \u00FF"));
-        QCOMPARE((*odd)->color, QString("r") + nul);
+        QCOMPARE((*odd)->artist(), QStringLiteral("caf\u00E9 \u00FF"));
+        QCOMPARE((*odd)->color(), QString("r") + nul);
         QCOMPARE((*odd)->tempo(), 0);
         QCOMPARE(m_globals->dataLayer.getBookNames(), QStringList{QStringLiteral("\u00C3(")});
         const QStringList odds = describe(m_globals->getSetlist("Odd")->items);

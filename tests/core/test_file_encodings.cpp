@@ -79,7 +79,7 @@ void TestFileEncodings::encodingsOfSongAndSetlistFiles()
     QCOMPARE(load.source->allSongs->items.size(), 1);
     const SetlistItemPtr read = load.source->allSongs->items[0];
     QCOMPARE(read->title, QStringLiteral("Caf\u00E9 cr\u00E8me"));
-    QCOMPARE(read->artist, artist);
+    QCOMPARE(read->artist(), artist);
     const SetlistPtr gig = load.source->findSetlist("Gig");
     QVERIFY(gig);
     QCOMPARE(gig->items.size(), 2);

@@ -353,10 +353,10 @@ void TestHomePageLogic::sortKeepsMarksWithTheirRows()
 void TestHomePageLogic::keySortAndPrintedKeys()
 {
     // Songs are shared, so keys set here are the library's.
-    song("kiwi")->key = "Em";
-    song("Zebra")->key = "G";
+    song("kiwi")->setKey("Em");
+    song("Zebra")->setKey("G");
     song("Zebra")->setCapo(2);
-    song("apple")->key = "C";
+    song("apple")->setKey("C");
     m_manager->loadSourceAll();
     for (const char *request : {"tempo", "key", "key", "key"}) {
         m_manager->sourceSort(sortFromName(request));

@@ -56,7 +56,7 @@ void TestMusicalKey::sortOrder()
 {
     const auto song = [](const char *title, const char *key, qint64 capo = 0) {
         SetlistItemPtr s = SetlistItem::song(QString(), title, {}, {}, 0, 0, 0);
-        s->key = QString::fromUtf8(key);
+        s->setKey(QString::fromUtf8(key));
         s->setCapo(capo);
         return s;
     };
@@ -94,7 +94,7 @@ void TestMusicalKey::columnText()
     QFETCH(qint64, capo);
     SetlistItemPtr s = SetlistItem::song(QStringLiteral("a.cho"), QStringLiteral("a"), {}, {}, 0,
                                          0, 0);
-    s->key = key;
+    s->setKey(key);
     s->setCapo(capo);
     QTEST(keyText(*s), "text");
 
@@ -110,7 +110,7 @@ void TestMusicalKey::columnTextsOnce()
     const auto song = [](const char *title, const char *key, qint64 capo) {
         SetlistItemPtr s = SetlistItem::song(QString::fromLatin1(title) + QStringLiteral(".cho"),
                                              QString::fromLatin1(title), {}, {}, 0, 0, 0);
-        s->key = QString::fromLatin1(key);
+        s->setKey(QString::fromLatin1(key));
         s->setCapo(capo);
         return s;
     };

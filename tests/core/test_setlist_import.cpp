@@ -17,7 +17,7 @@ using Kind = ImportedLine::Kind;
 
 QString describe(const SetlistItemPtr &song)
 {
-    return song ? song->title + QStringLiteral(" / ") + song->artist : QStringLiteral("-");
+    return song ? song->title + QStringLiteral(" / ") + song->artist() : QStringLiteral("-");
 }
 
 } // namespace
@@ -151,7 +151,7 @@ void TestSetlistImport::bandListMatchesEveryLine()
         QVERIFY(dash > 0);
         QVERIFY2(line.kind == Kind::Matched, qPrintable(line.line));
         QCOMPARE(::matchingForm(line.song->title), ::matchingForm(line.line.first(dash)));
-        QCOMPARE(::matchingForm(line.song->artist), ::matchingForm(line.line.sliced(dash + 3)));
+        QCOMPARE(::matchingForm(line.song->artist()), ::matchingForm(line.line.sliced(dash + 3)));
         ++matched;
     }
     QCOMPARE(matched, 41);

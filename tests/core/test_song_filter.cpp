@@ -113,7 +113,7 @@ void TestSongFilter::init()
     add("moon.cho", "Blue Moon", "Ella", 100);
     add("notes.cho", "Grace Notes", "MOON unit", 140);
     add("tram.cho", "Midnight Tram", "", 80);
-    m_songs["Midnight Tram"]->key = "F#m";
+    m_songs["Midnight Tram"]->setKey("F#m");
 
     auto library = std::make_shared<Source>();
     for (const SetlistItemPtr &item : std::as_const(m_songs))

@@ -263,8 +263,8 @@ void TestSongReader::buildSongFields()
     QVERIFY(song->isSong());
     QCOMPARE(song->fileName, fileName);
     QTEST(song->title, "title");
-    QTEST(song->artist, "artist");
-    QTEST(song->color, "color");
+    QTEST(song->artist(), "artist");
+    QTEST(song->color(), "color");
     QTEST(song->duration(), "duration");
     QTEST(song->tempo(), "tempo");
     QTEST(song->energy(), "energy");
@@ -462,9 +462,9 @@ void TestSongReader::laterFields()
     QStringList foundBooks;
     const SetlistItemPtr song = buildSong(QStringLiteral("S.chordpro"), text, &foundBooks);
     QTEST(song->title, "title");
-    QTEST(song->artist, "artist");
+    QTEST(song->artist(), "artist");
     QTEST(song->tempo(), "tempo");
-    QTEST(song->key, "key");
+    QTEST(song->key(), "key");
     QTEST(song->capo(), "capo");
     QTEST(song->time(), "time");
     QCOMPARE(foundBooks, books);

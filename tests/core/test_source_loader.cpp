@@ -127,13 +127,13 @@ void TestSourceLoader::songsFromFiles()
 
     const SetlistItemPtr empty = songs[2];
     QCOMPARE(empty->fileName, "My Song.cho");
-    QCOMPARE(empty->artist, QString());
-    QCOMPARE(empty->color, QString());
+    QCOMPARE(empty->artist(), QString());
+    QCOMPARE(empty->color(), QString());
     QCOMPARE(empty->duration() + empty->tempo() + empty->energy(), 0);
     QVERIFY(empty->isSong());
 
-    QCOMPARE(songs[3]->color, "R");
-    QCOMPARE(songs[0]->artist, "Returns");
+    QCOMPARE(songs[3]->color(), "R");
+    QCOMPARE(songs[0]->artist(), "Returns");
     QCOMPARE(songs[0]->tempo(), 96);
 }
 
@@ -177,11 +177,13 @@ void TestSourceLoader::songTextsStandAlone()
         }
         SetlistItem &named = *songs[0];
         named.title.append(u'!');
-        named.artist[0] = u'L';
-        named.key.prepend(u'(');
+        named.setArtist(QStringLiteral("Land"));
+        named.setKey(u'(' + named.key());
         QCOMPARE(named.fileName, "named.pro");
-        QCOMPARE(songs[1]->artist, "Band");
-        QCOMPARE(songs[1]->key, "Em");
+        QCOMPARE(named.artist(), "Land");
+        QCOMPARE(named.key(), "(Em");
+        QCOMPARE(songs[1]->artist(), "Band");
+        QCOMPARE(songs[1]->key(), "Em");
         songs[1]->fileName.replace(0, 1, QStringLiteral("X"));
         QCOMPARE(songs[1]->title, "Untitled");
         title = named.title;
@@ -276,11 +278,11 @@ void TestSourceLoader::fixtureLibrary()
     QVERIFY(pub->items[1] == source.allSongs->items[4]);
 
     const SetlistItemPtr grace = source.allSongs->items[0];
-    QCOMPARE(grace->artist, "Traditional");
+    QCOMPARE(grace->artist(), "Traditional");
     QCOMPARE(grace->duration(), 245);
     QCOMPARE(grace->tempo(), 72);
     QCOMPARE(grace->energy(), 2);
-    QCOMPARE(grace->color, "b");
+    QCOMPARE(grace->color(), "b");
 }
 
 // Mixed extensions, meta forms, keys with capo, CRLF, CR and BOM files; a song in a subfolder and
@@ -310,8 +312,8 @@ void TestSourceLoader::fixtureOfLaterForms()
     for (qsizetype i = 0; i < songs.size(); ++i) {
         const SetlistItem &song = *songs[i];
         QCOMPARE(song.fileName, QString::fromUtf8(expected[i].fileName));
-        QCOMPARE(song.artist, QString::fromUtf8(expected[i].artist));
-        QCOMPARE(song.key, QString::fromUtf8(expected[i].key));
+        QCOMPARE(song.artist(), QString::fromUtf8(expected[i].artist));
+        QCOMPARE(song.key(), QString::fromUtf8(expected[i].key));
         QCOMPARE(song.time(), QString::fromUtf8(expected[i].time));
         QCOMPARE(song.capo(), expected[i].capo);
         QCOMPARE(song.tempo(), expected[i].tempo);
@@ -439,7 +441,7 @@ void TestSourceLoader::fixtureWithSubfolders()
              (QStringList{"Cold Creek", "Deep Well", "Harvest Moon Waltz", "Lantern Hymn",
                           "Plain Tune", "Railroad Blues"}));
     QCOMPARE(source.allSongs->items[1]->fileName, "by artist/Hollow/Deep Well.chordpro");
-    QCOMPARE(source.allSongs->items[1]->key, "D");
+    QCOMPARE(source.allSongs->items[1]->key(), "D");
     QCOMPARE(source.getSetlistNames(), QStringList{"Barn Dance"});
     QCOMPARE(titlesOf(source.findSetlist("Barn Dance")->items),
              (QStringList{"Barn Dance", "Harvest Moon Waltz", "Railroad Blues", "Cold Creek"}));

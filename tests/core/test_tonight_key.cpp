@@ -18,7 +18,7 @@ const Source &library()
         Source s;
         for (const QString &name : {"Song A", "Song B", "Song C"}) {
             SetlistItemPtr song = SetlistItem::song(name + ".cho", name, {}, {}, 200, 0, 0);
-            song->key = QStringLiteral("G");
+            song->setKey(QStringLiteral("G"));
             s.addSong(song);
         }
         return s;
@@ -156,11 +156,11 @@ void TestTonightKey::detailLine()
 void TestTonightKey::choices()
 {
     SetlistItem major;
-    major.key = QStringLiteral("G");
+    major.setKey(QStringLiteral("G"));
     QCOMPARE(tonightKeyChoices(major),
              QStringList({"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"}));
     SetlistItem minor;
-    minor.key = QStringLiteral("Em");
+    minor.setKey(QStringLiteral("Em"));
     QCOMPARE(
         tonightKeyChoices(minor),
         QStringList({"Cm", "C#m", "Dm", "Ebm", "Em", "Fm", "F#m", "Gm", "G#m", "Am", "Bbm", "Bm"}));
@@ -169,7 +169,7 @@ void TestTonightKey::choices()
 void TestTonightKey::keyColumnShowsTheMark()
 {
     SetlistItemPtr capo = SetlistItem::song("x.cho", "X", {}, {}, 0, 0, 0);
-    capo->key = QStringLiteral("G");
+    capo->setKey(QStringLiteral("G"));
     capo->setCapo(2);
     QCOMPARE(keyText(*capo), QStringLiteral("G (capo 2)"));
     QCOMPARE(keyText(*withTonightKey(capo, "A")), QStringLiteral("A*"));

@@ -45,7 +45,7 @@ QList<ListViewItem> rowsOf(const QString &text, QHash<QString, QString> *tunings
         }
         const QString file = QStringLiteral("song%1.cho").arg(n++);
         auto song = SetlistItem::song(file, file, {}, {}, 180, tempo, 0);
-        song->key = rest == u"-" ? QString() : rest;
+        song->setKey(rest == u"-" ? QString() : rest);
         song->setCapo(capo);
         if (!tuning.isEmpty())
             tunings->insert(file, tuning);

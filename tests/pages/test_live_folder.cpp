@@ -45,7 +45,7 @@ private:
     {
         QStringList artists;
         for (const ListViewItem &row : f.hpm->sourceItems())
-            artists.append(row.item->artist);
+            artists.append(row.item->artist());
         return artists;
     }
 

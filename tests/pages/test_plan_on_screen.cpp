@@ -443,9 +443,9 @@ private Q_SLOTS:
     {
         f.addToSetlist({0, 1});
         const SetlistItemPtr song = f.hpm->setlistItems()[1].item;
-        song->key = QStringLiteral("F#m");
+        song->setKey(QStringLiteral("F#m"));
         const auto restore = qScopeGuard([song] {
-            song->key.clear();
+            song->setKey(QString());
         });
         QTemporaryDir out;
         const QString path = out.filePath("band.pdf");

@@ -20,7 +20,7 @@ namespace {
 
 QString describe(const SetlistItemPtr &song)
 {
-    return song ? song->title + QStringLiteral(" / ") + song->artist : QStringLiteral("-");
+    return song ? song->title + QStringLiteral(" / ") + song->artist() : QStringLiteral("-");
 }
 
 } // namespace

@@ -148,7 +148,7 @@ void ChartPane::showSong(const QString &filePath, const SetlistItem &song,
     m_filePath = filePath;
     showChart(transposeChart(read, played.semitones, played.spelling),
               read.title.isEmpty() ? song.title : read.title,
-              read.artist.isEmpty() ? song.artist : read.artist, playedKeyText(played, tonightKey));
+              read.artist.isEmpty() ? song.artist() : read.artist, playedKeyText(played, tonightKey));
     // Another song starts at its top; the same one again stays where it was read.
     if (!samePlace)
         m_scroll->verticalScrollBar()->setValue(0);

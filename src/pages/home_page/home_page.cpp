@@ -306,7 +306,7 @@ PreparedRows prepareRows(const QList<SetlistItemPtr> &songs,
     prepared.artists.reserve(songs.size());
     for (const SetlistItemPtr &song : songs) {
         prepared.titles.append(song->title);
-        prepared.artists.append(song->artist);
+        prepared.artists.append(song->artist());
     }
     prepared.titleCandidates = columnCandidates(prepared.titles, *advances);
     prepared.artistCandidates = columnCandidates(prepared.artists, *advances);

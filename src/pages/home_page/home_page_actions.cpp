@@ -152,7 +152,7 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
                         QVariant::fromValue(RowAction::Edit)});
     // Tonight's key moves the chart from the key its file names; without one there is nothing
     // to move from.
-    else if (keyPitch(item.key))
+    else if (keyPitch(item.key()))
         entries.append({QStringLiteral("music_note"), QStringLiteral("Key for this gig\u2026"),
                         QVariant::fromValue(RowAction::TonightKey)});
     if (item.isSong())

@@ -62,8 +62,8 @@ void MyHomePage::chooseTonightKey(int index, const QPoint &globalPos)
     const SetlistItem &song = *m_hpm.setlistItems()[index].item;
     if (!song.isSong())
         return;
-    const QString written = song.key.isEmpty() ? QStringLiteral("As written")
-                                               : QStringLiteral("As written (%1)").arg(song.key);
+    const QString written = song.key().isEmpty() ? QStringLiteral("As written")
+                                               : QStringLiteral("As written (%1)").arg(song.key());
     QList<MenuEntry> entries{{QStringLiteral("undo"), written, QString()}, {}};
     for (const QString &key : tonightKeyChoices(song)) {
         const bool current = key == song.tonightKey();

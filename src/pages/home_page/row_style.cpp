@@ -22,7 +22,7 @@ QString positiveDuration(qint64 seconds)
 
 RowColors songColors(const ListViewItem &row, bool showColors)
 {
-    return {showColors ? colorTint(row.item->color) : theme::colors().rowBackground,
+    return {showColors ? colorTint(row.item->color()) : theme::colors().rowBackground,
             theme::colors().rowText};
 }
 
@@ -74,7 +74,7 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
 QStringList sourceRowCells(const ListViewItem &row)
 {
     const SetlistItem &item = *row.item;
-    QStringList cells{item.title, item.artist, positiveDuration(item.duration()),
+    QStringList cells{item.title, item.artist(), positiveDuration(item.duration()),
                       positiveNumber(item.tempo()), positiveNumber(item.energy())};
     if (const QString key = keyText(item); !key.isEmpty())
         cells.append(key);

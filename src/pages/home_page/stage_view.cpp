@@ -23,7 +23,7 @@ QString colorName(const QColor &color)
 QString songFacts(const SetlistItem &song)
 {
     QStringList parts;
-    const QString key = song.tonightKey().isEmpty() ? song.key : song.tonightKey();
+    const QString key = song.tonightKey().isEmpty() ? song.key() : song.tonightKey();
     if (!key.isEmpty())
         parts.append(QStringLiteral("Key ") + key);
     if (song.capo() > 0)
