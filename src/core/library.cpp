@@ -54,18 +54,6 @@ void SetlistItem::setTarget(qint64 seconds)
         rare().target = seconds;
 }
 
-const QString &SetlistItem::time() const
-{
-    static const QString none;
-    return m_rare ? m_rare->time : none;
-}
-
-void SetlistItem::setTime(const QString &time)
-{
-    if (m_rare || !time.isEmpty())
-        rare().time = time;
-}
-
 const QString &SetlistItem::tonightKey() const
 {
     static const QString none;
@@ -84,20 +72,46 @@ void SetlistItem::setFlex(bool flex)
         rare().flex = flex;
 }
 
+namespace {
+
+// Puts the number into the song's own field when it fits there, else 0, and tells which.
+template<typename Small>
+bool keepSmall(Small &field, qint64 value)
+{
+    const bool fits
+        = value >= std::numeric_limits<Small>::min() && value <= std::numeric_limits<Small>::max();
+    field = fits ? Small(value) : Small(0);
+    return fits;
+}
+
+} // namespace
+
 void SetlistItem::setNumber(Number which, qint64 value)
 {
-    const int at = int(which);
-    const quint8 bit = quint8(1u << at);
-    if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
-        m_numbers[at] = qint32(value);
+    bool fits = false;
+    switch (which) {
+    case Number::Duration:
+        fits = keepSmall(m_duration, value);
+        break;
+    case Number::Tempo:
+        fits = keepSmall(m_tempo, value);
+        break;
+    case Number::Energy:
+        fits = keepSmall(m_energy, value);
+        break;
+    case Number::Capo:
+        fits = keepSmall(m_capo, value);
+        break;
+    }
+    const quint8 bit = quint8(1u << int(which));
+    if (fits) {
         m_wide &= quint8(~bit);
         return;
     }
     RareFields &fields = rare();
     if (!fields.wideNumbers)
         fields.wideNumbers.fields = std::make_unique<std::array<qint64, kNumbers>>();
-    (*fields.wideNumbers.fields)[at] = value;
-    m_numbers[at] = 0;
+    (*fields.wideNumbers.fields)[int(which)] = value;
     m_wide |= bit;
 }
 

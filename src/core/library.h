@@ -43,10 +43,10 @@ struct SetlistItem
 
     // The numbers a song file gives: its length in seconds, tempo, energy, and the capo fret, 0
     // for none. Each may be any 64-bit number and is kept exactly.
-    qint64 duration() const { return number(Number::Duration); }
-    qint64 tempo() const { return number(Number::Tempo); }
-    qint64 energy() const { return number(Number::Energy); }
-    qint64 capo() const { return number(Number::Capo); }
+    qint64 duration() const { return number(Number::Duration, m_duration); }
+    qint64 tempo() const { return number(Number::Tempo, m_tempo); }
+    qint64 energy() const { return number(Number::Energy, m_energy); }
+    qint64 capo() const { return number(Number::Capo, m_capo); }
     void setDuration(qint64 seconds) { setNumber(Number::Duration, seconds); }
     void setTempo(qint64 tempo) { setNumber(Number::Tempo, tempo); }
     void setEnergy(qint64 energy) { setNumber(Number::Energy, energy); }
@@ -62,9 +62,10 @@ struct SetlistItem
     qint64 target() const { return m_rare ? m_rare->target : 0; }
     void setBreakLength(qint64 seconds);
     void setTarget(qint64 seconds);
-    // Songs: the time signature as written ("3/4"); few songs give one.
-    const QString &time() const;
-    void setTime(const QString &time);
+    // Songs: the time signature as written ("3/4"), kept in the text pool as the key is.
+    const QString &time() const { return text_pool::textOf(m_time); }
+    void setTime(const QString &time) { m_time = text_pool::idOf(time); }
+    void setTime(TextId time) { m_time = time; }
     // Songs in a setlist: the key the song is played in at this gig ("A"), "" as written. Such a
     // song is the setlist's own copy of the library's song (see withTonightKey).
     const QString &tonightKey() const;
@@ -108,33 +109,36 @@ private:
     enum class Number : quint8 { Duration, Tempo, Energy, Capo };
     static constexpr int kNumbers = 4;
     // What few entries carry, apart from the rest, so that most songs, nearly all the entries of
-    // a large library, do not pay for it: what only dividers and instructions have, the time
-    // signature that few song files give, and numbers too large for 32 bits.
+    // a large library, do not pay for it: what only dividers and instructions have, what only a
+    // setlist's copy of a song has, and numbers too large for the song's own fields.
     struct RareFields
     {
         QString details;
         qint64 breakLength = 0;
         qint64 target = 0;
-        QString time;
         QString tonightKey;
         bool flex = false;
         CopiedPart<std::array<qint64, kNumbers>> wideNumbers; // set where m_wide says so
     };
     RareFields &rare();
-    qint64 number(Number which) const
+    qint64 number(Number which, qint64 small) const
     {
-        const int at = int(which);
-        return m_wide & (1u << at) ? (*m_rare->wideNumbers.fields)[at] : m_numbers[at];
+        return m_wide & (1u << int(which)) ? (*m_rare->wideNumbers.fields)[int(which)] : small;
     }
     void setNumber(Number which, qint64 value);
 
-    // Every number a file gives in practice fits in 32 bits and is kept here; one that does not
-    // is kept whole among the rare fields and its bit in m_wide is set.
+    // The numbers songs give in practice (lengths up to 68 years, tempos and energies up to
+    // 32767, capo frets up to 127) are kept in these fields; one that does not fit is kept whole
+    // among the rare fields and its bit in m_wide is set.
     quint8 m_wide = 0;
-    qint32 m_numbers[kNumbers] = {};
+    qint8 m_capo = 0;
+    qint16 m_tempo = 0;
+    qint16 m_energy = 0;
+    qint32 m_duration = 0;
     TextId m_artist = TextId::Empty;
     TextId m_color = TextId::Empty;
     TextId m_key = TextId::Empty;
+    TextId m_time = TextId::Empty;
     CopiedPart<RareFields> m_rare;
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;

@@ -266,7 +266,7 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
     song->setColor(fields.color);
     song->setKey(fields.key);
     song->setCapo(std::max<qint64>(fields.capo, 0));
-    song->setTime(text_pool::textOf(fields.time));
+    song->setTime(fields.time);
     return song;
 }
 

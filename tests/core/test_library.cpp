@@ -101,6 +101,13 @@ void TestLibrary::numbersKeepTheirWholeRange_data()
     using Limits64 = std::numeric_limits<qint64>;
     QTest::addColumn<qint64>("value");
     QTest::newRow("zero") << qint64(0);
+    QTest::newRow("largest of 8 bits") << qint64(127);
+    QTest::newRow("one beyond 8 bits") << qint64(128);
+    QTest::newRow("one below 8 bits") << qint64(-129);
+    QTest::newRow("largest of 16 bits") << qint64(32767);
+    QTest::newRow("one beyond 16 bits") << qint64(32768);
+    QTest::newRow("smallest of 16 bits") << qint64(-32768);
+    QTest::newRow("one below 16 bits") << qint64(-32769);
     QTest::newRow("largest of 32 bits") << qint64(Limits32::max());
     QTest::newRow("one beyond 32 bits") << qint64(Limits32::max()) + 1;
     QTest::newRow("smallest of 32 bits") << qint64(Limits32::min());
@@ -109,8 +116,8 @@ void TestLibrary::numbersKeepTheirWholeRange_data()
     QTest::newRow("smallest of 64 bits") << Limits64::min();
 }
 
-// Numbers are held in 32 bits where they fit and whole beside the rare fields where they do not:
-// every number a file gives must come back as read, through copies and later changes.
+// Numbers are held in small fields where they fit and whole beside the rare fields where they do
+// not: every number a file gives must come back as read, through copies and later changes.
 void TestLibrary::numbersKeepTheirWholeRange()
 {
     QFETCH(qint64, value);
