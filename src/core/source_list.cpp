@@ -88,9 +88,9 @@ void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistR
 
 // The rows of `all` that the filter lets through, among `candidates` when given (the rows a
 // narrower text is looked for in), else among every row; texts are needed when it has words.
-QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &filter,
-                                const SearchTexts &texts, const QList<qsizetype> *candidates,
-                                const PlayedIndex *played = nullptr, const QDate &today = {})
+QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &filter,
+                             const SearchTexts &texts, const QList<qint32> *candidates,
+                             const PlayedIndex *played = nullptr, const QDate &today = {})
 {
     const bool byWords = filter.hasWords();
     // Looking at every row, each word is swept through all texts at once.
@@ -108,17 +108,17 @@ QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter
         return candidates ? filter.matchesText(texts.textAt(index))
                           : bool(wordsFound[size_t(index)]);
     };
-    QList<qsizetype> shown;
+    QList<qint32> shown;
     shown.reserve(candidates ? candidates->size() : all.size());
     if (candidates) {
-        for (const qsizetype index : *candidates) {
+        for (const qint32 index : *candidates) {
             if (keep(index))
                 shown.append(index);
         }
     } else {
         for (qsizetype index = 0; index < all.size(); ++index) {
             if (keep(index))
-                shown.append(index);
+                shown.append(qint32(index));
         }
     }
     return shown;
@@ -508,7 +508,7 @@ void SourceList::applyFilter(bool narrowing)
     }
     if (m_shownRows.isEmpty())
         narrowing = false;
-    QList<qsizetype> shown
+    QList<qint32> shown
         = rowsLetThrough(m_allRows, m_filter, m_allSearchTexts, narrowing ? &m_shownRows : nullptr,
                          &m_played.index(), m_today.isValid() ? m_today : QDate::currentDate());
     // A hidden row is never added by Enter or a drag, so it loses its selection.
