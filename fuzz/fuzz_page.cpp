@@ -51,7 +51,7 @@ QList<ListViewItem> withBlankTexts(const QList<ListViewItem> &rows)
     for (const ListViewItem &row : rows) {
         auto item = std::make_shared<SetlistItem>(*row.item);
         item->title.clear();
-        item->artist.clear();
+        item->setArtist(QString());
         ListViewItem copy = row;
         copy.item = item;
         blank.append(copy);

@@ -97,8 +97,8 @@ bool matches(const SetlistItemPtr &item, const Entry &entry)
         return item == entry.song;
     return item && item->isDivider == entry.isDivider && item->isInstruction == !entry.isDivider
         && item->title == entry.title && item->details() == entry.details
-        && item->fileName.isEmpty() && item->artist.isEmpty() && item->color.isEmpty()
-        && item->duration == 0 && item->tempo == 0 && item->energy == 0;
+        && item->fileName.isEmpty() && item->artist().isEmpty() && item->color().isEmpty()
+        && item->duration() == 0 && item->tempo() == 0 && item->energy() == 0;
 }
 
 } // namespace

@@ -67,9 +67,10 @@ bool same(const SetlistItemPtr &song, const QStringList &books, const Expected &
 {
     return song && song->isSong() && song->fileName == QStringLiteral("Fuzzed Song.cho")
         && song->details().isEmpty() && song->title == expected.title
-        && song->artist == expected.artist && song->color == expected.color
-        && song->duration == std::max<qint64>(expected.duration, 0) && song->tempo == expected.tempo
-        && song->energy == expected.energy && books == expected.books;
+        && song->artist() == expected.artist && song->color() == expected.color
+        && song->duration() == std::max<qint64>(expected.duration, 0)
+        && song->tempo() == expected.tempo && song->energy() == expected.energy
+        && books == expected.books;
 }
 
 } // namespace
