@@ -137,9 +137,9 @@ void TestLibrary::numbersKeepTheirWholeRange()
 
     SetlistItem copy = *song;
     copy.setTempo(96);
-    copy.setEnergy(std::numeric_limits<qint64>::max() - value);
+    copy.setEnergy(~value);
     QCOMPARE(copy.tempo(), 96);
-    QCOMPARE(copy.energy(), std::numeric_limits<qint64>::max() - value);
+    QCOMPARE(copy.energy(), ~value);
     QCOMPARE(copy.duration(), notNegative);
     QCOMPARE(copy.capo(), notNegative);
     QCOMPARE(song->tempo(), value);
@@ -150,7 +150,7 @@ void TestLibrary::numbersKeepTheirWholeRange()
     copy.setDuration(value);
     QCOMPARE(assigned.duration(), notNegative);
     QCOMPARE(copy.duration(), value);
-    QCOMPARE(assigned.energy(), std::numeric_limits<qint64>::max() - value);
+    QCOMPARE(assigned.energy(), ~value);
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)
