@@ -81,7 +81,7 @@ QString flexTotalsText(const QList<ListViewItem> &rows, const SetlistFigures &fi
             + QStringLiteral(" over, even without flex");
     QStringList titles;
     for (qsizetype row : advice.drop)
-        titles.append(rows[row].item->title);
+        titles.append(rows[row].item->title());
     return text + dot + QStringLiteral("drop ") + titles.join(QStringLiteral(", "))
         + QStringLiteral(" to finish on time");
 }

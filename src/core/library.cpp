@@ -14,8 +14,7 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
                                                qint64 duration, qint64 tempo, qint64 energy)
 {
     auto item = std::make_shared<SetlistItem>();
-    item->fileName = fileName;
-    item->title = title;
+    item->setTitleAndFileName(title, fileName);
     item->setArtist(artist);
     item->setColor(color);
     // A song cannot last less than nothing: a negative length ("-90", "-1:30") counts as none.
@@ -23,6 +22,33 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
     item->setTempo(tempo);
     item->setEnergy(energy);
     return item;
+}
+
+QString SetlistItem::fileName() const
+{
+    if (m_fileNameSize == 0)
+        return QString();
+    QString::DataPointer name = m_title.data_ptr(); // shares the block
+    name.ptr += m_title.size() + 1;
+    name.size = m_fileNameSize;
+    return QString(std::move(name));
+}
+
+void SetlistItem::setTitleAndFileName(QStringView title, QStringView fileName)
+{
+    // A library of many songs saves a block for every song.
+    const qsizetype titleSize = title.size();
+    const qsizetype nameSize = fileName.size();
+    if (nameSize > qsizetype(std::numeric_limits<quint32>::max()))
+        qFatal("A song's file name is too long");
+    QString block(titleSize + 1 + nameSize, Qt::Uninitialized);
+    char16_t *const units = reinterpret_cast<char16_t *>(block.data());
+    std::copy_n(title.utf16(), titleSize, units);
+    units[titleSize] = u'\0';
+    std::copy_n(fileName.utf16(), nameSize, units + titleSize + 1);
+    block.data_ptr().size = titleSize;
+    m_title = std::move(block);
+    m_fileNameSize = quint32(nameSize);
 }
 
 const QString &SetlistItem::details() const
@@ -125,7 +151,7 @@ SetlistItem::RareFields &SetlistItem::rare()
 std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)
 {
     auto item = std::make_shared<SetlistItem>();
-    item->title = title;
+    item->setTitle(title);
     item->setDetails(details);
     item->isDivider = true;
     return item;
@@ -134,7 +160,7 @@ std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QS
 std::shared_ptr<SetlistItem> SetlistItem::instruction(const QString &title, const QString &details)
 {
     auto item = std::make_shared<SetlistItem>();
-    item->title = title;
+    item->setTitle(title);
     item->setDetails(details);
     item->isInstruction = true;
     return item;
@@ -144,7 +170,7 @@ namespace {
 
 bool titleBefore(const SetlistItemPtr &a, const SetlistItemPtr &b)
 {
-    return QString::compare(a->title, b->title, Qt::CaseSensitive) < 0;
+    return QString::compare(a->title(), b->title(), Qt::CaseSensitive) < 0;
 }
 
 // Inserts after every entry with a title that is not greater, so the list stays in title order.
@@ -252,7 +278,7 @@ std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items)
     std::vector<QStringView> titles;
     titles.reserve(size_t(items.size()));
     for (const SetlistItemPtr &item : items)
-        titles.emplace_back(item->title);
+        titles.emplace_back(item->title());
     return textOrder(titles);
 }
 

@@ -22,10 +22,18 @@ class SearchTexts;
 // and the rows of both lists on screen.
 struct SetlistItem
 {
-    QString title;
-    QString fileName;
     bool isDivider = false;
     bool isInstruction = false;
+
+    // The title, and for songs the file name: its path below the source folder with '/' between
+    // the folders ("works/amazing-grace/lead-sheet.pro"). Both stand in one block of memory,
+    // "title\0fileName\0", that the file name shares by reference count; each is still a string
+    // of its own, ending in a zero.
+    const QString &title() const { return m_title; }
+    QString fileName() const;
+    void setTitle(const QString &title) { setTitleAndFileName(title, fileName()); }
+    void setFileName(const QString &fileName) { setTitleAndFileName(m_title, fileName); }
+    void setTitleAndFileName(QStringView title, QStringView fileName);
 
     // The artist, the row colour ("r") and the musical key as written ("F#m"). Few different ones
     // stand in a library, so each is kept once for all songs (see text_pool.h); changing one
@@ -130,6 +138,8 @@ private:
     // The numbers songs give in practice (lengths up to 68 years, tempos and energies up to
     // 32767, capo frets up to 127) are kept in these fields; one that does not fit is kept whole
     // among the rare fields and its bit in m_wide is set.
+    QString m_title; // its block goes on with the file name
+    quint32 m_fileNameSize = 0;
     quint8 m_wide = 0;
     qint8 m_capo = 0;
     qint16 m_tempo = 0;

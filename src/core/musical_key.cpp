@@ -55,7 +55,7 @@ bool keyLess(const SetlistItem &a, const SetlistItem &b)
         return a.key() < b.key();
     if (a.capo() != b.capo())
         return a.capo() < b.capo();
-    return a.title < b.title;
+    return a.title() < b.title();
 }
 
 QString keyText(const SetlistItem &song)

@@ -35,7 +35,7 @@ SongLookup::SongLookup(const Source &library)
 {
     m_byName.reserve(m_songs.size());
     for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
-        const QString &fileName = m_songs[rank]->fileName;
+        const QString &fileName = m_songs[rank]->fileName();
         // Two files with one name (Intro.cho, Intro.txt): the first in title order wins.
         const qsizetype own = ownNameStart(fileName);
         const QStringView whole = nameWithoutExtension(fileName, own);
@@ -58,18 +58,18 @@ SongMatch SongLookup::match(const QString &line) const
         found.song = m_songs[ranks.first()];
         found.shared.count = ranks.size() - 1;
         for (qsizetype i = 1; i < std::min(ranks.size(), kSharedShown + 1); ++i)
-            found.shared.others.append(withoutExtension(m_songs[ranks[i]]->fileName));
+            found.shared.others.append(withoutExtension(m_songs[ranks[i]]->fileName()));
         return found;
     }
     std::call_once(m_sorted, [this] {
         std::vector<QStringView> names;
         names.reserve(size_t(m_songs.size()));
         for (const SetlistItemPtr &song : m_songs)
-            names.emplace_back(QStringView(song->fileName).sliced(ownNameStart(song->fileName)));
+            names.emplace_back(QStringView(song->fileName()).sliced(ownNameStart(song->fileName())));
         m_byFileName = textOrder(names);
     });
     auto ownName = [this](qsizetype rank) {
-        const QString &fileName = m_songs[rank]->fileName;
+        const QString &fileName = m_songs[rank]->fileName();
         return QStringView(fileName).sliced(ownNameStart(fileName));
     };
     // Every file name that begins with line sorts at or after it, next to each other.
@@ -195,11 +195,11 @@ QByteArray setlistText(const Setlist &setlist)
     QString text;
     for (const SetlistItemPtr &item : setlist.items) {
         if (item->isDivider) {
-            text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
+            text += QStringLiteral("--- ") + item->title() + QStringLiteral(" ---\n");
         } else if (item->isInstruction) {
-            text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
+            text += QStringLiteral("- ") + item->title() + QStringLiteral(" -\n");
         } else {
-            text += withoutExtension(item->fileName) + u'\n';
+            text += withoutExtension(item->fileName()) + u'\n';
             if (!item->tonightKey().isEmpty())
                 text += u'/' + tonightKeyDetail(item->tonightKey()) + u'\n';
             if (item->isFlex())

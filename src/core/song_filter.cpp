@@ -65,7 +65,7 @@ QString foldForSearch(QStringView text)
 
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)
 {
-    QString text = foldForSearch(song.title);
+    QString text = foldForSearch(song.title());
     text += u'\n';
     text += foldForSearch(song.artist());
     if (!song.key().isEmpty()) {

@@ -319,31 +319,6 @@ bool widenAscii(const char *from, qsizetype size, QString &out)
 
 } // namespace
 
-namespace {
-
-// Puts the song's title and file name into one block of memory, "title\0fileName\0": each stays
-// its own string, ending in a zero as every string does, and the block is shared by reference
-// count, so it lives as long as either. A library of many songs saves a block for every song.
-void packTitleAndFileName(SetlistItem &song)
-{
-    const qsizetype titleSize = song.title.size();
-    const qsizetype nameSize = song.fileName.size();
-    QString block(titleSize + 1 + nameSize, Qt::Uninitialized);
-    char16_t *const units = reinterpret_cast<char16_t *>(block.data());
-    std::memcpy(units, song.title.constData(), size_t(titleSize) * sizeof(char16_t));
-    units[titleSize] = u'\0';
-    std::memcpy(units + titleSize + 1, song.fileName.constData(),
-                size_t(nameSize) * sizeof(char16_t));
-    QString::DataPointer fileName = block.data_ptr(); // shares the block
-    fileName.ptr += titleSize + 1;
-    fileName.size = nameSize;
-    block.data_ptr().size = titleSize;
-    song.fileName = QString(std::move(fileName));
-    song.title = std::move(block);
-}
-
-} // namespace
-
 TextId SharedTexts::take(QStringView text)
 {
     if (const auto it = m_ids.constFind(text); it != m_ids.cend())
@@ -366,10 +341,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
         forEachLine(text, [&](QStringView line) {
             applyLine(line, fields, books, shared);
         });
-        SetlistItemPtr song = makeSong(fileName, fields);
-        if (reading)
-            packTitleAndFileName(*song);
-        return song;
+        return makeSong(fileName, fields);
     }
     const bool utf8 = encoding == FileEncoding::Utf8;
     const char *const data = bytes.data();
@@ -411,10 +383,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
             break;
         at = lf + 1;
     }
-    SetlistItemPtr song = makeSong(fileName, fields);
-    if (reading)
-        packTitleAndFileName(*song);
-    return song;
+    return makeSong(fileName, fields);
 }
 
 QStringList songFileExtensions()

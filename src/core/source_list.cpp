@@ -22,7 +22,7 @@ const QString bookPrefix = QStringLiteral("Book\\");
 // Texts in UTF-16 code-unit order: every upper-case letter before every lower-case one.
 bool titleLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return QString::compare(a.item->title, b.item->title, Qt::CaseSensitive) < 0;
+    return QString::compare(a.item->title(), b.item->title(), Qt::CaseSensitive) < 0;
 }
 
 bool artistLess(const ListViewItem &a, const ListViewItem &b)
@@ -75,14 +75,14 @@ void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistR
     const size_t mask = bitCount - 1;
     std::vector<quint64> filter(bitCount / 64);
     for (const ListViewItem &row : setlistRows) {
-        inSetlist.insert(row.item->fileName);
+        inSetlist.insert(row.item->fileName());
         const size_t bit = row.fileNameHash & mask;
         filter[bit / 64] |= quint64(1) << (bit % 64);
     }
     for (ListViewItem &row : rows) {
         const size_t bit = row.fileNameHash & mask;
         row.used
-            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName);
+            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName());
     }
 }
 
@@ -101,7 +101,7 @@ QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &f
         if (filter.hideUsed && all.at(index).used)
             return false;
         if (filter.notPlayedWeeks && played
-            && playedWithin(*played, all.at(index).item->fileName, *filter.notPlayedWeeks, today))
+            && playedWithin(*played, all.at(index).item->fileName(), *filter.notPlayedWeeks, today))
             return false;
         if (!byWords)
             return true;
@@ -136,14 +136,14 @@ QStringList rowTexts(const QList<ListViewItem> &rows, Text text)
 
 QStringList fileNamesOf(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, [](const SetlistItem &song) { return song.fileName; });
+    return rowTexts(rows, [](const SetlistItem &song) { return song.fileName(); });
 }
 
 } // namespace
 
 QStringList rowTitles(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, [](const SetlistItem &entry) { return entry.title; });
+    return rowTexts(rows, [](const SetlistItem &entry) { return entry.title(); });
 }
 
 QStringList rowArtists(const QList<ListViewItem> &rows)

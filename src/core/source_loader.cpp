@@ -152,7 +152,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             ReadSong &read = songs[size_t(i)];
             thread.songBooks.clear();
             read.song = buildSongFromBytes(names[i], *bytes, &thread.songBooks, &thread.reading);
-            read.title = read.song->title;
+            read.title = read.song->title();
             read.worker = worker;
             read.firstBook = qint32(thread.bookRefs.size());
             read.bookCount = qint32(thread.songBooks.size());

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void titleOrderAsStableSort_data();
     void titleOrderAsStableSort();
     void nonSongFieldsGoWithTheirEntry();
+    void titleAndFileNameStandApart_data();
+    void titleAndFileNameStandApart();
     void numbersKeepTheirWholeRange_data();
     void numbersKeepTheirWholeRange();
 };
@@ -93,6 +95,52 @@ void TestLibrary::nonSongFieldsGoWithTheirEntry()
     song->setDetails({});
     QCOMPARE(song->details(), QString());
     QCOMPARE(song->breakLength() + song->target(), 0);
+}
+
+void TestLibrary::titleAndFileNameStandApart_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("plain") << "Harbour Lights" << "Harbour Lights.cho";
+    QTest::newRow("in a subfolder") << "Lead Sheet" << "works/amazing-grace/lead-sheet.pro";
+    QTest::newRow("no title") << "" << "Untitled.cho";
+    QTest::newRow("no file name") << "Set 1" << "";
+    QTest::newRow("zero unit in the title")
+        << QString::fromUtf16(u"a\0b", 3) << QString::fromUtf16(u"c\0d.cho", 7);
+    QTest::newRow("beyond ASCII") << QStringLiteral("Caf\u00E9 \U0001F3B8")
+                                  << QStringLiteral("caf\u00E9.cho");
+    QTest::newRow("long") << QString(3000, u't') << QString(2000, u'f');
+}
+
+// The title and the file name share one block: each must read as a string of its own, ending in
+// a zero, change without the other and outlive its song.
+void TestLibrary::titleAndFileNameStandApart()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    auto song = SetlistItem::song(fileName, title, {}, {}, 0, 0, 0);
+    QCOMPARE(song->title(), title);
+    QCOMPARE(song->fileName(), fileName);
+    QCOMPARE(song->title().constData()[title.size()], QChar(u'\0'));
+    QCOMPARE(song->fileName().constData()[fileName.size()], QChar(u'\0'));
+
+    const QString kept = song->fileName();
+    SetlistItem copy = *song;
+    song->setTitle(QStringLiteral("Renamed"));
+    QCOMPARE(song->title(), "Renamed");
+    QCOMPARE(song->fileName(), fileName);
+    song->setFileName(QStringLiteral("moved.cho"));
+    QCOMPARE(song->title(), "Renamed");
+    QCOMPARE(song->fileName(), "moved.cho");
+    QCOMPARE(copy.title(), title);
+    QCOMPARE(copy.fileName(), fileName);
+
+    QString grown = copy.title();
+    song.reset();
+    copy = *SetlistItem::divider("Set 2");
+    grown += u'!';
+    QCOMPARE(kept, fileName);
+    QCOMPARE(grown, title + u'!');
 }
 
 void TestLibrary::numbersKeepTheirWholeRange_data()

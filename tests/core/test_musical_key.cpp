@@ -71,7 +71,7 @@ void TestMusicalKey::sortOrder()
               [](const SetlistItemPtr &a, const SetlistItemPtr &b) { return keyLess(*a, *b); });
     QStringList titles;
     for (const SetlistItemPtr &s : songs)
-        titles.append(s->title);
+        titles.append(s->title());
     QCOMPARE(titles, (QStringList{"c", "am", "csharp", "db", "g", "g2", "em", "b", "a-text",
                                   "x-text", "no key"}));
 }

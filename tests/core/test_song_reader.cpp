@@ -261,8 +261,8 @@ void TestSongReader::buildSongFields()
     QStringList foundBooks;
     const SetlistItemPtr song = buildSong(fileName, text, &foundBooks);
     QVERIFY(song->isSong());
-    QCOMPARE(song->fileName, fileName);
-    QTEST(song->title, "title");
+    QCOMPARE(song->fileName(), fileName);
+    QTEST(song->title(), "title");
     QTEST(song->artist(), "artist");
     QTEST(song->color(), "color");
     QTEST(song->duration(), "duration");
@@ -461,7 +461,7 @@ void TestSongReader::laterFields()
 
     QStringList foundBooks;
     const SetlistItemPtr song = buildSong(QStringLiteral("S.chordpro"), text, &foundBooks);
-    QTEST(song->title, "title");
+    QTEST(song->title(), "title");
     QTEST(song->artist(), "artist");
     QTEST(song->tempo(), "tempo");
     QTEST(song->key(), "key");
@@ -491,7 +491,7 @@ void TestSongReader::songFileExtensions()
     if (song) {
         // The title falls back to the name without its last extension.
         const SetlistItemPtr item = buildSong(fileName, {}, nullptr);
-        QCOMPARE(item->title, fileName.left(fileName.lastIndexOf(u'.')));
+        QCOMPARE(item->title(), fileName.left(fileName.lastIndexOf(u'.')));
     }
 }
 

@@ -36,7 +36,7 @@ QStringList keyed(const QList<SetlistItemPtr> &items)
 {
     QStringList out;
     for (const SetlistItemPtr &item : items) {
-        QString text = item->isSong() ? item->fileName : QStringLiteral("note:") + item->title;
+        QString text = item->isSong() ? item->fileName() : QStringLiteral("note:") + item->title();
         if (!item->tonightKey().isEmpty())
             text += u'@' + item->tonightKey();
         out << text;
@@ -105,7 +105,7 @@ void TestTonightKey::fileRoundTrip()
     QCOMPARE(older.size(), items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->isSong())
-            QCOMPARE(older[i]->fileName, items[i]->fileName);
+            QCOMPARE(older[i]->fileName(), items[i]->fileName());
         QVERIFY(older[i]->tonightKey().isEmpty());
     }
 }

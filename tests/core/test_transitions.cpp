@@ -109,7 +109,7 @@ void TestTransitions::marks()
     TransitionRules rules;
     rules.tempoJump = tempoJump;
     rules.tuningOf = [&tunings](const SetlistItem &song) {
-        return tunings.value(song.fileName);
+        return tunings.value(song.fileName());
     };
     QStringList shown;
     const QList<QList<TransitionMark>> found = transitionMarks(list, rules);

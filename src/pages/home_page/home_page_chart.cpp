@@ -51,7 +51,7 @@ void MyHomePage::updateChart()
         return;
     }
     const SetlistItem &song = *selected->item;
-    m_chartPane->showSong(QDir(m_gdm.currentSourcePath).filePath(song.fileName), song,
+    m_chartPane->showSong(QDir(m_gdm.currentSourcePath).filePath(song.fileName()), song,
                           song.tonightKey());
 }
 

@@ -65,7 +65,7 @@ void MyHomePage::markPlayed()
         const PlayedSong record{plan.date.isValid() ? plan.date : QDate::currentDate(),
                                 plan.venue,
                                 document.name(),
-                                song.fileName,
+                                song.fileName(),
                                 timeline.clockTimes[i].value_or(start) % kSecondsPerDay,
                                 song.duration()};
         error = m_hpm.sourceList().played().append(record);

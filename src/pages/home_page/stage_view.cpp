@@ -168,7 +168,7 @@ void StageView::refresh()
     m_cue->setText(cues.isEmpty() ? QString() : QStringLiteral("Cue: ") + cues.join(u'\n'));
     m_cue->setVisible(!cues.isEmpty());
     if (current) {
-        m_title->setText(current->item->title);
+        m_title->setText(current->item->title());
         m_facts->setText(songFacts(*current->item));
         m_position->setText(QStringLiteral("Song %1 of %2").arg(m_run.position() + 1).arg(songs));
     } else if (m_run.over()) {
@@ -184,7 +184,7 @@ void StageView::refresh()
     const ListViewItem *next = m_run.next();
     QString nextText;
     if (next) {
-        nextText = QStringLiteral("Next: ") + next->item->title;
+        nextText = QStringLiteral("Next: ") + next->item->title();
         if (const QString facts = songFacts(*next->item); !facts.isEmpty())
             nextText += QStringLiteral("  (") + facts + u')';
     }
@@ -192,7 +192,7 @@ void StageView::refresh()
 
     QStringList titles;
     for (qsizetype row : m_run.advice(now).drop)
-        titles.append(m_run.rows()[row].item->title);
+        titles.append(m_run.rows()[row].item->title());
     QString dropText = titles.isEmpty()
         ? QString()
         : QStringLiteral("Drop to finish on time: ") + titles.join(QStringLiteral(", "));
