@@ -70,9 +70,9 @@ void BM_checkUsed(benchmark::State &state)
         auto start = Clock::now();
         qsizetype touched = 0;
         for (const ListViewItem &row : std::as_const(manager.setlistItems()))
-            touched += row.item->fileName().size();
+            touched += row.item->fileNameView().size();
         for (ListViewItem &row : manager.sourceList().rowsForTests()) {
-            touched += row.item->fileName().size();
+            touched += row.item->fileNameView().size();
             row.used = (touched & 1) != 0;
         }
         benchmark::DoNotOptimize(touched);

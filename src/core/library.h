@@ -31,6 +31,13 @@ struct SetlistItem
     // of its own, ending in a zero.
     const QString &title() const { return m_title; }
     QString fileName() const;
+    // The file name where it is only read on the spot: no share of the block is counted.
+    QStringView fileNameView() const
+    {
+        if (m_fileNameSize == 0)
+            return {};
+        return QStringView(m_title.constData() + m_title.size() + 1, m_fileNameSize);
+    }
     void setTitle(const QString &title) { setTitleAndFileName(title, fileName()); }
     void setFileName(const QString &fileName) { setTitleAndFileName(m_title, fileName); }
     void setTitleAndFileName(QStringView title, QStringView fileName);

@@ -123,6 +123,7 @@ void TestLibrary::titleAndFileNameStandApart()
     QCOMPARE(song->fileName(), fileName);
     QCOMPARE(song->title().constData()[title.size()], QChar(u'\0'));
     QCOMPARE(song->fileName().constData()[fileName.size()], QChar(u'\0'));
+    QCOMPARE(song->fileNameView(), fileName);
 
     const QString kept = song->fileName();
     SetlistItem copy = *song;
