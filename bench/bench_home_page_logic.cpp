@@ -70,9 +70,9 @@ void BM_checkUsed(benchmark::State &state)
         auto start = Clock::now();
         qsizetype touched = 0;
         for (const ListViewItem &row : std::as_const(manager.setlistItems()))
-            touched += row.item->fileName.size();
+            touched += row.item->fileNameView().size();
         for (ListViewItem &row : manager.sourceList().rowsForTests()) {
-            touched += row.item->fileName.size();
+            touched += row.item->fileNameView().size();
             row.used = (touched & 1) != 0;
         }
         benchmark::DoNotOptimize(touched);
@@ -104,7 +104,7 @@ void BM_sourceSortTitle(benchmark::State &state)
     for (auto _ : state) {
         titles.clear();
         for (const ListViewItem &row : shuffled)
-            titles.push_back(row.item->title);
+            titles.push_back(row.item->title());
         auto start = Clock::now();
         std::sort(titles.begin(), titles.end());
         floorSeconds += secondsSince(start);
@@ -150,7 +150,7 @@ void BM_updateSetlistContent(benchmark::State &state)
         auto start = Clock::now();
         qint64 sum = 0;
         for (ListViewItem &row : floorRows) {
-            sum += row.item->duration + row.item->energy;
+            sum += row.item->duration() + row.item->energy();
             row.editFacts().sectionDuration = sum;
         }
         benchmark::DoNotOptimize(sum);

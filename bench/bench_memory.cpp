@@ -65,8 +65,8 @@ int measureChild(int argc, char **argv, const char *folder)
     const QList<SetlistItemPtr> &songs = global.dataLayer.source->allSongs->items;
     for (const SetlistItemPtr &song : songs) {
         textBytes += 2
-            * (song->fileName.size() + song->title.size() + song->artist.size()
-               + song->color.size());
+            * (song->fileNameView().size() + song->title().size() + song->artist().size()
+               + song->color().size());
     }
     std::printf("%lld %lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
                 (long long)withRows, (long long)songs.size(), (long long)textBytes,

@@ -62,9 +62,9 @@ qsizetype readAllTexts(const QList<SetlistItemPtr> &songs)
 {
     qsizetype sum = 0;
     for (const SetlistItemPtr &song : songs) {
-        for (const QChar c : std::as_const(song->title))
+        for (const QChar c : std::as_const(song->title()))
             sum += c.unicode();
-        for (const QChar c : std::as_const(song->artist))
+        for (const QChar c : std::as_const(song->artist()))
             sum += c.unicode();
     }
     return sum;

@@ -50,8 +50,8 @@ QList<ListViewItem> withBlankTexts(const QList<ListViewItem> &rows)
     QList<ListViewItem> blank;
     for (const ListViewItem &row : rows) {
         auto item = std::make_shared<SetlistItem>(*row.item);
-        item->title.clear();
-        item->artist.clear();
+        item->setTitle(QString());
+        item->setArtist(QString());
         ListViewItem copy = row;
         copy.item = item;
         blank.append(copy);

@@ -42,11 +42,11 @@ SetlistItemPtr referenceSong(const QString &line)
 {
     const QList<SetlistItemPtr> &songs = library().allSongs->items;
     for (const SetlistItemPtr &song : songs) {
-        if (reference::trim(withoutExtension(song->fileName)) == line)
+        if (reference::trim(withoutExtension(song->fileName())) == line)
             return song;
     }
     for (const SetlistItemPtr &song : songs) {
-        if (song->fileName.startsWith(line))
+        if (song->fileName().startsWith(line))
             return song;
     }
     return nullptr;
@@ -96,9 +96,9 @@ bool matches(const SetlistItemPtr &item, const Entry &entry)
     if (entry.song)
         return item == entry.song;
     return item && item->isDivider == entry.isDivider && item->isInstruction == !entry.isDivider
-        && item->title == entry.title && item->details() == entry.details
-        && item->fileName.isEmpty() && item->artist.isEmpty() && item->color.isEmpty()
-        && item->duration == 0 && item->tempo == 0 && item->energy == 0;
+        && item->title() == entry.title && item->details() == entry.details
+        && item->fileName().isEmpty() && item->artist().isEmpty() && item->color().isEmpty()
+        && item->duration() == 0 && item->tempo() == 0 && item->energy() == 0;
 }
 
 } // namespace

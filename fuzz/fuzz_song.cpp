@@ -65,11 +65,12 @@ Expected expectedSong(const QStringList &lines)
 // A song never lasts less than nothing: a negative length counts as none.
 bool same(const SetlistItemPtr &song, const QStringList &books, const Expected &expected)
 {
-    return song && song->isSong() && song->fileName == QStringLiteral("Fuzzed Song.cho")
-        && song->details().isEmpty() && song->title == expected.title
-        && song->artist == expected.artist && song->color == expected.color
-        && song->duration == std::max<qint64>(expected.duration, 0) && song->tempo == expected.tempo
-        && song->energy == expected.energy && books == expected.books;
+    return song && song->isSong() && song->fileName() == QStringLiteral("Fuzzed Song.cho")
+        && song->details().isEmpty() && song->title() == expected.title
+        && song->artist() == expected.artist && song->color() == expected.color
+        && song->duration() == std::max<qint64>(expected.duration, 0)
+        && song->tempo() == expected.tempo && song->energy() == expected.energy
+        && books == expected.books;
 }
 
 } // namespace

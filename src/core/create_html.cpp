@@ -80,9 +80,9 @@ const char kHeadAfterTitle[] = "</title>\n"
 
 QString rowClass(const SetlistItem &song, bool showColors)
 {
-    if (!showColors || song.color.isEmpty())
+    if (!showColors || song.color().isEmpty())
         return QStringLiteral("whtback");
-    return colorMap().value(song.color.toLower(), QStringLiteral("FFFFFF"));
+    return colorMap().value(song.color().toLower(), QStringLiteral("FFFFFF"));
 }
 
 // The over/under text, in a warning colour when over; lightColor for the dark divider rows.
@@ -195,7 +195,7 @@ QString createHTML(const SetlistOutput &setlist, const PageOptions &options)
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
             page += QStringLiteral("<tr class=divi>\n") + emptyTimeCell
-                + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title)
+                + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title())
                 + QStringLiteral("</td>\n<td>") + QString::number(row.facts().sectionSongCount)
                 + QStringLiteral(" songs") + sectionPlanHtml(row)
                 + QStringLiteral("</td>\n<td class=\"cent\">")
@@ -207,7 +207,7 @@ QString createHTML(const SetlistOutput &setlist, const PageOptions &options)
                 + QStringLiteral("</td>") + keyCell(QString()) + QStringLiteral("\n</tr>");
         } else if (item.isInstruction) {
             page += QStringLiteral("<tr class=inst>\n") + emptyTimeCell
-                + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title)
+                + QStringLiteral("<td></td>\n<td>") + escapeHtml(item.title())
                 + QStringLiteral("</td>\n<td></td><td></td><td></td>\n</tr>");
         } else {
             page += QStringLiteral("<tr class=") + rowClass(item, showColors)
@@ -219,11 +219,11 @@ QString createHTML(const SetlistOutput &setlist, const PageOptions &options)
             }
             page += QStringLiteral("<td class=\"cent\">")
                 + (row.facts().number ? QString::number(*row.facts().number) : QString())
-                + QStringLiteral("</td>\n<td>") + escapeHtml(item.title)
-                + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist)
-                + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration)
-                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo)
-                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy)
+                + QStringLiteral("</td>\n<td>") + escapeHtml(item.title())
+                + QStringLiteral("</td>\n<td>") + escapeHtml(item.artist())
+                + QStringLiteral("</td>\n<td class=\"cent\">") + int2Duration(item.duration())
+                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.tempo())
+                + QStringLiteral("</td>\n<td class=\"cent\">") + positiveOrEmpty(item.energy())
                 + QStringLiteral("</td>") + keyCell(keyText(item)) + QStringLiteral("\n</tr>");
         }
     }

@@ -13,14 +13,14 @@ EnergyCurve energyCurve(const QList<ListViewItem> &rows)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const SetlistItem &item = *rows[i].item;
         if (item.isDivider) {
-            curve.sections.append({curve.songCount, item.title});
+            curve.sections.append({curve.songCount, item.title()});
             continue;
         }
         if (item.isInstruction)
             continue;
-        if (item.energy > 0) {
-            run.append({curve.songCount, i, item.energy, item.title});
-            curve.maxEnergy = std::max(curve.maxEnergy, item.energy);
+        if (item.energy() > 0) {
+            run.append({curve.songCount, i, item.energy(), item.title()});
+            curve.maxEnergy = std::max(curve.maxEnergy, item.energy());
         } else if (!run.isEmpty()) {
             curve.runs.append(run);
             run.clear();

@@ -45,7 +45,7 @@ FlexAdvice flexToDrop(const QList<ListViewItem> &rows, qint64 timeBetween, qint6
         const SetlistItem &item = *rows[i].item;
         if (!item.isSong() || !item.isFlex())
             continue;
-        const qint64 length = addClamped(item.duration, timeBetween);
+        const qint64 length = addClamped(item.duration(), timeBetween);
         advice.drop.append(i);
         advice.saved = addClamped(advice.saved, length);
         overrun -= length;
@@ -81,7 +81,7 @@ QString flexTotalsText(const QList<ListViewItem> &rows, const SetlistFigures &fi
             + QStringLiteral(" over, even without flex");
     QStringList titles;
     for (qsizetype row : advice.drop)
-        titles.append(rows[row].item->title);
+        titles.append(rows[row].item->title());
     return text + dot + QStringLiteral("drop ") + titles.join(QStringLiteral(", "))
         + QStringLiteral(" to finish on time");
 }

@@ -83,7 +83,7 @@ void HomePageManager::editEntryAt(int index, const std::function<void(EntryConte
     if (index < 0 || index >= setlistItems().size())
         return;
     const SetlistItem &item = *setlistItems().at(index).item;
-    EntryContent content{item.title, item.details(), item.breakLength(), item.target()};
+    EntryContent content{item.title(), item.details(), item.breakLength(), item.target()};
     change(content);
     followSourceFolder();
     m_document->editEntry(index, content);

@@ -4,6 +4,7 @@
 #include "core/text_rules.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -14,15 +15,41 @@ std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QS
                                                qint64 duration, qint64 tempo, qint64 energy)
 {
     auto item = std::make_shared<SetlistItem>();
-    item->fileName = fileName;
-    item->title = title;
-    item->artist = artist;
-    item->color = color;
+    item->setTitleAndFileName(title, fileName);
+    item->setArtist(artist);
+    item->setColor(color);
     // A song cannot last less than nothing: a negative length ("-90", "-1:30") counts as none.
-    item->duration = std::max<qint64>(duration, 0);
-    item->tempo = tempo;
-    item->energy = energy;
+    item->setDuration(std::max<qint64>(duration, 0));
+    item->setTempo(tempo);
+    item->setEnergy(energy);
     return item;
+}
+
+QString SetlistItem::fileName() const
+{
+    if (m_fileNameSize == 0)
+        return QString();
+    QString::DataPointer name = m_title.data_ptr(); // shares the block
+    name.ptr += m_title.size() + 1;
+    name.size = m_fileNameSize;
+    return QString(std::move(name));
+}
+
+void SetlistItem::setTitleAndFileName(QStringView title, QStringView fileName)
+{
+    // A library of many songs saves a block for every song.
+    const qsizetype titleSize = title.size();
+    const qsizetype nameSize = fileName.size();
+    if (nameSize > qsizetype(std::numeric_limits<quint32>::max()))
+        qFatal("A song's file name is too long");
+    QString block(titleSize + 1 + nameSize, Qt::Uninitialized);
+    char16_t *const units = reinterpret_cast<char16_t *>(block.data());
+    std::copy_n(title.utf16(), titleSize, units);
+    units[titleSize] = u'\0';
+    std::copy_n(fileName.utf16(), nameSize, units + titleSize + 1);
+    block.data_ptr().size = titleSize;
+    m_title = std::move(block);
+    m_fileNameSize = quint32(nameSize);
 }
 
 const QString &SetlistItem::details() const
@@ -54,18 +81,6 @@ void SetlistItem::setTarget(qint64 seconds)
         rare().target = seconds;
 }
 
-const QString &SetlistItem::time() const
-{
-    static const QString none;
-    return m_rare ? m_rare->time : none;
-}
-
-void SetlistItem::setTime(const QString &time)
-{
-    if (m_rare || !time.isEmpty())
-        rare().time = time;
-}
-
 const QString &SetlistItem::tonightKey() const
 {
     static const QString none;
@@ -84,6 +99,49 @@ void SetlistItem::setFlex(bool flex)
         rare().flex = flex;
 }
 
+namespace {
+
+// Puts the number into the song's own field when it fits there, else 0, and tells which.
+template<typename Small>
+bool keepSmall(Small &field, qint64 value)
+{
+    const bool fits
+        = value >= std::numeric_limits<Small>::min() && value <= std::numeric_limits<Small>::max();
+    field = fits ? Small(value) : Small(0);
+    return fits;
+}
+
+} // namespace
+
+void SetlistItem::setNumber(Number which, qint64 value)
+{
+    bool fits = false;
+    switch (which) {
+    case Number::Duration:
+        fits = keepSmall(m_duration, value);
+        break;
+    case Number::Tempo:
+        fits = keepSmall(m_tempo, value);
+        break;
+    case Number::Energy:
+        fits = keepSmall(m_energy, value);
+        break;
+    case Number::Capo:
+        fits = keepSmall(m_capo, value);
+        break;
+    }
+    const quint8 bit = quint8(1u << int(which));
+    if (fits) {
+        m_wide &= quint8(~bit);
+        return;
+    }
+    RareFields &fields = rare();
+    if (!fields.wideNumbers)
+        fields.wideNumbers.fields = std::make_unique<std::array<qint64, kNumbers>>();
+    (*fields.wideNumbers.fields)[int(which)] = value;
+    m_wide |= bit;
+}
+
 SetlistItem::RareFields &SetlistItem::rare()
 {
     if (!m_rare)
@@ -94,7 +152,7 @@ SetlistItem::RareFields &SetlistItem::rare()
 std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)
 {
     auto item = std::make_shared<SetlistItem>();
-    item->title = title;
+    item->setTitle(title);
     item->setDetails(details);
     item->isDivider = true;
     return item;
@@ -103,7 +161,7 @@ std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QS
 std::shared_ptr<SetlistItem> SetlistItem::instruction(const QString &title, const QString &details)
 {
     auto item = std::make_shared<SetlistItem>();
-    item->title = title;
+    item->setTitle(title);
     item->setDetails(details);
     item->isInstruction = true;
     return item;
@@ -113,7 +171,7 @@ namespace {
 
 bool titleBefore(const SetlistItemPtr &a, const SetlistItemPtr &b)
 {
-    return QString::compare(a->title, b->title, Qt::CaseSensitive) < 0;
+    return QString::compare(a->title(), b->title(), Qt::CaseSensitive) < 0;
 }
 
 // Inserts after every entry with a title that is not greater, so the list stays in title order.
@@ -250,7 +308,7 @@ std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items)
     std::vector<QStringView> titles;
     titles.reserve(size_t(items.size()));
     for (const SetlistItemPtr &item : items)
-        titles.emplace_back(item->title);
+        titles.emplace_back(item->title());
     return textOrder(titles);
 }
 

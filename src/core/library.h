@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/set_plan.h"
+#include "core/text_pool.h"
 
 #include <QHash>
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -20,18 +22,50 @@ class SearchTexts;
 // and the rows of both lists on screen.
 struct SetlistItem
 {
-    QString artist;
-    QString title;
-    QString fileName;
-    QString color;
-    qint64 duration = 0;
-    qint64 tempo = 0;
-    qint64 energy = 0;
-    // The musical key as written ("F#m"), and the capo fret, 0 for none.
-    QString key;
-    qint64 capo = 0;
     bool isDivider = false;
     bool isInstruction = false;
+
+    // The title, and for songs the file name: its path below the source folder with '/' between
+    // the folders ("works/amazing-grace/lead-sheet.pro"). Both stand in one block of memory,
+    // "title\0fileName\0", that the file name shares by reference count; each is still a string
+    // of its own, ending in a zero.
+    const QString &title() const { return m_title; }
+    QString fileName() const;
+    // The file name where it is only read on the spot: no share of the block is counted.
+    QStringView fileNameView() const
+    {
+        if (m_fileNameSize == 0)
+            return {};
+        return QStringView(m_title.constData() + m_title.size() + 1, m_fileNameSize);
+    }
+    void setTitle(const QString &title) { setTitleAndFileName(title, fileName()); }
+    void setFileName(const QString &fileName) { setTitleAndFileName(m_title, fileName); }
+    void setTitleAndFileName(QStringView title, QStringView fileName);
+
+    // The artist, the row colour ("r") and the musical key as written ("F#m"). Few different ones
+    // stand in a library, so each is kept once for all songs (see text_pool.h); changing one
+    // song's changes no other's.
+    const QString &artist() const { return text_pool::textOf(m_artist); }
+    const QString &color() const { return text_pool::textOf(m_color); }
+    const QString &key() const { return text_pool::textOf(m_key); }
+    void setArtist(const QString &artist) { m_artist = text_pool::idOf(artist); }
+    void setColor(const QString &color) { m_color = text_pool::idOf(color); }
+    void setKey(const QString &key) { m_key = text_pool::idOf(key); }
+    // The same with texts the pool already holds, as a reader of many files has them.
+    void setArtist(TextId artist) { m_artist = artist; }
+    void setColor(TextId color) { m_color = color; }
+    void setKey(TextId key) { m_key = key; }
+
+    // The numbers a song file gives: its length in seconds, tempo, energy, and the capo fret, 0
+    // for none. Each may be any 64-bit number and is kept exactly.
+    qint64 duration() const { return number(Number::Duration, m_duration); }
+    qint64 tempo() const { return number(Number::Tempo, m_tempo); }
+    qint64 energy() const { return number(Number::Energy, m_energy); }
+    qint64 capo() const { return number(Number::Capo, m_capo); }
+    void setDuration(qint64 seconds) { setNumber(Number::Duration, seconds); }
+    void setTempo(qint64 tempo) { setNumber(Number::Tempo, tempo); }
+    void setEnergy(qint64 energy) { setNumber(Number::Energy, energy); }
+    void setCapo(qint64 fret) { setNumber(Number::Capo, fret); }
 
     // Dividers and instructions: the lines under the title; "" for songs.
     const QString &details() const;
@@ -43,9 +77,10 @@ struct SetlistItem
     qint64 target() const { return m_rare ? m_rare->target : 0; }
     void setBreakLength(qint64 seconds);
     void setTarget(qint64 seconds);
-    // Songs: the time signature as written ("3/4"); few songs give one.
-    const QString &time() const;
-    void setTime(const QString &time);
+    // Songs: the time signature as written ("3/4"), kept in the text pool as the key is.
+    const QString &time() const { return text_pool::textOf(m_time); }
+    void setTime(const QString &time) { m_time = text_pool::idOf(time); }
+    void setTime(TextId time) { m_time = time; }
     // Songs in a setlist: the key the song is played in at this gig ("A"), "" as written. Such a
     // song is the setlist's own copy of the library's song (see withTonightKey).
     const QString &tonightKey() const;
@@ -65,39 +100,63 @@ struct SetlistItem
     bool isSong() const { return !isDivider && !isInstruction; }
 
 private:
+    // A part that few entries have, held by pointer and copied with its entry.
+    template<typename T>
+    struct CopiedPart
+    {
+        CopiedPart() = default;
+        CopiedPart(const CopiedPart &other)
+            : fields(other.fields ? std::make_unique<T>(*other.fields) : nullptr)
+        {
+        }
+        CopiedPart(CopiedPart &&) noexcept = default;
+        CopiedPart &operator=(const CopiedPart &other)
+        {
+            if (this != &other)
+                fields = other.fields ? std::make_unique<T>(*other.fields) : nullptr;
+            return *this;
+        }
+        CopiedPart &operator=(CopiedPart &&) noexcept = default;
+        T *operator->() const { return fields.get(); }
+        explicit operator bool() const { return bool(fields); }
+        std::unique_ptr<T> fields;
+    };
+    enum class Number : quint8 { Duration, Tempo, Energy, Capo };
+    static constexpr int kNumbers = 4;
     // What few entries carry, apart from the rest, so that most songs, nearly all the entries of
-    // a large library, do not pay for it: what only dividers and instructions have, and the time
-    // signature that few song files give. Copied with its entry.
+    // a large library, do not pay for it: what only dividers and instructions have, what only a
+    // setlist's copy of a song has, and numbers too large for the song's own fields.
     struct RareFields
     {
         QString details;
         qint64 breakLength = 0;
         qint64 target = 0;
-        QString time;
         QString tonightKey;
         bool flex = false;
-    };
-    struct RarePart
-    {
-        RarePart() = default;
-        RarePart(const RarePart &other)
-            : fields(other.fields ? std::make_unique<RareFields>(*other.fields) : nullptr)
-        {
-        }
-        RarePart(RarePart &&) noexcept = default;
-        RarePart &operator=(const RarePart &other)
-        {
-            if (this != &other)
-                fields = other.fields ? std::make_unique<RareFields>(*other.fields) : nullptr;
-            return *this;
-        }
-        RarePart &operator=(RarePart &&) noexcept = default;
-        RareFields *operator->() const { return fields.get(); }
-        explicit operator bool() const { return bool(fields); }
-        std::unique_ptr<RareFields> fields;
+        CopiedPart<std::array<qint64, kNumbers>> wideNumbers; // set where m_wide says so
     };
     RareFields &rare();
-    RarePart m_rare;
+    qint64 number(Number which, qint64 small) const
+    {
+        return m_wide & (1u << int(which)) ? (*m_rare->wideNumbers.fields)[int(which)] : small;
+    }
+    void setNumber(Number which, qint64 value);
+
+    // The numbers songs give in practice (lengths up to 68 years, tempos and energies up to
+    // 32767, capo frets up to 127) are kept in these fields; one that does not fit is kept whole
+    // among the rare fields and its bit in m_wide is set.
+    QString m_title; // its block goes on with the file name
+    quint32 m_fileNameSize = 0;
+    quint8 m_wide = 0;
+    qint8 m_capo = 0;
+    qint16 m_tempo = 0;
+    qint16 m_energy = 0;
+    qint32 m_duration = 0;
+    TextId m_artist = TextId::Empty;
+    TextId m_color = TextId::Empty;
+    TextId m_key = TextId::Empty;
+    TextId m_time = TextId::Empty;
+    CopiedPart<RareFields> m_rare;
 };
 using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 

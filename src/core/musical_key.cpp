@@ -41,21 +41,21 @@ bool keyLess(const SetlistItem &a, const SetlistItem &b)
 {
     // Known keys first, then other texts, then no key at all.
     const auto group = [](const SetlistItem &s, int rank) {
-        return rank >= 0 ? 0 : (s.key.isEmpty() ? 2 : 1);
+        return rank >= 0 ? 0 : (s.key().isEmpty() ? 2 : 1);
     };
-    const int rankA = keyRank(a.key);
-    const int rankB = keyRank(b.key);
+    const int rankA = keyRank(a.key());
+    const int rankB = keyRank(b.key());
     const int groupA = group(a, rankA);
     const int groupB = group(b, rankB);
     if (groupA != groupB)
         return groupA < groupB;
     if (groupA == 0 && rankA != rankB)
         return rankA < rankB;
-    if (groupA == 1 && a.key != b.key)
-        return a.key < b.key;
-    if (a.capo != b.capo)
-        return a.capo < b.capo;
-    return a.title < b.title;
+    if (groupA == 1 && a.key() != b.key())
+        return a.key() < b.key();
+    if (a.capo() != b.capo())
+        return a.capo() < b.capo();
+    return a.title() < b.title();
 }
 
 QString keyText(const SetlistItem &song)
@@ -63,16 +63,16 @@ QString keyText(const SetlistItem &song)
     // Tonight's key is what the band plays; the mark tells it from the key the file gives.
     if (!song.tonightKey().isEmpty())
         return song.tonightKey() + u'*';
-    if (song.capo <= 0)
-        return song.key;
-    const QString capo = QStringLiteral("(capo %1)").arg(song.capo);
-    return song.key.isEmpty() ? capo : song.key + u' ' + capo;
+    if (song.capo() <= 0)
+        return song.key();
+    const QString capo = QStringLiteral("(capo %1)").arg(song.capo());
+    return song.key().isEmpty() ? capo : song.key() + u' ' + capo;
 }
 
 bool anySongHasKey(const Setlist &songs)
 {
     for (const SetlistItemPtr &item : songs.items) {
-        if (item->isSong() && !item->key.isEmpty())
+        if (item->isSong() && !item->key().isEmpty())
             return true;
     }
     return false;
@@ -84,9 +84,9 @@ QStringList keyColumnTexts(const Setlist &songs)
     QSet<std::pair<QString, qint64>> seen;
     QStringList texts;
     for (const SetlistItemPtr &item : songs.items) {
-        if (!item->isSong() || (item->key.isEmpty() && item->capo <= 0))
+        if (!item->isSong() || (item->key().isEmpty() && item->capo() <= 0))
             continue;
-        const std::pair<QString, qint64> key{item->key, item->capo};
+        const std::pair<QString, qint64> key{item->key(), item->capo()};
         if (seen.contains(key))
             continue;
         seen.insert(key);

@@ -20,7 +20,7 @@ namespace {
 // What an entry's dialog shows of it; an instruction has no plan.
 EntryContent contentOf(const SetlistItem &item)
 {
-    return EntryContent{item.title, item.details(), item.isDivider ? item.breakLength() : 0,
+    return EntryContent{item.title(), item.details(), item.isDivider ? item.breakLength() : 0,
                         item.isDivider ? item.target() : 0};
 }
 
@@ -33,7 +33,7 @@ EntryContent cleaned(EntryContent content, bool isDivider)
 
 void fill(SetlistItem &item, const EntryContent &content)
 {
-    item.title = content.title;
+    item.setTitle(content.title);
     item.setDetails(content.details);
     if (item.isDivider) {
         item.setBreakLength(content.breakLength);

@@ -140,7 +140,7 @@ QString cueText(const SetlistItem &item)
     const QString notes = notesLine(item);
     if (item.isDivider)
         return notes;
-    const QString title = item.title.simplified();
+    const QString title = item.title().simplified();
     return notes.isEmpty() ? title : title + QStringLiteral(": ") + notes;
 }
 
@@ -164,19 +164,19 @@ QByteArray setlistCsv(const SetlistOutput &setlist)
     for (const ListViewItem &row : setlist.rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider)
-            section = item.title;
+            section = item.title();
         if (!item.isSong()) {
             if (const QString cue = cueText(item); !cue.isEmpty())
                 cues.append(cue);
             continue;
         }
         csv += csvLine({
-            item.title,
-            item.artist,
-            durationOrEmpty(item.duration),
+            item.title(),
+            item.artist(),
+            durationOrEmpty(item.duration()),
             keyOf(item),
-            positiveOrEmpty(item.tempo),
-            positiveOrEmpty(item.energy),
+            positiveOrEmpty(item.tempo()),
+            positiveOrEmpty(item.energy()),
             row.facts().clockTime ? clockText(*row.facts().clockTime) : QString(),
             section,
             cues.join(QStringLiteral(" / ")),
@@ -195,19 +195,19 @@ QByteArray setlistPlainText(const SetlistOutput &setlist)
     for (const ListViewItem &row : setlist.rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
-            text += QStringLiteral("--- ") + oneLine(item.title) + QStringLiteral(" ---");
+            text += QStringLiteral("--- ") + oneLine(item.title()) + QStringLiteral(" ---");
             if (item.breakLength() > 0)
                 text += QStringLiteral(" (break ") + int2Duration(item.breakLength()) + u')';
         } else if (item.isInstruction) {
-            text += u'[' + oneLine(item.title) + u']';
+            text += u'[' + oneLine(item.title()) + u']';
         } else {
             if (row.facts().clockTime)
                 text += clockText(*row.facts().clockTime) + QStringLiteral("  ");
             const std::optional<qint64> &number = row.facts().number;
             text += (number ? QString::number(*number) : QString()) + QStringLiteral(". ")
-                + oneLine(item.title);
-            if (item.duration > 0)
-                text += QStringLiteral(" (") + int2Duration(item.duration) + u')';
+                + oneLine(item.title());
+            if (item.duration() > 0)
+                text += QStringLiteral(" (") + int2Duration(item.duration()) + u')';
         }
         text += u'\n';
         // The notes of a divider or an instruction follow it as an indented cue line.

@@ -30,10 +30,10 @@ void sumUpSections(const QList<ListViewItem> &rows, qint64 timeBetween,
         if (item.isSong()) {
             ++songs;
             // Songs without an energy do not pull the section's average down.
-            if (item.energy > 0)
+            if (item.energy() > 0)
                 ++songsWithEnergy;
-            energySum = addClamped(energySum, item.energy);
-            timeSum = addClamped(timeSum, addClamped(item.duration, timeBetween));
+            energySum = addClamped(energySum, item.energy());
+            timeSum = addClamped(timeSum, addClamped(item.duration(), timeBetween));
         } else if (item.isDivider) {
             SetlistRowFacts &divider = facts[size_t(i)];
             divider.sectionEnergy
@@ -56,10 +56,10 @@ SetlistFigures totalsOf(const QList<ListViewItem> &rows, const Timeline &timelin
     for (const ListViewItem &row : rows) {
         if (row.item->isSong()) {
             ++figures.songCount;
-            figures.netTime = addClamped(figures.netTime, row.item->duration);
+            figures.netTime = addClamped(figures.netTime, row.item->duration());
             if (row.item->isFlex())
                 figures.flexTime
-                    = addClamped(figures.flexTime, addClamped(row.item->duration, timeBetween));
+                    = addClamped(figures.flexTime, addClamped(row.item->duration(), timeBetween));
         }
     }
     figures.runningTime = timeline.runningTime;

@@ -14,7 +14,7 @@ namespace quillory {
 
 namespace {
 
-qsizetype ownNameStart(const QString &fileName)
+qsizetype ownNameStart(QStringView fileName)
 {
     return fileName.lastIndexOf(u'/') + 1;
 }
@@ -59,7 +59,7 @@ void SongLookup::indexNames(size_t part)
     Part &names = m_parts[part];
     names.byName.reserve(end - first);
     for (qsizetype rank = first; rank < end; ++rank) {
-        const QString &fileName = m_songs.at(rank)->fileName;
+        const QStringView fileName = m_songs.at(rank)->fileNameView();
         // Two files with one name (Intro.cho, Intro.txt): the first in title order wins.
         const qsizetype own = ownNameStart(fileName);
         const QStringView whole = nameWithoutExtension(fileName, own);
@@ -76,7 +76,10 @@ void SongLookup::sortFileNames(int threads) const
     std::vector<QStringView> names;
     names.reserve(size_t(m_songs.size()));
     for (const SetlistItemPtr &song : m_songs)
-        names.emplace_back(QStringView(song->fileName).sliced(ownNameStart(song->fileName)));
+        {
+            const QStringView fileName = song->fileNameView();
+            names.emplace_back(fileName.sliced(ownNameStart(fileName)));
+        }
     m_byFileName = textOrder(names, threads);
 }
 
@@ -99,15 +102,15 @@ SongMatch SongLookup::match(const QString &line) const
         found.song = m_songs[ranks.first()];
         found.shared.count = ranks.size() - 1;
         for (qsizetype i = 1; i < std::min(ranks.size(), kSharedShown + 1); ++i)
-            found.shared.others.append(withoutExtension(m_songs[ranks[i]]->fileName));
+            found.shared.others.append(withoutExtension(m_songs[ranks[i]]->fileName()));
         return found;
     }
     std::call_once(m_sorted, [this] {
         sortFileNames(loadThreads());
     });
     auto ownName = [this](qsizetype rank) {
-        const QString &fileName = m_songs[rank]->fileName;
-        return QStringView(fileName).sliced(ownNameStart(fileName));
+        const QStringView fileName = m_songs[rank]->fileNameView();
+        return fileName.sliced(ownNameStart(fileName));
     };
     // Every file name that begins with line sorts at or after it, next to each other.
     auto it = std::lower_bound(m_byFileName.cbegin(), m_byFileName.cend(), line,
@@ -232,11 +235,11 @@ QByteArray setlistText(const Setlist &setlist)
     QString text;
     for (const SetlistItemPtr &item : setlist.items) {
         if (item->isDivider) {
-            text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
+            text += QStringLiteral("--- ") + item->title() + QStringLiteral(" ---\n");
         } else if (item->isInstruction) {
-            text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
+            text += QStringLiteral("- ") + item->title() + QStringLiteral(" -\n");
         } else {
-            text += withoutExtension(item->fileName) + u'\n';
+            text += withoutExtension(item->fileName()) + u'\n';
             if (!item->tonightKey().isEmpty())
                 text += u'/' + tonightKeyDetail(item->tonightKey()) + u'\n';
             if (item->isFlex())

@@ -222,11 +222,11 @@ SetlistImporter::SetlistImporter(const Source &library)
     const QList<SetlistItemPtr> &items = library.allSongs->items;
     m_index->songs.reserve(size_t(items.size()));
     for (const SetlistItemPtr &item : items) {
-        Index::Song song{item, matchingForm(item->title), matchingForm(item->artist), {}, {}};
+        Index::Song song{item, matchingForm(item->title()), matchingForm(item->artist()), {}, {}};
         song.titlePairs = pairsOf(song.title);
         song.artistPairs = pairsOf(song.artist);
         const int at = int(m_index->songs.size());
-        const QString path = withoutExtension(item->fileName);
+        const QString path = withoutExtension(item->fileName());
         QStringList keys{song.title, matchingForm(path),
                          matchingForm(path.sliced(path.lastIndexOf(u'/') + 1))};
         keys.removeDuplicates();
@@ -303,8 +303,8 @@ ImportedLine SetlistImporter::matchLine(const QString &rawLine) const
                               return scores[size_t(a)] > scores[size_t(b)];
                           const SetlistItem &x = *m_index->songs[size_t(a)].item;
                           const SetlistItem &y = *m_index->songs[size_t(b)].item;
-                          return std::tie(x.title, x.artist, x.fileName)
-                              < std::tie(y.title, y.artist, y.fileName);
+                          return std::forward_as_tuple(x.title(), x.artist(), x.fileName())
+                              < std::forward_as_tuple(y.title(), y.artist(), y.fileName());
                       });
     const double best = top > 0 ? scores[size_t(order[0])] : 0.0;
     const double second = top > 1 ? scores[size_t(order[1])] : 0.0;

@@ -28,7 +28,7 @@ QList<RowMarks> setlistMarks(const MarkContext &context)
     if (context.played && !context.plan.venue.isEmpty()) {
         const LastVisit visit = lastVisit(*context.played, context.plan.venue, context.plan.date);
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows[i].item->isSong() && visit.fileNames.contains(rows[i].item->fileName)) {
+            if (rows[i].item->isSong() && visit.fileNames.contains(rows[i].item->fileName())) {
                 marks[i].marks.append(QStringLiteral("played here"));
                 marks[i].tips.append(QStringLiteral("Played at ") + context.plan.venue
                                      + QStringLiteral(" on the last visit, ")

@@ -68,7 +68,7 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
     for (const SetlistItemPtr &item : items) {
         QJsonObject entry;
         if (item->isSong()) {
-            entry.insert(QStringLiteral("song"), item->fileName);
+            entry.insert(QStringLiteral("song"), item->fileName());
             if (!item->tonightKey().isEmpty())
                 entry.insert(QStringLiteral("key"), item->tonightKey());
             if (item->isFlex())
@@ -76,7 +76,7 @@ QByteArray recoveryContent(const QList<SetlistItemPtr> &items, const QString &na
         } else {
             entry.insert(item->isDivider ? QStringLiteral("divider")
                                          : QStringLiteral("instruction"),
-                         item->title);
+                         item->title());
             entry.insert(QStringLiteral("details"), item->details());
             if (item->isDivider) {
                 insertPositive(entry, QStringLiteral("break"), item->breakLength());
@@ -173,7 +173,7 @@ QList<SetlistItemPtr> RecoveredSetlist::itemsIn(const Source &library) const
 {
     QHash<QString, SetlistItemPtr> songs;
     for (const SetlistItemPtr &song : std::as_const(library.allSongs->items))
-        songs.insert(song->fileName, song);
+        songs.insert(song->fileName(), song);
 
     QList<SetlistItemPtr> items;
     items.reserve(entries.size());

@@ -30,7 +30,7 @@ struct ListViewItem
 {
     explicit ListViewItem(SetlistItemPtr entry)
         : item(std::move(entry)),
-          fileNameHash(item ? quint32(qHash(item->fileName)) : 0)
+          fileNameHash(item ? quint32(qHash(item->fileNameView())) : 0)
     {
     }
     ListViewItem(const ListViewItem &other)

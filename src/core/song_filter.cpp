@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace quillory {
 
@@ -65,12 +66,12 @@ QString foldForSearch(QStringView text)
 
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)
 {
-    QString text = foldForSearch(song.title);
+    QString text = foldForSearch(song.title());
     text += u'\n';
-    text += foldForSearch(song.artist);
-    if (!song.key.isEmpty()) {
+    text += foldForSearch(song.artist());
+    if (!song.key().isEmpty()) {
         text += u'\n';
-        text += foldForSearch(song.key);
+        text += foldForSearch(song.key());
     }
     for (const QString &book : bookNames) {
         text += u'\n';
@@ -137,7 +138,9 @@ void SearchTexts::clear()
 void SearchTexts::append(QByteArrayView text)
 {
     m_block.append(text);
-    m_ends.append(m_block.size());
+    if (m_block.size() >= qsizetype(std::numeric_limits<quint32>::max()))
+        qFatal("The search texts of the list outgrow their index");
+    m_ends.append(quint32(m_block.size()));
     m_block.append('\0');
 }
 
@@ -149,8 +152,8 @@ void SearchTexts::squeeze()
 
 QByteArrayView SearchTexts::textAt(qsizetype row) const
 {
-    const qsizetype start = row == 0 ? 0 : m_ends[row - 1] + 1;
-    return QByteArrayView(m_block.constData() + start, m_ends[row] - start);
+    const qsizetype start = row == 0 ? 0 : qsizetype(m_ends[row - 1]) + 1;
+    return QByteArrayView(m_block.constData() + start, qsizetype(m_ends[row]) - start);
 }
 
 void SearchTexts::matchRows(const SongFilter &filter, size_t firstRow, size_t endRow,
@@ -160,9 +163,9 @@ void SearchTexts::matchRows(const SongFilter &filter, size_t firstRow, size_t en
     std::vector<quint8> found(endRow - firstRow, 0);
     const QList<QByteArray> &words = filter.m_wordsUtf8;
     const char *block = m_block.constData();
-    const qsizetype *ends = m_ends.constData();
-    const qsizetype blockStart = firstRow == 0 ? 0 : ends[firstRow - 1] + 1;
-    const qsizetype blockEnd = endRow == 0 ? 0 : ends[endRow - 1] + 1;
+    const quint32 *ends = m_ends.constData();
+    const qsizetype blockStart = firstRow == 0 ? 0 : qsizetype(ends[firstRow - 1]) + 1;
+    const qsizetype blockEnd = endRow == 0 ? 0 : qsizetype(ends[endRow - 1]) + 1;
     for (qsizetype w = 0; w < words.size(); ++w) {
         const quint8 before = quint8(w);
         qsizetype from = blockStart;
@@ -173,12 +176,12 @@ void SearchTexts::matchRows(const SongFilter &filter, size_t firstRow, size_t en
                 break;
             // Hits come in order, so the row of each is found by stepping on from the last.
             const qsizetype at = qsizetype(hit - block);
-            while (ends[row] < at)
+            while (qsizetype(ends[row]) < at)
                 ++row;
             quint8 &count = found[row - firstRow];
             if (count == before)
                 count = quint8(before + 1);
-            from = ends[row] + 1;
+            from = qsizetype(ends[row]) + 1;
         }
     }
     const quint8 all = quint8(words.size());

@@ -84,7 +84,9 @@ private:
     void matchRows(const SongFilter &filter, size_t firstRow, size_t endRow, char *matches) const;
 
     QByteArray m_block;
-    QList<qsizetype> m_ends; // where each row's text ends, at its zero byte (shared by copies)
+    // Where each row's text ends, at its zero byte (shared by copies). 32 bits reach far beyond
+    // the texts of any library that fits in memory (some 80 million songs).
+    QList<quint32> m_ends;
 };
 
 // The search texts of one library's songs, made once and kept while that library is loaded.

@@ -171,7 +171,8 @@ namespace {
 
 struct SongFields
 {
-    QString title, artist, color, composer, lyricist, music, words, key, time;
+    QString title;
+    TextId artist{}, color{}, composer{}, lyricist{}, music{}, words{}, key{}, time{};
     qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
     bool hasTempo = false;
 };
@@ -183,7 +184,7 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
     QStringView value;
     // Titles are the song's own; the other texts repeat from song to song.
     auto text = [&value, shared] {
-        return shared ? shared->take(value) : value.toString();
+        return shared ? shared->take(value) : text_pool::idOf(value);
     };
     const Directive directive = matchDirective(line, &value);
     // A value of nothing but white space ("{subtitle: }") says nothing, in every field: it
@@ -214,7 +215,7 @@ void applyLine(QStringView rawLine, SongFields &fields, QStringList *books,
         return;
     case Directive::Book:
         if (books)
-            books->append(text());
+            books->append(text_pool::textOf(text()));
         return;
     case Directive::Composer:
         fields.composer = text();
@@ -252,18 +253,19 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
     // Song books name the writers where a band's files name the performer: the composer, then
     // the lyricist, the writer of the music and of the words stand in for a missing artist, and
     // the metronome's click for a missing tempo.
-    for (const QString *writer :
-         {&fields.composer, &fields.lyricist, &fields.music, &fields.words}) {
-        if (!fields.artist.isEmpty())
+    for (const TextId writer : {fields.composer, fields.lyricist, fields.music, fields.words}) {
+        if (fields.artist != TextId::Empty)
             break;
-        fields.artist = *writer;
+        fields.artist = writer;
     }
     if (!fields.hasTempo)
         fields.tempo = fields.metronome;
-    SetlistItemPtr song = SetlistItem::song(fileName, fields.title, fields.artist, fields.color,
-                                            fields.duration, fields.tempo, fields.energy);
-    song->key = fields.key;
-    song->capo = std::max<qint64>(fields.capo, 0);
+    SetlistItemPtr song = SetlistItem::song(fileName, fields.title, {}, {}, fields.duration,
+                                            fields.tempo, fields.energy);
+    song->setArtist(fields.artist);
+    song->setColor(fields.color);
+    song->setKey(fields.key);
+    song->setCapo(std::max<qint64>(fields.capo, 0));
     song->setTime(fields.time);
     return song;
 }
@@ -317,38 +319,13 @@ bool widenAscii(const char *from, qsizetype size, QString &out)
 
 } // namespace
 
-namespace {
-
-// Puts the song's title and file name into one block of memory, "title\0fileName\0": each stays
-// its own string, ending in a zero as every string does, and the block is shared by reference
-// count, so it lives as long as either. A library of many songs saves a block for every song.
-void packTitleAndFileName(SetlistItem &song)
+TextId SharedTexts::take(QStringView text)
 {
-    const qsizetype titleSize = song.title.size();
-    const qsizetype nameSize = song.fileName.size();
-    QString block(titleSize + 1 + nameSize, Qt::Uninitialized);
-    char16_t *const units = reinterpret_cast<char16_t *>(block.data());
-    std::memcpy(units, song.title.constData(), size_t(titleSize) * sizeof(char16_t));
-    units[titleSize] = u'\0';
-    std::memcpy(units + titleSize + 1, song.fileName.constData(),
-                size_t(nameSize) * sizeof(char16_t));
-    QString::DataPointer fileName = block.data_ptr(); // shares the block
-    fileName.ptr += titleSize + 1;
-    fileName.size = nameSize;
-    block.data_ptr().size = titleSize;
-    song.fileName = QString(std::move(fileName));
-    song.title = std::move(block);
-}
-
-} // namespace
-
-QString SharedTexts::take(QStringView text)
-{
-    if (const auto it = m_texts.constFind(text); it != m_texts.cend())
+    if (const auto it = m_ids.constFind(text); it != m_ids.cend())
         return it.value();
-    QString copy = text.toString();
-    m_texts.insert(QStringView(copy), copy);
-    return copy;
+    const TextId id = text_pool::idOf(text);
+    m_ids.insert(QStringView(text_pool::textOf(id)), id);
+    return id;
 }
 
 SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
@@ -364,10 +341,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
         forEachLine(text, [&](QStringView line) {
             applyLine(line, fields, books, shared);
         });
-        SetlistItemPtr song = makeSong(fileName, fields);
-        if (reading)
-            packTitleAndFileName(*song);
-        return song;
+        return makeSong(fileName, fields);
     }
     const bool utf8 = encoding == FileEncoding::Utf8;
     const char *const data = bytes.data();
@@ -409,10 +383,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
             break;
         at = lf + 1;
     }
-    SetlistItemPtr song = makeSong(fileName, fields);
-    if (reading)
-        packTitleAndFileName(*song);
-    return song;
+    return makeSong(fileName, fields);
 }
 
 QStringList songFileExtensions()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/library.h"
+#include "core/text_pool.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -37,15 +38,16 @@ enum class Directive {
 // This is the one place where a line becomes a directive; every reader of song files calls it.
 Directive matchDirective(QStringView line, QStringView *value);
 
-// One copy of each text that many songs repeat (artists, colours, keys, book names): a text met
-// again costs no new string. For the songs of one thread; not safe on two at once.
+// The pool's number of each text that many songs repeat (artists, colours, keys, book names),
+// so that a text met again is found without asking the pool, which all threads share. For the
+// songs of one thread; not safe on two at once.
 class SharedTexts
 {
 public:
-    QString take(QStringView text);
+    TextId take(QStringView text);
 
 private:
-    QHash<QStringView, QString> m_texts; // each key views its value's own characters
+    QHash<QStringView, TextId> m_ids; // each key views the pool's own text
 };
 
 // What one thread reading many song files keeps from one file to the next.

@@ -23,12 +23,12 @@ const QString bookPrefix = QStringLiteral("Book\\");
 // Texts in UTF-16 code-unit order: every upper-case letter before every lower-case one.
 bool titleLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return QString::compare(a.item->title, b.item->title, Qt::CaseSensitive) < 0;
+    return QString::compare(a.item->title(), b.item->title(), Qt::CaseSensitive) < 0;
 }
 
 bool artistLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return QString::compare(a.item->artist, b.item->artist, Qt::CaseSensitive) < 0;
+    return QString::compare(a.item->artist(), b.item->artist(), Qt::CaseSensitive) < 0;
 }
 
 bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
@@ -38,17 +38,17 @@ bool keyOrderLess(const ListViewItem &a, const ListViewItem &b)
 
 bool tempoLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->tempo < b.item->tempo;
+    return a.item->tempo() < b.item->tempo();
 }
 
 bool tempoGreater(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->tempo > b.item->tempo;
+    return a.item->tempo() > b.item->tempo();
 }
 
 bool energyLess(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->energy < b.item->energy;
+    return a.item->energy() < b.item->energy();
 }
 
 template<bool (*less)(const ListViewItem &, const ListViewItem &)>
@@ -59,7 +59,7 @@ bool reversed(const ListViewItem &a, const ListViewItem &b)
 
 bool energyGreater(const ListViewItem &a, const ListViewItem &b)
 {
-    return a.item->energy > b.item->energy;
+    return a.item->energy() > b.item->energy();
 }
 
 void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistRows)
@@ -76,22 +76,22 @@ void markRowsUsed(QList<ListViewItem> &rows, const QList<ListViewItem> &setlistR
     const size_t mask = bitCount - 1;
     std::vector<quint64> filter(bitCount / 64);
     for (const ListViewItem &row : setlistRows) {
-        inSetlist.insert(row.item->fileName);
+        inSetlist.insert(row.item->fileName());
         const size_t bit = row.fileNameHash & mask;
         filter[bit / 64] |= quint64(1) << (bit % 64);
     }
     for (ListViewItem &row : rows) {
         const size_t bit = row.fileNameHash & mask;
         row.used
-            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName);
+            = (filter[bit / 64] >> (bit % 64) & 1) != 0 && inSetlist.contains(row.item->fileName());
     }
 }
 
 // The rows of `all` that the filter lets through, among `candidates` when given (the rows a
 // narrower text is looked for in), else among every row; texts are needed when it has words.
-QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &filter,
-                                const SearchTexts &texts, const QList<qsizetype> *candidates,
-                                const PlayedIndex *played = nullptr, const QDate &today = {})
+QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &filter,
+                             const SearchTexts &texts, const QList<qint32> *candidates,
+                             const PlayedIndex *played = nullptr, const QDate &today = {})
 {
     const bool byWords = filter.hasWords();
     // Looking at every row, each word is swept through all texts at once.
@@ -102,17 +102,17 @@ QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter
         if (filter.hideUsed && all.at(index).used)
             return false;
         if (filter.notPlayedWeeks && played
-            && playedWithin(*played, all.at(index).item->fileName, *filter.notPlayedWeeks, today))
+            && playedWithin(*played, all.at(index).item->fileName(), *filter.notPlayedWeeks, today))
             return false;
         if (!byWords)
             return true;
         return candidates ? filter.matchesText(texts.textAt(index))
                           : bool(wordsFound[size_t(index)]);
     };
-    QList<qsizetype> shown;
+    QList<qint32> shown;
     if (candidates) {
         shown.reserve(candidates->size());
-        for (const qsizetype index : *candidates) {
+        for (const qint32 index : *candidates) {
             if (keep(index))
                 shown.append(index);
         }
@@ -122,50 +122,51 @@ QList<qsizetype> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter
     const size_t rows = size_t(all.size());
     const size_t parts
         = std::clamp<size_t>(rows / SearchTexts::kRowsPerThread, 1, size_t(loadThreads()));
-    std::vector<std::vector<qsizetype>> kept(parts);
+    std::vector<std::vector<qint32>> kept(parts);
     inParallel(parts, [&](size_t part) {
-        std::vector<qsizetype> &mine = kept[part];
+        std::vector<qint32> &mine = kept[part];
         const size_t end = rows * (part + 1) / parts;
         mine.reserve(end - rows * part / parts);
         for (size_t index = rows * part / parts; index < end; ++index) {
             if (keep(qsizetype(index)))
-                mine.push_back(qsizetype(index));
+                mine.push_back(qint32(index));
         }
     });
     size_t count = 0;
-    for (const std::vector<qsizetype> &mine : kept)
+    for (const std::vector<qint32> &mine : kept)
         count += mine.size();
     shown.resize(qsizetype(count));
     auto to = shown.begin();
-    for (const std::vector<qsizetype> &mine : kept)
+    for (const std::vector<qint32> &mine : kept)
         to = std::copy(mine.cbegin(), mine.cend(), to);
     return shown;
 }
 
-QStringList rowTexts(const QList<ListViewItem> &rows, QString SetlistItem::*field)
+template<typename Text>
+QStringList rowTexts(const QList<ListViewItem> &rows, Text text)
 {
     QStringList texts;
     texts.reserve(rows.size());
     for (const ListViewItem &row : rows)
-        texts.append((*row.item).*field);
+        texts.append(text(*row.item));
     return texts;
 }
 
 QStringList fileNamesOf(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, &SetlistItem::fileName);
+    return rowTexts(rows, [](const SetlistItem &song) { return song.fileName(); });
 }
 
 } // namespace
 
 QStringList rowTitles(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, &SetlistItem::title);
+    return rowTexts(rows, [](const SetlistItem &entry) { return entry.title(); });
 }
 
 QStringList rowArtists(const QList<ListViewItem> &rows)
 {
-    return rowTexts(rows, &SetlistItem::artist);
+    return rowTexts(rows, [](const SetlistItem &song) { return song.artist(); });
 }
 
 void selectRowsBetween(QList<ListViewItem> &rows, int a, int b)
@@ -535,7 +536,7 @@ void SourceList::applyFilter(bool narrowing)
     }
     if (m_shownRows.isEmpty())
         narrowing = false;
-    QList<qsizetype> shown
+    QList<qint32> shown
         = rowsLetThrough(m_allRows, m_filter, m_allSearchTexts, narrowing ? &m_shownRows : nullptr,
                          &m_played.index(), m_today.isValid() ? m_today : QDate::currentDate());
     // A hidden row is never added by Enter or a drag, so it loses its selection.

@@ -101,7 +101,7 @@ public:
     {
         QList<ListViewItem> allRows;
         QList<ListViewItem> shown;
-        QList<qsizetype> shownIndexes; // the row of allRows behind each shown row
+        QList<qint32> shownIndexes; // the row of allRows behind each shown row
         SearchTexts searchTexts;       // with words only
         SongFilter filter;
         QList<ListViewItem> setlistRows;
@@ -178,7 +178,8 @@ private:
     QList<ListViewItem> m_allRows;          // every row of the list while the filter is applied,
                                             // those in m_rows moved out
     SearchTexts m_allSearchTexts;           // beside m_allRows, empty until words are typed
-    QList<qsizetype> m_shownRows;           // the row of m_allRows behind each row of m_rows
+    // The row of m_allRows behind each row of m_rows; a list on screen has int rows.
+    QList<qint32> m_shownRows;
     std::weak_ptr<Setlist> m_rowsLibrary;   // the library's songs when the rows were made
     QStringList m_filteredWords;            // the words that made m_rows
     std::optional<QStringList> m_markedFor; // the setlist's file names behind the used marks

@@ -152,7 +152,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   ReadSong &read = thread.songs.emplace_back();
                   thread.songBooks.clear();
                   read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, &thread.reading);
-                  read.title = read.song->title;
+                  read.title = read.song->title();
                   read.index = i;
                   read.worker = worker;
                   read.firstBook = qint32(thread.bookRefs.size());

@@ -27,7 +27,7 @@ QList<StageSection> stageSections(const QString &title, const QList<ListViewItem
     for (const ListViewItem &row : rows) {
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
-            sections.append({item.title.simplified(), {}});
+            sections.append({item.title().simplified(), {}});
             // A section's notes open it as a cue.
             if (const QString notes = notesLine(item); !notes.isEmpty())
                 sections.last().lines.append(StageLine{.isCue = true, .text = notes});
@@ -35,7 +35,7 @@ QList<StageSection> stageSections(const QString &title, const QList<ListViewItem
         }
         StageLine line;
         line.isCue = item.isInstruction;
-        line.text = item.title.simplified();
+        line.text = item.title().simplified();
         if (const QString notes = item.isInstruction ? notesLine(item) : QString();
             !notes.isEmpty())
             line.text += QStringLiteral(": ") + notes;

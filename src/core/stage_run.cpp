@@ -77,7 +77,7 @@ QStringList StageRun::cuesBefore(qsizetype position) const
         const SetlistItem &item = *m_rows[i].item;
         if (!item.isInstruction)
             continue;
-        QString cue = item.title;
+        QString cue = item.title();
         const QString details = trimmed(item.details());
         if (!details.isEmpty())
             cue += QStringLiteral(" \u2013 ") + QString(details).replace(u'\n', u' ');
@@ -113,7 +113,7 @@ std::optional<PlayedSong> StageRun::recordOfCurrent(qint64 now) const
     record.date = m_gigDate;
     record.venue = m_plan.venue;
     record.setlist = m_setlistName;
-    record.fileName = song->item->fileName;
+    record.fileName = song->item->fileName();
     record.start = localAt(*start).time().msecsSinceStartOfDay() / 1000;
     record.duration = std::max<qint64>(now - *start, 0);
     return record;
@@ -165,7 +165,7 @@ std::optional<qint64> StageRun::offset(qint64 now) const
     const qsizetype at = m_position;
     const SetlistItem &song = *m_rows[m_songRows[at]].item;
     const qint64 late = m_starts[at].value_or(now) - plannedStart(at);
-    const qint64 overrunning = now - (plannedStart(at) + song.duration + m_timeBetween);
+    const qint64 overrunning = now - (plannedStart(at) + song.duration() + m_timeBetween);
     return std::max(late, overrunning);
 }
 

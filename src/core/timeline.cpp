@@ -23,7 +23,7 @@ Timeline computeTimeline(const QList<ListViewItem> &rows, qint64 timeBetween,
         } else if (item.isSong()) {
             if (startTime)
                 clock = addClamped(*startTime, elapsed);
-            elapsed = addClamped(elapsed, addClamped(item.duration, timeBetween));
+            elapsed = addClamped(elapsed, addClamped(item.duration(), timeBetween));
         }
         timeline.clockTimes.append(clock);
     }

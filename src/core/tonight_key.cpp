@@ -31,7 +31,7 @@ std::optional<QString> readTonightKeyDetail(QStringView detail)
 
 QStringList tonightKeyChoices(const SetlistItem &song)
 {
-    const QString mode = isMinorKey(song.key) ? QStringLiteral("m") : QString();
+    const QString mode = isMinorKey(song.key()) ? QStringLiteral("m") : QString();
     QStringList keys;
     for (int semitones = 0; semitones < 12; ++semitones)
         keys.append(transposeKey(QString(QStringLiteral("C") + mode), semitones));

@@ -10,7 +10,7 @@ namespace {
 
 QString keyOf(const SetlistItem &song)
 {
-    return trimmed(song.tonightKey().isEmpty() ? song.key : song.tonightKey());
+    return trimmed(song.tonightKey().isEmpty() ? song.key() : song.tonightKey());
 }
 
 // The tuning as compared: standard tuning however it is written, else the text in lower case.
@@ -57,24 +57,24 @@ QList<QList<TransitionMark>> transitionMarks(const QList<ListViewItem> &rows,
             if (twoBefore && !key.isEmpty() && key == keyOf(*before) && key == keyOf(*twoBefore))
                 here.append({TransitionMark::Kind::SameKey,
                              QStringLiteral("Third song in a row in ") + key});
-            const bool capoKnown = (item.capo > 0 || !item.key.isEmpty())
-                && (before->capo > 0 || !before->key.isEmpty());
-            if (capoKnown && item.capo != before->capo)
+            const bool capoKnown = (item.capo() > 0 || !item.key().isEmpty())
+                && (before->capo() > 0 || !before->key().isEmpty());
+            if (capoKnown && item.capo() != before->capo())
                 here.append({TransitionMark::Kind::Capo,
-                             QStringLiteral("Capo change: ") + capoText(before->capo)
-                                 + QStringLiteral(" to ") + capoText(item.capo)});
+                             QStringLiteral("Capo change: ") + capoText(before->capo())
+                                 + QStringLiteral(" to ") + capoText(item.capo())});
             if ((!tuning.isEmpty() || !tuningBefore.isEmpty())
                 && tuningKey(tuning) != tuningKey(tuningBefore))
                 here.append({TransitionMark::Kind::Tuning,
                              QStringLiteral("Tuning change: ") + shownTuning(tuningBefore)
                                  + QStringLiteral(" to ") + shownTuning(tuning)});
-            const qint64 jump = std::llabs(item.tempo - before->tempo);
-            if (rules.tempoJump > 0 && item.tempo > 0 && before->tempo > 0
+            const qint64 jump = std::llabs(item.tempo() - before->tempo());
+            if (rules.tempoJump > 0 && item.tempo() > 0 && before->tempo() > 0
                 && jump > rules.tempoJump)
                 here.append({TransitionMark::Kind::Tempo,
                              QStringLiteral("Tempo jump: %1 to %2 BPM")
-                                 .arg(before->tempo)
-                                 .arg(item.tempo)});
+                                 .arg(before->tempo())
+                                 .arg(item.tempo())});
         }
         twoBefore = before;
         before = &item;

@@ -100,7 +100,7 @@ public:
     {
         const QFont f = font(robotoCondensedFamily(), kLyricPoints, false, true);
         const QFontMetricsF metrics(f, &m_writer);
-        QStringList lines{instruction.title};
+        QStringList lines{instruction.title()};
         lines += splitLines(instruction.details());
         const double pad = kLyricPoints * 0.6;
         const double height = lines.size() * metrics.height() + 2 * pad;
@@ -129,7 +129,7 @@ QString coverLine(const ListViewItem &row)
     QString line;
     if (row.facts().number)
         line += QString::number(*row.facts().number) + QStringLiteral(". ");
-    line += song.title;
+    line += song.title();
     const QString key = keyText(song);
     if (!key.isEmpty())
         line += QStringLiteral("  \u2013  ") + key;
@@ -153,11 +153,11 @@ void cover(Book &book, const ChartBook &charts)
         const SetlistItem &item = *row.item;
         if (item.isDivider) {
             top += metrics.height() * 0.4;
-            top += book.text(heading, Qt::black, 0, top, item.title);
+            top += book.text(heading, Qt::black, 0, top, item.title());
             continue;
         }
         if (item.isInstruction) {
-            top += book.text(cue, muted, 24, top, item.title);
+            top += book.text(cue, muted, 24, top, item.title());
             continue;
         }
         if (row.facts().clockTime)
@@ -170,19 +170,19 @@ void cover(Book &book, const ChartBook &charts)
 void songPages(Book &book, const ChartBook &charts, const SetlistItem &song,
                const QList<const SetlistItem *> &notes, const ChartStyle &style)
 {
-    QFile file(QDir(charts.songFolder).filePath(song.fileName));
+    QFile file(QDir(charts.songFolder).filePath(song.fileName()));
     const bool readable = file.open(QIODevice::ReadOnly);
     const Chart read = readable ? readChart(file.readAll()) : Chart();
     const PlayedKey played = playedKey(read.key, read.capo, song.tonightKey());
     const Chart chart = transposeChart(read, played.semitones, played.spelling);
-    const QString title = read.title.isEmpty() ? song.title : read.title;
+    const QString title = read.title.isEmpty() ? song.title() : read.title;
 
     book.page(title);
     double top = 0;
     for (const SetlistItem *note : notes)
         top += book.note(*note, top);
     top += book.text(font(robotoFamily(), 18, true), Qt::black, 0, top, title);
-    const QString artist = read.artist.isEmpty() ? song.artist : read.artist;
+    const QString artist = read.artist.isEmpty() ? song.artist() : read.artist;
     if (!artist.isEmpty())
         top += book.text(font(robotoFamily(), 11), QColor(0x61, 0x61, 0x61), 0, top, artist);
     const QString keyLine = playedKeyText(played, song.tonightKey());
@@ -209,10 +209,10 @@ void songPages(Book &book, const ChartBook &charts, const SetlistItem &song,
 
 void sectionPage(Book &book, const SetlistItem &divider)
 {
-    book.page(divider.title);
+    book.page(divider.title());
     const double top = book.area().height() * 0.35;
     const double height
-        = book.text(font(robotoFamily(), 30, true), Qt::black, 0, top, divider.title);
+        = book.text(font(robotoFamily(), 30, true), Qt::black, 0, top, divider.title());
     const QStringList lines = splitLines(divider.details());
     for (qsizetype i = 0; i < lines.size(); ++i)
         book.text(font(robotoCondensedFamily(), 13), Qt::darkGray, 0, top + height + 8 + i * 18,

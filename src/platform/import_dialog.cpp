@@ -23,8 +23,8 @@ namespace {
 
 QString songText(const SetlistItemPtr &song)
 {
-    return song->artist.isEmpty() ? song->title
-                                  : song->title + QStringLiteral(" \u2013 ") + song->artist;
+    return song->artist().isEmpty() ? song->title()
+                                  : song->title() + QStringLiteral(" \u2013 ") + song->artist();
 }
 
 QLabel *cellLabel(const QString &text, const QColor &color, QWidget *parent)

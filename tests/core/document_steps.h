@@ -19,14 +19,14 @@ inline QString describeRow(const ListViewItem &row)
     const SetlistRowFacts &facts = row.facts();
     if (item.isDivider) {
         return QStringLiteral("[%1|%2|%3/%4|%5]")
-            .arg(item.title, item.details())
+            .arg(item.title(), item.details())
             .arg(item.breakLength())
             .arg(item.target())
             .arg(facts.sectionSongCount);
     }
     if (item.isInstruction)
-        return u'(' + item.title + u'|' + item.details() + u')';
-    QString text = item.title + u'#' + QString::number(facts.number.value_or(0));
+        return u'(' + item.title() + u'|' + item.details() + u')';
+    QString text = item.title() + u'#' + QString::number(facts.number.value_or(0));
     if (facts.clockTime)
         text += u'@' + clockText(*facts.clockTime);
     return text;
@@ -85,7 +85,7 @@ inline bool runStep(SetlistDocument &document, const Source &library, const QStr
         QList<SetlistItemPtr> found;
         for (const QString &title : titles.split(u',', Qt::SkipEmptyParts)) {
             for (const SetlistItemPtr &song : std::as_const(library.allSongs->items)) {
-                if (song->title == title)
+                if (song->title() == title)
                     found.append(song);
             }
         }

@@ -22,7 +22,7 @@ inline QStringList titlesOf(const QList<SetlistItemPtr> &items)
 {
     QStringList titles;
     for (const SetlistItemPtr &item : items)
-        titles.append(item->title);
+        titles.append(item->title());
     return titles;
 }
 

@@ -10,10 +10,10 @@ using namespace quillory;
 inline QString describe(const SetlistItemPtr &item)
 {
     if (item->isDivider)
-        return QStringLiteral("divider:") + item->title + u'|' + item->details();
+        return QStringLiteral("divider:") + item->title() + u'|' + item->details();
     if (item->isInstruction)
-        return QStringLiteral("instruction:") + item->title + u'|' + item->details();
-    return QStringLiteral("song:") + item->fileName;
+        return QStringLiteral("instruction:") + item->title() + u'|' + item->details();
+    return QStringLiteral("song:") + item->fileName();
 }
 
 inline QStringList describe(const QList<SetlistItemPtr> &items)

@@ -260,9 +260,9 @@ private Q_SLOTS:
     void keyColumn()
     {
         QList<ListViewItem> rows = goldenRows();
-        rows[1].item->key = QStringLiteral("F#m");
-        rows[2].item->key = QStringLiteral("<b>");
-        rows[2].item->capo = 2;
+        rows[1].item->setKey(QStringLiteral("F#m"));
+        rows[2].item->setKey(QStringLiteral("<b>"));
+        rows[2].item->setCapo(2);
         const QString plain = pageOf(kGoldenTitle, rows, true, 30);
         QCOMPARE(plain, pageOf(kGoldenTitle, goldenRows(), true, 30));
 
@@ -353,7 +353,7 @@ private Q_SLOTS:
             if (!figured[i].item->isDivider)
                 continue;
             for (qsizetype j = i + 1; j < figured.size() && !figured[j].item->isDivider; ++j) {
-                figured[i].editFacts().sectionDuration += figured[j].item->duration;
+                figured[i].editFacts().sectionDuration += figured[j].item->duration();
                 figured[i].editFacts().sectionSongCount += figured[j].item->isSong() ? 1 : 0;
             }
         }

@@ -448,10 +448,10 @@ private Q_SLOTS:
             QCOMPARE(songs.size(), 3);
             const auto big
                 = std::find_if(songs.cbegin(), songs.cend(), [](const SetlistItemPtr &s) {
-                      return s->fileName == "Big.cho";
+                      return s->fileName() == "Big.cho";
                   });
             QVERIFY(big != songs.cend());
-            QVERIFY2((*big)->title == expected, qPrintable(QString::number((*big)->title.size())));
+            QVERIFY2((*big)->title() == expected, qPrintable(QString::number((*big)->title().size())));
             if (expected == "Big" && content.endsWith("{book: Long}"))
                 QCOMPARE(load.source->getBookNames(), QStringList{"Long"});
             return;
@@ -459,8 +459,8 @@ private Q_SLOTS:
         const SetlistPtr setlist = load.source->findSetlist("Long");
         QVERIFY(setlist);
         QCOMPARE(setlist->items.size(), 1);
-        QVERIFY2(setlist->items[0]->title == expected,
-                 qPrintable(QString::number(setlist->items[0]->title.size())));
+        QVERIFY2(setlist->items[0]->title() == expected,
+                 qPrintable(QString::number(setlist->items[0]->title().size())));
         if (setlist->items[0]->isDivider)
             QCOMPARE(setlist->items[0]->details().size(), content.count('\n') * 3 - 3);
         QCOMPARE(load.source->findSetlist("Gig")->items.size(), 4);
@@ -479,13 +479,13 @@ private Q_SLOTS:
         const QChar nul(u'\0');
         const QList<SetlistItemPtr> &songs = m_globals->getAllSongs()->items;
         const auto odd = std::find_if(songs.cbegin(), songs.cend(), [](const SetlistItemPtr &s) {
-            return s->fileName == "Odd.cho";
+            return s->fileName() == "Odd.cho";
         });
         QVERIFY(odd != songs.cend());
-        QCOMPARE((*odd)->title, QString("A") + nul + "B");
-        QCOMPARE((*odd)->artist, QStringLiteral("caf\u00E9 \u00FF"));
-        QCOMPARE((*odd)->color, QString("r") + nul);
-        QCOMPARE((*odd)->tempo, 0);
+        QCOMPARE((*odd)->title(), QString("A") + nul + "B");
+        QCOMPARE((*odd)->artist(), QStringLiteral("caf\u00E9 \u00FF"));
+        QCOMPARE((*odd)->color(), QString("r") + nul);
+        QCOMPARE((*odd)->tempo(), 0);
         QCOMPARE(m_globals->dataLayer.getBookNames(), QStringList{QStringLiteral("\u00C3(")});
         const QStringList odds = describe(m_globals->getSetlist("Odd")->items);
         QCOMPARE(odds.size(), 3);

@@ -78,13 +78,13 @@ void TestFileEncodings::encodingsOfSongAndSetlistFiles()
     const SourceLoad load = readSource(dir.path());
     QCOMPARE(load.source->allSongs->items.size(), 1);
     const SetlistItemPtr read = load.source->allSongs->items[0];
-    QCOMPARE(read->title, QStringLiteral("Caf\u00E9 cr\u00E8me"));
-    QCOMPARE(read->artist, artist);
+    QCOMPARE(read->title(), QStringLiteral("Caf\u00E9 cr\u00E8me"));
+    QCOMPARE(read->artist(), artist);
     const SetlistPtr gig = load.source->findSetlist("Gig");
     QVERIFY(gig);
     QCOMPARE(gig->items.size(), 2);
     QVERIFY(gig->items[0] == read);
-    QCOMPARE(gig->items[1]->title, QStringLiteral("Merci \u00E0 tous"));
+    QCOMPARE(gig->items[1]->title(), QStringLiteral("Merci \u00E0 tous"));
     QCOMPARE(gig->items[1]->details(), QStringLiteral("D\u00E9j\u00E0 vu\n"));
 }
 

@@ -33,7 +33,7 @@ const Source &library()
 SetlistItemPtr song(const QString &title)
 {
     for (const SetlistItemPtr &item : library().allSongs->items) {
-        if (item->title == title)
+        if (item->title() == title)
             return item;
     }
     return nullptr;

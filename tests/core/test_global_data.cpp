@@ -39,8 +39,8 @@ SourceLoad fakeLoad(const QString &path)
 {
     SourceLoad load;
     auto item = std::make_shared<SetlistItem>();
-    item->title = QStringLiteral("from ") + path;
-    item->fileName = item->title + QStringLiteral(".cho");
+    item->setTitle(QStringLiteral("from ") + path);
+    item->setFileName(item->title() + QStringLiteral(".cho"));
     load.source->allSongs->items.append(item);
     load.skippedFiles = {path + QStringLiteral("/locked.cho")};
     return load;
@@ -50,7 +50,7 @@ QStringList titles(const SetlistPtr &list)
 {
     QStringList result;
     for (const SetlistItemPtr &item : list->items)
-        result.append(item->title);
+        result.append(item->title());
     return result;
 }
 

@@ -255,7 +255,7 @@ void TestHomePageLogic::loadSource()
     QCOMPARE(int(m_manager->sourceListKind()), kind);
     QCOMPARE(m_manager->sortOrder(), Sort::original);
     for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
-        QCOMPARE(row.item, song(row.item->title)); // the library's object, not a copy
+        QCOMPARE(row.item, song(row.item->title())); // the library's object, not a copy
         QVERIFY(!row.facts().number.has_value());
     }
 }
@@ -353,10 +353,10 @@ void TestHomePageLogic::sortKeepsMarksWithTheirRows()
 void TestHomePageLogic::keySortAndPrintedKeys()
 {
     // Songs are shared, so keys set here are the library's.
-    song("kiwi")->key = "Em";
-    song("Zebra")->key = "G";
-    song("Zebra")->capo = 2;
-    song("apple")->key = "C";
+    song("kiwi")->setKey("Em");
+    song("Zebra")->setKey("G");
+    song("Zebra")->setCapo(2);
+    song("apple")->setKey("C");
     m_manager->loadSourceAll();
     for (const char *request : {"tempo", "key", "key", "key"}) {
         m_manager->sourceSort(sortFromName(request));
@@ -580,7 +580,7 @@ void TestHomePageLogic::moveItem()
         items.append(SetlistItem::song(title + QString(".cho"), title, "", "", 60, 0, 0));
     m_manager->restoreSetlist(items, QString(), false);
     m_manager->songSelect(from);
-    const QString moved = m_manager->setlistItems()[from].item->title;
+    const QString moved = m_manager->setlistItems()[from].item->title();
 
     m_manager->moveItem(from, to);
 
@@ -708,7 +708,7 @@ void TestHomePageLogic::updateEntryKeepsTheLibraryCopyUntilASave()
     m_manager->loadSetlist("Gig");
 
     m_manager->updateEntry(1, "Not a song title", "x");
-    QCOMPARE(song("apple")->title, QString("apple"));
+    QCOMPARE(song("apple")->title(), QString("apple"));
     QVERIFY(!m_manager->modified());
 
     m_manager->updateEntry(0, "Opening", "Capo 3\n");
@@ -719,9 +719,9 @@ void TestHomePageLogic::updateEntryKeepsTheLibraryCopyUntilASave()
     QCOMPARE(m_manager->setlistItems()[0].item->details(), QString("Capo 3\n"));
     // The library's setlist reads as its file until a save.
     const SetlistPtr stored = m_global->getSetlist("Gig");
-    QCOMPARE(stored->items[0]->title, QString("Set 1"));
+    QCOMPARE(stored->items[0]->title(), QString("Set 1"));
     QCOMPARE(stored->items[0]->details(), QString("Capo 2\n"));
-    QCOMPARE(stored->items[2]->title, QString("Hello"));
+    QCOMPARE(stored->items[2]->title(), QString("Hello"));
 
     // Undo and redo bring the texts back in the rows.
     QVERIFY(m_manager->undo());
@@ -742,7 +742,7 @@ void TestHomePageLogic::updateEntryKeepsTheLibraryCopyUntilASave()
     // A saved edit shows wherever the library shows the setlist.
     m_manager->updateEntry(0, "Opening", "Capo 3\n");
     QCOMPARE(m_manager->saveSetlist().code, WriteResult::Ok);
-    QCOMPARE(m_global->getSetlist("Gig")->items[0]->title, QString("Opening"));
+    QCOMPARE(m_global->getSetlist("Gig")->items[0]->title(), QString("Opening"));
     m_manager->clearSetlist();
     m_manager->loadSetlist("Gig");
     QCOMPARE(m_manager->getSetlistTitles(),

@@ -204,10 +204,10 @@ QString TestHomePagePlan::described() const
     for (const ListViewItem &row : m_manager->setlistItems()) {
         const SetlistItem &item = *row.item;
         rows.append(item.isDivider ? QStringLiteral("%1 %2/%3")
-                                         .arg(item.title)
+                                         .arg(item.title())
                                          .arg(item.breakLength())
                                          .arg(item.target())
-                                   : item.title);
+                                   : item.title());
     }
     return (plan.startTime ? clockText(*plan.startTime) : QStringLiteral("-"))
         + QStringLiteral(" %1 | ").arg(plan.target) + rows.join(QStringLiteral(", "));

@@ -1,9 +1,11 @@
 #include "core/library.h"
+#include "core/song_reader.h"
 #include "library_files.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 using namespace quillory;
@@ -19,6 +21,10 @@ private Q_SLOTS:
     void longListsSortOnThreadsAsOnOne_data();
     void longListsSortOnThreadsAsOnOne();
     void nonSongFieldsGoWithTheirEntry();
+    void titleAndFileNameStandApart_data();
+    void titleAndFileNameStandApart();
+    void numbersKeepTheirWholeRange_data();
+    void numbersKeepTheirWholeRange();
 };
 
 void TestLibrary::addKeepsTitleOrder()
@@ -124,6 +130,111 @@ void TestLibrary::nonSongFieldsGoWithTheirEntry()
     song->setDetails({});
     QCOMPARE(song->details(), QString());
     QCOMPARE(song->breakLength() + song->target(), 0);
+}
+
+void TestLibrary::titleAndFileNameStandApart_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("plain") << "Harbour Lights" << "Harbour Lights.cho";
+    QTest::newRow("in a subfolder") << "Lead Sheet" << "works/amazing-grace/lead-sheet.pro";
+    QTest::newRow("no title") << "" << "Untitled.cho";
+    QTest::newRow("no file name") << "Set 1" << "";
+    QTest::newRow("zero unit in the title")
+        << QString::fromUtf16(u"a\0b", 3) << QString::fromUtf16(u"c\0d.cho", 7);
+    QTest::newRow("beyond ASCII") << QStringLiteral("Caf\u00E9 \U0001F3B8")
+                                  << QStringLiteral("caf\u00E9.cho");
+    QTest::newRow("long") << QString(3000, u't') << QString(2000, u'f');
+}
+
+// The title and the file name share one block: each must read as a string of its own, ending in
+// a zero, change without the other and outlive its song.
+void TestLibrary::titleAndFileNameStandApart()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    auto song = SetlistItem::song(fileName, title, {}, {}, 0, 0, 0);
+    QCOMPARE(song->title(), title);
+    QCOMPARE(song->fileName(), fileName);
+    QCOMPARE(song->title().constData()[title.size()], QChar(u'\0'));
+    QCOMPARE(song->fileName().constData()[fileName.size()], QChar(u'\0'));
+    QCOMPARE(song->fileNameView(), fileName);
+
+    const QString kept = song->fileName();
+    SetlistItem copy = *song;
+    song->setTitle(QStringLiteral("Renamed"));
+    QCOMPARE(song->title(), "Renamed");
+    QCOMPARE(song->fileName(), fileName);
+    song->setFileName(QStringLiteral("moved.cho"));
+    QCOMPARE(song->title(), "Renamed");
+    QCOMPARE(song->fileName(), "moved.cho");
+    QCOMPARE(copy.title(), title);
+    QCOMPARE(copy.fileName(), fileName);
+
+    QString grown = copy.title();
+    song.reset();
+    copy = *SetlistItem::divider("Set 2");
+    grown += u'!';
+    QCOMPARE(kept, fileName);
+    QCOMPARE(grown, title + u'!');
+}
+
+void TestLibrary::numbersKeepTheirWholeRange_data()
+{
+    using Limits32 = std::numeric_limits<qint32>;
+    using Limits64 = std::numeric_limits<qint64>;
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("zero") << qint64(0);
+    QTest::newRow("largest of 8 bits") << qint64(127);
+    QTest::newRow("one beyond 8 bits") << qint64(128);
+    QTest::newRow("one below 8 bits") << qint64(-129);
+    QTest::newRow("largest of 16 bits") << qint64(32767);
+    QTest::newRow("one beyond 16 bits") << qint64(32768);
+    QTest::newRow("smallest of 16 bits") << qint64(-32768);
+    QTest::newRow("one below 16 bits") << qint64(-32769);
+    QTest::newRow("largest of 32 bits") << qint64(Limits32::max());
+    QTest::newRow("one beyond 32 bits") << qint64(Limits32::max()) + 1;
+    QTest::newRow("smallest of 32 bits") << qint64(Limits32::min());
+    QTest::newRow("one below 32 bits") << qint64(Limits32::min()) - 1;
+    QTest::newRow("largest of 64 bits") << Limits64::max();
+    QTest::newRow("smallest of 64 bits") << Limits64::min();
+}
+
+// Numbers are held in small fields where they fit and whole beside the rare fields where they do
+// not: every number a file gives must come back as read, through copies and later changes.
+void TestLibrary::numbersKeepTheirWholeRange()
+{
+    QFETCH(qint64, value);
+    const QByteArray number = QByteArray::number(value);
+    const QByteArray file = "{tempo: " + number + "}\n{energy: " + number + "}\n{duration: " + number
+        + "}\n{capo: " + number + "}\n{time: 3/4}\n";
+    SongReading reading;
+    QStringList books;
+    const SetlistItemPtr song = buildSongFromBytes("A.cho", file, &books, &reading);
+    // Lengths and capo frets below zero count as none.
+    const qint64 notNegative = std::max<qint64>(value, 0);
+    QCOMPARE(song->tempo(), value);
+    QCOMPARE(song->energy(), value);
+    QCOMPARE(song->duration(), notNegative);
+    QCOMPARE(song->capo(), notNegative);
+    QCOMPARE(song->time(), "3/4");
+
+    SetlistItem copy = *song;
+    copy.setTempo(96);
+    copy.setEnergy(~value);
+    QCOMPARE(copy.tempo(), 96);
+    QCOMPARE(copy.energy(), ~value);
+    QCOMPARE(copy.duration(), notNegative);
+    QCOMPARE(copy.capo(), notNegative);
+    QCOMPARE(song->tempo(), value);
+    QCOMPARE(song->energy(), value);
+
+    SetlistItem assigned = *SetlistItem::divider("Set 1");
+    assigned = copy;
+    copy.setDuration(value);
+    QCOMPARE(assigned.duration(), notNegative);
+    QCOMPARE(copy.duration(), value);
+    QCOMPARE(assigned.energy(), ~value);
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

@@ -243,10 +243,10 @@ QStringList describe(const QList<SetlistItemPtr> &items)
 {
     QStringList lines;
     for (const SetlistItemPtr &item : items) {
-        lines.append(QStringList{item->fileName, item->title, item->artist, item->color,
-                                 QString::number(item->duration), QString::number(item->tempo),
-                                 QString::number(item->energy), item->key, item->time(),
-                                 QString::number(item->capo)}
+        lines.append(QStringList{item->fileName(), item->title(), item->artist(), item->color(),
+                                 QString::number(item->duration()), QString::number(item->tempo()),
+                                 QString::number(item->energy()), item->key(), item->time(),
+                                 QString::number(item->capo())}
                          .join(u'|'));
     }
     return lines;

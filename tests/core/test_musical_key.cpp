@@ -56,8 +56,8 @@ void TestMusicalKey::sortOrder()
 {
     const auto song = [](const char *title, const char *key, qint64 capo = 0) {
         SetlistItemPtr s = SetlistItem::song(QString(), title, {}, {}, 0, 0, 0);
-        s->key = QString::fromUtf8(key);
-        s->capo = capo;
+        s->setKey(QString::fromUtf8(key));
+        s->setCapo(capo);
         return s;
     };
     // Shuffled on purpose; the expected order is known keys by place, capo, title, then
@@ -71,7 +71,7 @@ void TestMusicalKey::sortOrder()
               [](const SetlistItemPtr &a, const SetlistItemPtr &b) { return keyLess(*a, *b); });
     QStringList titles;
     for (const SetlistItemPtr &s : songs)
-        titles.append(s->title);
+        titles.append(s->title());
     QCOMPARE(titles, (QStringList{"c", "am", "csharp", "db", "g", "g2", "em", "b", "a-text",
                                   "x-text", "no key"}));
 }
@@ -94,8 +94,8 @@ void TestMusicalKey::columnText()
     QFETCH(qint64, capo);
     SetlistItemPtr s = SetlistItem::song(QStringLiteral("a.cho"), QStringLiteral("a"), {}, {}, 0,
                                          0, 0);
-    s->key = key;
-    s->capo = capo;
+    s->setKey(key);
+    s->setCapo(capo);
     QTEST(keyText(*s), "text");
 
     Setlist list;
@@ -110,8 +110,8 @@ void TestMusicalKey::columnTextsOnce()
     const auto song = [](const char *title, const char *key, qint64 capo) {
         SetlistItemPtr s = SetlistItem::song(QString::fromLatin1(title) + QStringLiteral(".cho"),
                                              QString::fromLatin1(title), {}, {}, 0, 0, 0);
-        s->key = QString::fromLatin1(key);
-        s->capo = capo;
+        s->setKey(QString::fromLatin1(key));
+        s->setCapo(capo);
         return s;
     };
     Setlist list;

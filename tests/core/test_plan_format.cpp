@@ -14,7 +14,7 @@ namespace {
 SetlistItemPtr songOf(const Source &source, const QString &fileName)
 {
     for (const SetlistItemPtr &song : source.allSongs->items) {
-        if (song->fileName == fileName)
+        if (song->fileName() == fileName)
             return song;
     }
     return nullptr;

@@ -241,7 +241,7 @@ void TestSetlistDocument::blockMoves()
     QString titles;
     QStringList rows;
     for (qsizetype i = 0; i < m_doc->rows().size(); ++i) {
-        titles += m_doc->rows()[i].item->title;
+        titles += m_doc->rows()[i].item->title();
         if (m_doc->rows()[i].selected)
             rows.append(QString::number(i));
     }
@@ -249,7 +249,7 @@ void TestSetlistDocument::blockMoves()
     QCOMPARE(rows.join(u','), selected);
     QVERIFY(m_doc->undo());
     QCOMPARE(m_doc->rows().size(), 5);
-    QCOMPARE(m_doc->rows()[1].item->title, QString("B"));
+    QCOMPARE(m_doc->rows()[1].item->title(), QString("B"));
 }
 
 void TestSetlistDocument::editingLeavesTheLibrarysSetlist()
@@ -263,10 +263,10 @@ void TestSetlistDocument::editingLeavesTheLibrarysSetlist()
     QVERIFY(run("edit|1|Encore|900|1800"));
     QVERIFY(run("edit|3|Goodnight|0|0"));
     QVERIFY(m_doc->rows()[1].item != m_gigDivider);
-    QCOMPARE(m_gigDivider->title, QString("Set 1"));
+    QCOMPARE(m_gigDivider->title(), QString("Set 1"));
     QCOMPARE(m_gigDivider->breakLength(), 600);
     QCOMPARE(m_gigDivider->target(), 2700);
-    QCOMPARE(gig->items[3]->title, QString("Thanks"));
+    QCOMPARE(gig->items[3]->title(), QString("Thanks"));
 
     // Discarded, then loaded again: the setlist reads as its file.
     QVERIFY(run("clear"));
@@ -280,7 +280,7 @@ void TestSetlistDocument::editingLeavesTheLibrarysSetlist()
     QVERIFY(run("saved|Gig"));
     QVERIFY(run("clear"));
     QVERIFY(run("load|Gig"));
-    QCOMPARE(m_doc->rows()[1].item->title, QString("Encore"));
+    QCOMPARE(m_doc->rows()[1].item->title(), QString("Encore"));
     QCOMPARE(m_doc->rows()[1].item->breakLength(), 900);
     QCOMPARE(m_doc->plan(), (SetPlan{20 * 3600, 3600}));
 }
@@ -383,7 +383,7 @@ void TestSetlistDocument::selectingIsNotAnEdit()
     QVERIFY(!m_doc->isModified());
 
     QVERIFY(m_doc->moveRow(0, 2)); // the row keeps its selection
-    QCOMPARE(m_doc->rows()[1].item->title, QString("C"));
+    QCOMPARE(m_doc->rows()[1].item->title(), QString("C"));
     QVERIFY(m_doc->rows()[1].selected && !m_doc->rows()[0].selected);
     QVERIFY(m_doc->removeSelected());
     QCOMPARE(m_doc->rows().size(), 1);

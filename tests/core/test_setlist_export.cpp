@@ -109,8 +109,8 @@ void TestSetlistExport::csv()
 void TestSetlistExport::csvCarriesTheKey()
 {
     const QList<ListViewItem> rows = timedRows({"S:A:60:0", "S:B:60:0"}, 0, std::nullopt);
-    rows[0].item->key = QStringLiteral("G");
-    rows[0].item->capo = 2;
+    rows[0].item->setKey(QStringLiteral("G"));
+    rows[0].item->setCapo(2);
     QCOMPARE(setlistCsv(outputOf("Gig", rows, 0, {})),
              QByteArray("Title,Artist,Duration,Key,Tempo,Energy,Clock time,Section,Notes\r\n"
                         "A,Band,1:00,G (capo 2),,,,,\r\n"

@@ -49,7 +49,7 @@ Setlist exampleSetlist(const Source &library)
     setlist.name = "Gig";
     const auto songA = std::find_if(library.allSongs->items.cbegin(),
                                     library.allSongs->items.cend(), [](const SetlistItemPtr &s) {
-                                        return s->fileName == "Song A.cho";
+                                        return s->fileName() == "Song A.cho";
                                     });
     setlist.items = {*songA, SetlistItem::divider("Set 1", "Bring capo\nTune down"),
                      SetlistItem::instruction("Thank you")};
@@ -293,7 +293,7 @@ void TestSetlistFormat::oneFolderPerSongRoundTrips()
     const QList<SetlistItemPtr> read = readSetlist(written, lookup, &plan, &shared);
     QCOMPARE(read.size(), setlist.items.size());
     for (qsizetype i = 0; i < read.size(); ++i)
-        QVERIFY2(read[i] == setlist.items[i], qPrintable(setlist.items[i]->fileName));
+        QVERIFY2(read[i] == setlist.items[i], qPrintable(setlist.items[i]->fileName()));
     QVERIFY(shared.isEmpty());
     Setlist again = setlist;
     again.items = read;
@@ -339,7 +339,7 @@ void TestSetlistFormat::lookupMadeOnThreadsFindsTheSameSongs()
     const SongLookup onFour(library, 4);
     for (const SongLookup *lookup : {&onOne, &onFour}) {
         const SongMatch found = lookup->match(line);
-        QCOMPARE(found.song ? found.song->title : QString(), title);
+        QCOMPARE(found.song ? found.song->title() : QString(), title);
         QCOMPARE(found.shared.count, others);
         QCOMPARE(found.shared.others.size(), others);
     }

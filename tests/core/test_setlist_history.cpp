@@ -113,7 +113,7 @@ void TestSetlistHistory::selectSource(const QStringList &titles)
 {
     m_manager->sourceUnselectAll();
     for (int i = 0; i < m_manager->sourceItems().size(); ++i) {
-        if (titles.contains(m_manager->sourceItems()[i].item->title))
+        if (titles.contains(m_manager->sourceItems()[i].item->title()))
             m_manager->sourceSelect(i);
     }
 }
@@ -265,15 +265,15 @@ void TestSetlistHistory::editedTextComesBackInTheRows()
     run("load:Gig");
     run("edit:1:Encore");
     const auto divider = [this] { return m_manager->setlistItems()[1].item; };
-    QCOMPARE(divider()->title, QString("Encore"));
-    QCOMPARE(m_gigDivider->title, QString("Set 1"));
+    QCOMPARE(divider()->title(), QString("Encore"));
+    QCOMPARE(m_gigDivider->title(), QString("Set 1"));
     QVERIFY(m_manager->undo());
-    QCOMPARE(divider()->title, QString("Set 1"));
+    QCOMPARE(divider()->title(), QString("Set 1"));
     QCOMPARE(divider()->details(), QString("Capo 2\n"));
     QVERIFY(m_manager->redo());
-    QCOMPARE(divider()->title, QString("Encore"));
+    QCOMPARE(divider()->title(), QString("Encore"));
     QCOMPARE(divider()->details(), QString());
-    QCOMPARE(m_gigDivider->title, QString("Set 1"));
+    QCOMPARE(m_gigDivider->title(), QString("Set 1"));
     QCOMPARE(m_gigDivider->details(), QString("Capo 2\n"));
 }
 
@@ -322,7 +322,7 @@ void TestSetlistHistory::statesShareTheSongs()
     // The rows brought back are the library's songs, not copies.
     QCOMPARE(m_manager->setlistItems().size(), 3);
     for (const ListViewItem &row : std::as_const(m_manager->setlistItems()))
-        QCOMPARE(row.item.get(), m_songs.value(row.item->title).get());
+        QCOMPARE(row.item.get(), m_songs.value(row.item->title()).get());
 }
 
 void TestSetlistHistory::oldestStepsGoFirst()

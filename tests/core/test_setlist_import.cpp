@@ -17,7 +17,7 @@ using Kind = ImportedLine::Kind;
 
 QString describe(const SetlistItemPtr &song)
 {
-    return song ? song->title + QStringLiteral(" / ") + song->artist : QStringLiteral("-");
+    return song ? song->title() + QStringLiteral(" / ") + song->artist() : QStringLiteral("-");
 }
 
 } // namespace
@@ -150,8 +150,8 @@ void TestSetlistImport::bandListMatchesEveryLine()
         const qsizetype dash = line.line.lastIndexOf(QStringLiteral(" - "));
         QVERIFY(dash > 0);
         QVERIFY2(line.kind == Kind::Matched, qPrintable(line.line));
-        QCOMPARE(::matchingForm(line.song->title), ::matchingForm(line.line.first(dash)));
-        QCOMPARE(::matchingForm(line.song->artist), ::matchingForm(line.line.sliced(dash + 3)));
+        QCOMPARE(::matchingForm(line.song->title()), ::matchingForm(line.line.first(dash)));
+        QCOMPARE(::matchingForm(line.song->artist()), ::matchingForm(line.line.sliced(dash + 3)));
         ++matched;
     }
     QCOMPARE(matched, 41);
@@ -182,13 +182,13 @@ void TestSetlistImport::reviewedLinesBecomeEntries()
     const QList<SetlistItemPtr> entries = importedEntries(lines);
     QCOMPARE(entries.size(), 5);
     QVERIFY(entries[0]->isDivider);
-    QCOMPARE(entries[0]->title, "Set 1");
+    QCOMPARE(entries[0]->title(), "Set 1");
     QCOMPARE(describe(entries[1]), "Jolene / Dolly Partridge");
     QCOMPARE(describe(entries[2]), "Amazing Grace / The Parish Choir");
     QVERIFY(entries[3]->isInstruction);
-    QCOMPARE(entries[3]->title, "Who Knows");
+    QCOMPARE(entries[3]->title(), "Who Knows");
     QVERIFY(entries[4]->isInstruction);
-    QCOMPARE(entries[4]->title, "Let It");
+    QCOMPARE(entries[4]->title(), "Let It");
 }
 
 QTEST_GUILESS_MAIN(TestSetlistImport)

@@ -16,7 +16,7 @@ QStringList titlesOf(const QList<ListViewItem> &rows)
 {
     QStringList titles;
     for (const ListViewItem &row : rows)
-        titles.append(row.item->title);
+        titles.append(row.item->title());
     return titles;
 }
 
@@ -25,7 +25,7 @@ QStringList selectedTitles(const QList<ListViewItem> &rows)
     QStringList titles;
     for (const ListViewItem &row : rows) {
         if (row.selected)
-            titles.append(row.item->title);
+            titles.append(row.item->title());
     }
     return titles;
 }
@@ -33,7 +33,7 @@ QStringList selectedTitles(const QList<ListViewItem> &rows)
 int rowOf(const QList<ListViewItem> &rows, const QString &title)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].item->title == title)
+        if (rows[i].item->title() == title)
             return i;
     }
     return -1;
@@ -114,7 +114,7 @@ void TestSongFilter::init()
     add("moon.cho", "Blue Moon", "Ella", 100);
     add("notes.cho", "Grace Notes", "MOON unit", 140);
     add("tram.cho", "Midnight Tram", "", 80);
-    m_songs["Midnight Tram"]->key = "F#m";
+    m_songs["Midnight Tram"]->setKey("F#m");
 
     auto library = std::make_shared<Source>();
     for (const SetlistItemPtr &item : std::as_const(m_songs))
@@ -273,7 +273,7 @@ void TestSongFilter::filter()
     QCOMPARE(m_manager->getSourceTitles(), titles);
     QCOMPARE(m_manager->sourceTotalCount(), 6);
     for (const ListViewItem &row : std::as_const(m_manager->sourceItems()))
-        QCOMPARE(row.used, setlist.contains(row.item->title));
+        QCOMPARE(row.used, setlist.contains(row.item->title()));
 
     // Taking the filter away gives the whole list back in its order.
     m_manager->setSourceFilterText(QString());
@@ -444,7 +444,7 @@ void TestSongFilter::aLargeListIsFilteredInParts()
     QStringList expected;
     for (int i = 0; i < songs.size(); ++i) {
         if (i % 3 == 0 && i != 0 && i != 22500 && i != 45000)
-            expected.append(songs[i]->title);
+            expected.append(songs[i]->title());
     }
     QCOMPARE(m_manager->getSourceTitles(), expected);
     QCOMPARE(selectedTitles(m_manager->sourceItems()), QStringList{"Song 00003"});
@@ -552,7 +552,7 @@ void TestSongFilter::everyLoadIsFilteredAsTheListStands()
     QStringList used;
     for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
         if (row.used)
-            used.append(row.item->title);
+            used.append(row.item->title());
     }
     QCOMPARE(used, book ? QStringList() : QStringList{"Paper Moon"});
 }
@@ -630,11 +630,11 @@ void TestSongFilter::changesWhileALoadIsPreparedCount()
     QStringList used;
     for (const ListViewItem &row : std::as_const(m_manager->sourceItems())) {
         if (row.used)
-            used.append(row.item->title);
+            used.append(row.item->title());
     }
     QStringList inSetlist;
     for (const ListViewItem &row : std::as_const(m_manager->setlistItems()))
-        inSetlist.append(row.item->title);
+        inSetlist.append(row.item->title());
     inSetlist.sort();
     QCOMPARE(used, inSetlist);
 }

@@ -261,13 +261,13 @@ void TestSongReader::buildSongFields()
     QStringList foundBooks;
     const SetlistItemPtr song = buildSong(fileName, text, &foundBooks);
     QVERIFY(song->isSong());
-    QCOMPARE(song->fileName, fileName);
-    QTEST(song->title, "title");
-    QTEST(song->artist, "artist");
-    QTEST(song->color, "color");
-    QTEST(song->duration, "duration");
-    QTEST(song->tempo, "tempo");
-    QTEST(song->energy, "energy");
+    QCOMPARE(song->fileName(), fileName);
+    QTEST(song->title(), "title");
+    QTEST(song->artist(), "artist");
+    QTEST(song->color(), "color");
+    QTEST(song->duration(), "duration");
+    QTEST(song->tempo(), "tempo");
+    QTEST(song->energy(), "energy");
     QCOMPARE(song->details(), QString());
     QCOMPARE(foundBooks, books);
 }
@@ -461,11 +461,11 @@ void TestSongReader::laterFields()
 
     QStringList foundBooks;
     const SetlistItemPtr song = buildSong(QStringLiteral("S.chordpro"), text, &foundBooks);
-    QTEST(song->title, "title");
-    QTEST(song->artist, "artist");
-    QTEST(song->tempo, "tempo");
-    QTEST(song->key, "key");
-    QTEST(song->capo, "capo");
+    QTEST(song->title(), "title");
+    QTEST(song->artist(), "artist");
+    QTEST(song->tempo(), "tempo");
+    QTEST(song->key(), "key");
+    QTEST(song->capo(), "capo");
     QTEST(song->time(), "time");
     QCOMPARE(foundBooks, books);
 }
@@ -491,7 +491,7 @@ void TestSongReader::songFileExtensions()
     if (song) {
         // The title falls back to the name without its last extension.
         const SetlistItemPtr item = buildSong(fileName, {}, nullptr);
-        QCOMPARE(item->title, fileName.left(fileName.lastIndexOf(u'.')));
+        QCOMPARE(item->title(), fileName.left(fileName.lastIndexOf(u'.')));
     }
 }
 

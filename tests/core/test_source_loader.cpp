@@ -22,7 +22,7 @@ QSet<QString> fileNamesOf(const QList<SetlistItemPtr> &items)
 {
     QSet<QString> names;
     for (const SetlistItemPtr &item : items)
-        names.insert(item->fileName);
+        names.insert(item->fileName());
     return names;
 }
 
@@ -126,15 +126,15 @@ void TestSourceLoader::songsFromFiles()
     QCOMPARE(titlesOf(songs), (QStringList{"Carriage", "Carriage", "My Song", "X"}));
 
     const SetlistItemPtr empty = songs[2];
-    QCOMPARE(empty->fileName, "My Song.cho");
-    QCOMPARE(empty->artist, QString());
-    QCOMPARE(empty->color, QString());
-    QCOMPARE(empty->duration + empty->tempo + empty->energy, 0);
+    QCOMPARE(empty->fileName(), "My Song.cho");
+    QCOMPARE(empty->artist(), QString());
+    QCOMPARE(empty->color(), QString());
+    QCOMPARE(empty->duration() + empty->tempo() + empty->energy(), 0);
     QVERIFY(empty->isSong());
 
-    QCOMPARE(songs[3]->color, "R");
-    QCOMPARE(songs[0]->artist, "Returns");
-    QCOMPARE(songs[0]->tempo, 96);
+    QCOMPARE(songs[3]->color(), "R");
+    QCOMPARE(songs[0]->artist(), "Returns");
+    QCOMPARE(songs[0]->tempo(), 96);
 }
 
 void TestSourceLoader::booksCollectSongs()
@@ -172,20 +172,22 @@ void TestSourceLoader::songTextsStandAlone()
         const QList<SetlistItemPtr> &songs = layer.source->allSongs->items;
         QCOMPARE(titlesOf(songs), (QStringList{"Named", "Untitled"}));
         for (const SetlistItemPtr &song : songs) {
-            QCOMPARE(QString::fromUtf16(song->title.utf16()), song->title);
-            QCOMPARE(QString::fromUtf16(song->fileName.utf16()), song->fileName);
+            QCOMPARE(QString::fromUtf16(song->title().utf16()), song->title());
+            QCOMPARE(QString::fromUtf16(song->fileName().utf16()), song->fileName());
         }
         SetlistItem &named = *songs[0];
-        named.title.append(u'!');
-        named.artist[0] = u'L';
-        named.key.prepend(u'(');
-        QCOMPARE(named.fileName, "named.pro");
-        QCOMPARE(songs[1]->artist, "Band");
-        QCOMPARE(songs[1]->key, "Em");
-        songs[1]->fileName.replace(0, 1, QStringLiteral("X"));
-        QCOMPARE(songs[1]->title, "Untitled");
-        title = named.title;
-        fileName = songs[1]->fileName;
+        named.setTitle(named.title() + u'!');
+        named.setArtist(QStringLiteral("Land"));
+        named.setKey(u'(' + named.key());
+        QCOMPARE(named.fileName(), "named.pro");
+        QCOMPARE(named.artist(), "Land");
+        QCOMPARE(named.key(), "(Em");
+        QCOMPARE(songs[1]->artist(), "Band");
+        QCOMPARE(songs[1]->key(), "Em");
+        songs[1]->setFileName(u'X' + songs[1]->fileName().sliced(1));
+        QCOMPARE(songs[1]->title(), "Untitled");
+        title = named.title();
+        fileName = songs[1]->fileName();
     }
     QCOMPARE(title, "Named!");
     QCOMPARE(fileName, "Xntitled.cho");
@@ -276,11 +278,11 @@ void TestSourceLoader::fixtureLibrary()
     QVERIFY(pub->items[1] == source.allSongs->items[4]);
 
     const SetlistItemPtr grace = source.allSongs->items[0];
-    QCOMPARE(grace->artist, "Traditional");
-    QCOMPARE(grace->duration, 245);
-    QCOMPARE(grace->tempo, 72);
-    QCOMPARE(grace->energy, 2);
-    QCOMPARE(grace->color, "b");
+    QCOMPARE(grace->artist(), "Traditional");
+    QCOMPARE(grace->duration(), 245);
+    QCOMPARE(grace->tempo(), 72);
+    QCOMPARE(grace->energy(), 2);
+    QCOMPARE(grace->color(), "b");
 }
 
 // Mixed extensions, meta forms, keys with capo, CRLF, CR and BOM files; a song in a subfolder and
@@ -309,15 +311,15 @@ void TestSourceLoader::fixtureOfLaterForms()
     };
     for (qsizetype i = 0; i < songs.size(); ++i) {
         const SetlistItem &song = *songs[i];
-        QCOMPARE(song.fileName, QString::fromUtf8(expected[i].fileName));
-        QCOMPARE(song.artist, QString::fromUtf8(expected[i].artist));
-        QCOMPARE(song.key, QString::fromUtf8(expected[i].key));
+        QCOMPARE(song.fileName(), QString::fromUtf8(expected[i].fileName));
+        QCOMPARE(song.artist(), QString::fromUtf8(expected[i].artist));
+        QCOMPARE(song.key(), QString::fromUtf8(expected[i].key));
         QCOMPARE(song.time(), QString::fromUtf8(expected[i].time));
-        QCOMPARE(song.capo, expected[i].capo);
-        QCOMPARE(song.tempo, expected[i].tempo);
-        QCOMPARE(song.duration, expected[i].duration);
+        QCOMPARE(song.capo(), expected[i].capo);
+        QCOMPARE(song.tempo(), expected[i].tempo);
+        QCOMPARE(song.duration(), expected[i].duration);
     }
-    QCOMPARE(songs[2]->energy, 2);
+    QCOMPARE(songs[2]->energy(), 2);
     QCOMPARE(titlesOf(source.findBook("Bluegrass")->items),
              (QStringList{"Cold Creek", "Railroad Blues"}));
     // A setlist names songs by file name without the last extension, whatever that extension.
@@ -419,8 +421,8 @@ void TestSourceLoader::subfolderSongsNamedBySetlists()
         return;
     }
     QVERIFY(entry->isSong());
-    QCOMPARE(entry->title, named);
-    QCOMPARE(entry->fileName, fileName);
+    QCOMPARE(entry->title(), named);
+    QCOMPARE(entry->fileName(), fileName);
     QVERIFY(load.source->allSongs->items.contains(entry));
     const SharedName found = gig->sharedNames.value(0);
     QCOMPARE(found.others, shared);
@@ -438,8 +440,8 @@ void TestSourceLoader::fixtureWithSubfolders()
     QCOMPARE(titlesOf(source.allSongs->items),
              (QStringList{"Cold Creek", "Deep Well", "Harvest Moon Waltz", "Lantern Hymn",
                           "Plain Tune", "Railroad Blues"}));
-    QCOMPARE(source.allSongs->items[1]->fileName, "by artist/Hollow/Deep Well.chordpro");
-    QCOMPARE(source.allSongs->items[1]->key, "D");
+    QCOMPARE(source.allSongs->items[1]->fileName(), "by artist/Hollow/Deep Well.chordpro");
+    QCOMPARE(source.allSongs->items[1]->key(), "D");
     QCOMPARE(source.getSetlistNames(), QStringList{"Barn Dance"});
     QCOMPARE(titlesOf(source.findSetlist("Barn Dance")->items),
              (QStringList{"Barn Dance", "Harvest Moon Waltz", "Railroad Blues", "Cold Creek"}));

@@ -115,7 +115,7 @@ void TestStagePage::sections()
     const QList<ListViewItem> rows = planRows(tokens);
     for (const ListViewItem &row : rows) {
         if (keys && row.item->isSong())
-            row.item->key = QStringLiteral("E");
+            row.item->setKey(QStringLiteral("E"));
     }
     QCOMPARE(describe(stageSections("Gig & Co", rows)), expected);
 }

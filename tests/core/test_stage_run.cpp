@@ -156,7 +156,7 @@ void TestStageRun::advice()
     const StageRun run = playedThrough(plan, moves);
     QStringList titles;
     for (qsizetype row : run.advice(now).drop)
-        titles.append(run.rows()[row].item->title);
+        titles.append(run.rows()[row].item->title());
     QCOMPARE(titles, drop);
 }
 
@@ -164,9 +164,9 @@ void TestStageRun::records()
 {
     StageRun run(night(), planAt(21 * 3600), 0, "Gig");
     QVERIFY(!run.current());
-    QCOMPARE(run.next()->item->title, QString("A"));
+    QCOMPARE(run.next()->item->title(), QString("A"));
     QVERIFY(!run.moveOn(at(21, 0, 5))); // the first song starts; nothing was played yet
-    QCOMPARE(run.current()->item->title, QString("A"));
+    QCOMPARE(run.current()->item->title(), QString("A"));
 
     const std::optional<PlayedSong> a = run.moveOn(at(21, 3, 10));
     QVERIFY(a);
@@ -175,14 +175,14 @@ void TestStageRun::records()
     // Back to A, which plays on from when it started; moving on again gives it once more,
     // with the longer time.
     QVERIFY(run.moveBack());
-    QCOMPARE(run.current()->item->title, QString("A"));
+    QCOMPARE(run.current()->item->title(), QString("A"));
     QCOMPARE(run.moveOn(at(21, 3, 30))->duration, qint64(205));
-    QCOMPARE(run.current()->item->title, QString("B"));
+    QCOMPARE(run.current()->item->title(), QString("B"));
     QCOMPARE(run.recordOfCurrent(at(21, 5, 30))->duration, qint64(120));
 
     for (qint64 t : {at(21, 8), at(21, 20), at(21, 25)})
         QVERIFY(run.moveOn(t));
-    QCOMPARE(run.current()->item->title, QString("E"));
+    QCOMPARE(run.current()->item->title(), QString("E"));
     QVERIFY(!run.next());
     const std::optional<PlayedSong> last = run.moveOn(at(21, 31));
     QCOMPARE(last->fileName, QString("E.cho"));

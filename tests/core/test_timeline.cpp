@@ -241,7 +241,7 @@ void TestTimeline::absurdLengthsDoNotOverflow()
 {
     const qint64 max = std::numeric_limits<qint64>::max();
     QList<ListViewItem> rows = planRows({"S:A:0:0", "D:Set:0:0", "S:B:0:0"});
-    rows[0].item->duration = max;
+    rows[0].item->setDuration(max);
     rows[1].item->setBreakLength(max);
     const Timeline t = computeTimeline(rows, max, 3600);
     QCOMPARE(t.runningTime, max);

@@ -18,7 +18,7 @@ const Source &library()
         Source s;
         for (const QString &name : {"Song A", "Song B", "Song C"}) {
             SetlistItemPtr song = SetlistItem::song(name + ".cho", name, {}, {}, 200, 0, 0);
-            song->key = QStringLiteral("G");
+            song->setKey(QStringLiteral("G"));
             s.addSong(song);
         }
         return s;
@@ -36,7 +36,7 @@ QStringList keyed(const QList<SetlistItemPtr> &items)
 {
     QStringList out;
     for (const SetlistItemPtr &item : items) {
-        QString text = item->isSong() ? item->fileName : QStringLiteral("note:") + item->title;
+        QString text = item->isSong() ? item->fileName() : QStringLiteral("note:") + item->title();
         if (!item->tonightKey().isEmpty())
             text += u'@' + item->tonightKey();
         out << text;
@@ -105,7 +105,7 @@ void TestTonightKey::fileRoundTrip()
     QCOMPARE(older.size(), items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i]->isSong())
-            QCOMPARE(older[i]->fileName, items[i]->fileName);
+            QCOMPARE(older[i]->fileName(), items[i]->fileName());
         QVERIFY(older[i]->tonightKey().isEmpty());
     }
 }
@@ -156,11 +156,11 @@ void TestTonightKey::detailLine()
 void TestTonightKey::choices()
 {
     SetlistItem major;
-    major.key = QStringLiteral("G");
+    major.setKey(QStringLiteral("G"));
     QCOMPARE(tonightKeyChoices(major),
              QStringList({"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"}));
     SetlistItem minor;
-    minor.key = QStringLiteral("Em");
+    minor.setKey(QStringLiteral("Em"));
     QCOMPARE(
         tonightKeyChoices(minor),
         QStringList({"Cm", "C#m", "Dm", "Ebm", "Em", "Fm", "F#m", "Gm", "G#m", "Am", "Bbm", "Bm"}));
@@ -169,8 +169,8 @@ void TestTonightKey::choices()
 void TestTonightKey::keyColumnShowsTheMark()
 {
     SetlistItemPtr capo = SetlistItem::song("x.cho", "X", {}, {}, 0, 0, 0);
-    capo->key = QStringLiteral("G");
-    capo->capo = 2;
+    capo->setKey(QStringLiteral("G"));
+    capo->setCapo(2);
     QCOMPARE(keyText(*capo), QStringLiteral("G (capo 2)"));
     QCOMPARE(keyText(*withTonightKey(capo, "A")), QStringLiteral("A*"));
     QCOMPARE(keyText(*withTonightKey(capo, "")), QStringLiteral("G (capo 2)"));

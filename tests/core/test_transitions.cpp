@@ -45,8 +45,8 @@ QList<ListViewItem> rowsOf(const QString &text, QHash<QString, QString> *tunings
         }
         const QString file = QStringLiteral("song%1.cho").arg(n++);
         auto song = SetlistItem::song(file, file, {}, {}, 180, tempo, 0);
-        song->key = rest == u"-" ? QString() : rest;
-        song->capo = capo;
+        song->setKey(rest == u"-" ? QString() : rest);
+        song->setCapo(capo);
         if (!tuning.isEmpty())
             tunings->insert(file, tuning);
         rows.append(ListViewItem(song));
@@ -109,7 +109,7 @@ void TestTransitions::marks()
     TransitionRules rules;
     rules.tempoJump = tempoJump;
     rules.tuningOf = [&tunings](const SetlistItem &song) {
-        return tunings.value(song.fileName);
+        return tunings.value(song.fileName());
     };
     QStringList shown;
     const QList<QList<TransitionMark>> found = transitionMarks(list, rules);

@@ -179,7 +179,7 @@ public:
     {
         QStringList result;
         for (const ListViewItem &row : rows)
-            result.append(row.item->title);
+            result.append(row.item->title());
         return result;
     }
 

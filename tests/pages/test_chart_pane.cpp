@@ -104,10 +104,10 @@ private Q_SLOTS:
         QVERIFY(button->isChecked());
         QVERIFY(!f.page->sourcePanel()->isVisible());
         QVERIFY(f.setlistList()->isVisible());
-        QCOMPARE(shownTitle(), f.hpm->setlistItems()[0].item->title);
+        QCOMPARE(shownTitle(), f.hpm->setlistItems()[0].item->title());
         f.press(f.setlistList(), 1);
-        QCOMPARE(shownTitle(), f.hpm->setlistItems()[1].item->title);
-        QVERIFY(shownTitle() != f.hpm->setlistItems()[0].item->title);
+        QCOMPARE(shownTitle(), f.hpm->setlistItems()[1].item->title());
+        QVERIFY(shownTitle() != f.hpm->setlistItems()[0].item->title());
         button->click();
         QVERIFY(!button->isChecked());
         QVERIFY(f.page->sourcePanel()->isVisible());

@@ -212,7 +212,7 @@ private Q_SLOTS:
             QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier,
                               header->cellRect(column).center().toPoint());
         }
-        QCOMPARE(f.hpm->sourceItems().first().item->title, first);
+        QCOMPARE(f.hpm->sourceItems().first().item->title(), first);
         QCOMPARE(header->sortColumn(), column);
         QCOMPARE(header->sortDescending(), descending);
         // The triangle is drawn at the right end of the cell, in the header's text colour.

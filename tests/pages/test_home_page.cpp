@@ -266,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].dialogTitle, QStringLiteral("Edit Divider"));
         QCOMPARE(dialogCalls()[0].title, QStringLiteral("Set 1"));
         QCOMPARE(dialogCalls()[0].details, QStringLiteral("Bring capo\n"));
-        QCOMPARE(f.hpm->setlistItems()[1].item->title,
+        QCOMPARE(f.hpm->setlistItems()[1].item->title(),
                  QStringLiteral("A much longer name for the first set"));
         QCOMPARE(f.hpm->setlistItems()[1].item->details(), QStringLiteral("Capo 2"));
         QVERIFY(f.page->setlistTitleWidth() > before);
@@ -353,7 +353,7 @@ private Q_SLOTS:
         // Songs that left the setlist are no longer greyed in the source list.
         for (int i = 0; i < 4; ++i)
             QCOMPARE(f.hpm->sourceItems()[i].used,
-                     left.contains(f.hpm->sourceItems()[i].item->title));
+                     left.contains(f.hpm->sourceItems()[i].item->title()));
     }
 
     void addFlow_data()
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(f.hpm->setlistItems().size(), rows);
         if (rows == 3) {
             const SetlistItem &added = *f.hpm->setlistItems()[at].item;
-            QCOMPARE(added.title, title);
+            QCOMPARE(added.title(), title);
             QCOMPARE(added.details(), QStringLiteral("Capo 2"));
             QCOMPARE(added.isDivider, dialogTitle == "Add Divider");
             QCOMPARE(added.isInstruction, dialogTitle == "Add Instruction");
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(dialogCalls()[0].dialogTitle, QStringLiteral("Edit Instruction"));
         QCOMPARE(dialogCalls()[0].title, QStringLiteral("Thanks"));
         QCOMPARE(dialogCalls()[0].details, QStringLiteral("wave\n"));
-        QCOMPARE(f.hpm->setlistItems()[1].item->title, title);
+        QCOMPARE(f.hpm->setlistItems()[1].item->title(), title);
         QCOMPARE(f.hpm->setlistItems().size(), 2);
         checkState({}, {}, -1, -1);
     }
@@ -508,7 +508,7 @@ private Q_SLOTS:
         QTest::mouseMove(list->viewport(), f.rowCenter(list, 4));
         QVERIFY(!list->isDragging());
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, f.rowCenter(list, 4));
-        QCOMPARE(f.hpm->sourceItems()[0].item->title, QStringLiteral("Alpha Song"));
+        QCOMPARE(f.hpm->sourceItems()[0].item->title(), QStringLiteral("Alpha Song"));
     }
 
     void headerClicksSort_data()
@@ -541,8 +541,8 @@ private Q_SLOTS:
         run("S2 S4^");
         for (int column : columns)
             clickHeader(column);
-        QCOMPARE(f.hpm->sourceItems().first().item->title, first);
-        QCOMPARE(f.hpm->sourceItems().last().item->title, last);
+        QCOMPARE(f.hpm->sourceItems().first().item->title(), first);
+        QCOMPARE(f.hpm->sourceItems().last().item->title(), last);
         QCOMPARE(f.selectedRows(f.hpm->sourceItems()), IntList{});
         QCOMPARE(f.page->sourceAnchor(), -1);
     }

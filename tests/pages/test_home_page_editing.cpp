@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(f.setlistList()->incomingGap(), -1);
         QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, f.rowCenter(source, 5));
         QCOMPARE(f.titles(f.hpm->setlistItems()), QStringList{"Alpha Song"});
-        QCOMPARE(f.hpm->sourceItems()[1].item->title, QStringLiteral("Bravo"));
+        QCOMPARE(f.hpm->sourceItems()[1].item->title(), QStringLiteral("Bravo"));
     }
 
     void undoAndRedoByKeysAndButtons()

@@ -393,7 +393,7 @@ private Q_SLOTS:
         QFETCH(QStringList, tail);
         ListViewItem song(SetlistItem::song(QStringLiteral("x.cho"), QStringLiteral("X"),
                                             QStringLiteral("Y"), QString(), 60, 0, 0));
-        song.item->key = key;
+        song.item->setKey(key);
         song.editFacts().number = 1;
         song.editFacts().clockTime = 21 * 3600;
         const QStringList cells = setlistRowCells(song, timeColumn, keyColumn);

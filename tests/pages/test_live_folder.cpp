@@ -49,7 +49,7 @@ private:
     {
         QStringList artists;
         for (const ListViewItem &row : f.hpm->sourceItems())
-            artists.append(row.item->artist);
+            artists.append(row.item->artist());
         return artists;
     }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
                      f.writeSong("aaa.cho", "{title: Aaa}\n");
                  }),
                  1);
-        QCOMPARE(f.hpm->sourceItems().first().item->title, QStringLiteral("Aaa"));
+        QCOMPARE(f.hpm->sourceItems().first().item->title(), QStringLiteral("Aaa"));
         // A file that is no song reads nothing.
         QSignalSpy loaded(f.page, &MyHomePage::sourceLoaded);
         f.writeSong("notes.md", "x");

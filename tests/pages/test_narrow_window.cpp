@@ -142,7 +142,7 @@ private Q_SLOTS:
         f.page->loadActiveSource();
         QVERIFY(loaded.wait(5000));
         QCOMPARE(f.hpm->sourceItems().size(), 10);
-        QCOMPARE(f.hpm->sourceItems()[9].item->title, kLongTitle);
+        QCOMPARE(f.hpm->sourceItems()[9].item->title(), kLongTitle);
         f.app->resize(800, 600);
         QTRY_COMPARE(f.app->size(), QSize(800, 600));
     }

@@ -235,12 +235,12 @@ private Q_SLOTS:
         f.prompts().setNextNonSong(
             NonSongContent{QStringLiteral("Late set"), QStringLiteral("Capo 2\n"), 900, 2700});
         f.page->editNonSong(1);
-        QCOMPARE(f.hpm->setlistItems()[1].item->title, QStringLiteral("Late set"));
+        QCOMPARE(f.hpm->setlistItems()[1].item->title(), QStringLiteral("Late set"));
         QCOMPARE(f.hpm->setlistItems()[1].item->breakLength(), 900);
 
         f.page->undo();
         const SetlistItem &divider = *f.hpm->setlistItems()[1].item;
-        QCOMPARE(divider.title, QStringLiteral("Set 2"));
+        QCOMPARE(divider.title(), QStringLiteral("Set 2"));
         QCOMPARE(divider.breakLength(), 600);
         QCOMPARE(divider.target(), 0);
         QVERIFY(cells(1)[2].contains(QStringLiteral("break 10:00")));
@@ -483,9 +483,9 @@ private Q_SLOTS:
     {
         f.addToSetlist({0, 1});
         const SetlistItemPtr song = f.hpm->setlistItems()[1].item;
-        song->key = QStringLiteral("F#m");
+        song->setKey(QStringLiteral("F#m"));
         const auto restore = qScopeGuard([song] {
-            song->key.clear();
+            song->setKey(QString());
         });
         QTemporaryDir out;
         const QString path = out.filePath("band.pdf");

@@ -18,7 +18,7 @@ ListViewItem songRow(const QString &file, const QString &title, qint64 number,
                      const QString &tonightKey = {})
 {
     SetlistItemPtr song = SetlistItem::song(file, title, {}, {}, 240, 0, 0);
-    song->key = key;
+    song->setKey(key);
     song->setTonightKey(tonightKey);
     ListViewItem row(song);
     row.editFacts().number = number;

@@ -20,7 +20,7 @@ namespace {
 
 QString describe(const SetlistItemPtr &song)
 {
-    return song ? song->title + QStringLiteral(" / ") + song->artist : QStringLiteral("-");
+    return song ? song->title() + QStringLiteral(" / ") + song->artist() : QStringLiteral("-");
 }
 
 } // namespace
@@ -79,7 +79,7 @@ private Q_SLOTS:
                  QStringLiteral("Amazing Grace / The Parish Choir"));
         choice->setCurrentIndex(2);
         QVERIFY(!dialog.reviewed()[2].song);
-        QCOMPARE(importedEntries(dialog.reviewed())[2]->title, QStringLiteral("Amazing Grace"));
+        QCOMPARE(importedEntries(dialog.reviewed())[2]->title(), QStringLiteral("Amazing Grace"));
     }
 
     // A band's file of 41 "Title - Artist" lines, opened through the dialog: all matched.

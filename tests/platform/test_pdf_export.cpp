@@ -318,9 +318,9 @@ void TestPdfExport::bandCopyCarriesThePrintedColumns()
         gig.rows = timedRows({"D:Set One:0:0", "S:Opener Song:225:4", "S:Second Tune:300:0"}, 0,
                              std::nullopt);
     }
-    gig.rows[1].item->key = QStringLiteral("G");
-    gig.rows[2].item->key = QStringLiteral("D");
-    gig.rows[2].item->capo = 2;
+    gig.rows[1].item->setKey(QStringLiteral("G"));
+    gig.rows[2].item->setKey(QStringLiteral("D"));
+    gig.rows[2].item->setCapo(2);
     gig.showKeys = showKeys;
     const QByteArray pdf = setlistPdf(gig, PdfLayout::Band, PaperSize::A4);
 

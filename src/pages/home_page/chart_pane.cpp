@@ -139,7 +139,7 @@ void ChartPane::showSong(const QString &filePath, const SetlistItem &song,
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         showMessage(QStringLiteral("The song's file cannot be read."));
-        m_title->setText(song.title);
+        m_title->setText(song.title());
         return;
     }
     const Chart read = readChart(file.readAll());
@@ -147,8 +147,8 @@ void ChartPane::showSong(const QString &filePath, const SetlistItem &song,
     const bool samePlace = filePath == m_filePath;
     m_filePath = filePath;
     showChart(transposeChart(read, played.semitones, played.spelling),
-              read.title.isEmpty() ? song.title : read.title,
-              read.artist.isEmpty() ? song.artist : read.artist, playedKeyText(played, tonightKey));
+              read.title.isEmpty() ? song.title() : read.title,
+              read.artist.isEmpty() ? song.artist() : read.artist, playedKeyText(played, tonightKey));
     // Another song starts at its top; the same one again stays where it was read.
     if (!samePlace)
         m_scroll->verticalScrollBar()->setValue(0);

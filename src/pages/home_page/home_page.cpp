@@ -302,8 +302,8 @@ PreparedRows prepareRows(const QList<SetlistItemPtr> &songs,
     prepared.titles.reserve(songs.size());
     prepared.artists.reserve(songs.size());
     for (const SetlistItemPtr &song : songs) {
-        prepared.titles.append(song->title);
-        prepared.artists.append(song->artist);
+        prepared.titles.append(song->title());
+        prepared.artists.append(song->artist());
     }
     prepared.titleCandidates = columnCandidates(prepared.titles, *advances);
     prepared.artistCandidates = columnCandidates(prepared.artists, *advances);
@@ -404,7 +404,7 @@ void MyHomePage::calcSetlistWidths()
     QStringList titles;
     for (const ListViewItem &row : std::as_const(m_hpm.setlistItems())) {
         if (!row.item->isInstruction)
-            titles.append(row.item->title);
+            titles.append(row.item->title());
     }
     m_setlistTitleWidth = measureColumn(titles, metrics);
     m_setlistArtistWidth = measureColumn(m_hpm.getSetlistArtists(), metrics);

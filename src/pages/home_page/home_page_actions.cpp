@@ -82,7 +82,7 @@ bool MyHomePage::mayAddSelectedAgain()
     QStringList again;
     for (const ListViewItem &row : m_hpm.sourceItems()) {
         if (row.selected && row.used)
-            again.append(row.item->title);
+            again.append(row.item->title());
     }
     if (again.isEmpty())
         return true;
@@ -152,7 +152,7 @@ void MyHomePage::onSetlistRightClick(int index, Qt::KeyboardModifiers modifiers,
                         QVariant::fromValue(RowAction::Edit)});
     // Tonight's key moves the chart from the key its file names; without one there is nothing
     // to move from.
-    else if (keyPitch(item.key))
+    else if (keyPitch(item.key()))
         entries.append({QStringLiteral("music_note"), QStringLiteral("Key for this gig\u2026"),
                         QVariant::fromValue(RowAction::TonightKey)});
     if (item.isSong())
@@ -300,8 +300,8 @@ void MyHomePage::editNonSong(int index)
     const auto answer = item->isDivider
         ? Prompts::instance().editDivider(
             QStringLiteral("Edit ") + kind,
-            NonSongContent{item->title, item->details(), item->breakLength(), item->target()}, this)
-        : Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title,
+            NonSongContent{item->title(), item->details(), item->breakLength(), item->target()}, this)
+        : Prompts::instance().editNonSong(QStringLiteral("Edit ") + kind, item->title(),
                                           item->details(), this);
     setFocus();
     // The dialog runs its own event loop; the row is changed only if it is still the same one.

@@ -58,7 +58,7 @@ void MyHomePage::updateChart()
         return;
     }
     const SetlistItem &song = *selected->item;
-    m_chartPane->showSong(QDir(m_gdm.currentSourcePath).filePath(song.fileName), song,
+    m_chartPane->showSong(QDir(m_gdm.currentSourcePath).filePath(song.fileName()), song,
                           song.tonightKey());
 }
 
@@ -69,8 +69,8 @@ void MyHomePage::chooseTonightKey(int index, const QPoint &globalPos)
     const SetlistItem &song = *m_hpm.setlistItems()[index].item;
     if (!song.isSong())
         return;
-    const QString written = song.key.isEmpty() ? QStringLiteral("As written")
-                                               : QStringLiteral("As written (%1)").arg(song.key);
+    const QString written = song.key().isEmpty() ? QStringLiteral("As written")
+                                               : QStringLiteral("As written (%1)").arg(song.key());
     QList<MenuEntry> entries{{QStringLiteral("undo"), written, QString()}, {}};
     for (const QString &key : tonightKeyChoices(song)) {
         const bool current = key == song.tonightKey();

@@ -89,7 +89,7 @@ namespace {
 bool anySongHasChart(const QList<ListViewItem> &rows, const QString &folder)
 {
     return std::any_of(rows.cbegin(), rows.cend(), [&folder](const ListViewItem &row) {
-        return row.item->isSong() && fileHasChart(QDir(folder).filePath(row.item->fileName));
+        return row.item->isSong() && fileHasChart(QDir(folder).filePath(row.item->fileName()));
     });
 }
 

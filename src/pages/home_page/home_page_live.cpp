@@ -54,7 +54,7 @@ void MyHomePage::followFolder()
     QSet<QString> selected;
     for (const ListViewItem &row : m_hpm.sourceItems()) {
         if (row.selected)
-            selected.insert(row.item->fileName);
+            selected.insert(row.item->fileName());
     }
     const QString setlistName = m_hpm.setlistName();
     const QByteArray setlistBefore = librarySetlistText(m_gdm, setlistName);
@@ -66,7 +66,7 @@ void MyHomePage::followFolder()
             m_hpm.loadSource(listName);
         const QList<ListViewItem> &rows = m_hpm.sourceItems();
         for (int i = 0; i < rows.size(); ++i) {
-            if (selected.contains(rows[i].item->fileName))
+            if (selected.contains(rows[i].item->fileName()))
                 m_hpm.sourceSelect(i);
         }
         m_hpm.checkUsed();

@@ -98,7 +98,7 @@ void MyHomePage::exportRightsReport()
     credits.setFolder(m_gdm.currentSourcePath);
     QHash<QString, QString> titles;
     for (const SetlistItemPtr &song : m_gdm.getAllSongs()->items)
-        titles.insert(song->fileName, song->title);
+        titles.insert(song->fileName(), song->title());
     writeExport(*path, rightsReportCsv(plays, [&](const QString &fileName) {
         const SongCredits &writers = credits.of(fileName);
         return ReportedSong{titles.value(fileName), writers.composer, writers.lyricist};

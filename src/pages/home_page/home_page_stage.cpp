@@ -65,9 +65,9 @@ void MyHomePage::markPlayed()
         const PlayedSong record{plan.date.isValid() ? plan.date : QDate::currentDate(),
                                 plan.venue,
                                 document.name(),
-                                song.fileName,
+                                song.fileName(),
                                 timeline.clockTimes[i].value_or(start) % kSecondsPerDay,
-                                song.duration};
+                                song.duration()};
         error = m_hpm.sourceList().played().append(record);
         if (error.isEmpty())
             ++written;

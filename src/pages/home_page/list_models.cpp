@@ -30,7 +30,7 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
     const ListViewItem &row = list.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.item->title;
+        return row.item->title();
     case CellsRole:
         return cells(row);
     case RowColorsRole: {
@@ -87,7 +87,7 @@ QStringList SourceListModel::cells(const ListViewItem &row) const
     // The sums are looked up as the row is drawn; a row keeps nothing of them.
     constexpr qsizetype kBaseCells = 5;
     cells.resize(kBaseCells + (m_key ? 1 : 0));
-    const PlaySums sums = m_hpm.sourceList().played().index().value(row.item->fileName);
+    const PlaySums sums = m_hpm.sourceList().played().index().value(row.item->fileName());
     if (m_lastPlayed)
         cells.append(sums.lastPlayed.isValid() ? sums.lastPlayed.toString(Qt::ISODate) : QString());
     if (m_plays)
@@ -139,7 +139,7 @@ qsizetype SetlistModel::timesInSetlist(const ListViewItem &row) const
     // A setlist is short: counting on each call costs less than keeping counts up to date.
     return std::count_if(rows().cbegin(), rows().cend(), [&row](const ListViewItem &other) {
         return other.fileNameHash == row.fileNameHash && other.item->isSong()
-            && other.item->fileName == row.item->fileName;
+            && other.item->fileName() == row.item->fileName();
     });
 }
 
@@ -150,7 +150,7 @@ void SetlistModel::songFilesChanged()
     QStringList fileNames;
     for (const ListViewItem &row : m_hpm.setlistItems()) {
         if (row.item->isSong())
-            fileNames.append(row.item->fileName);
+            fileNames.append(row.item->fileName());
     }
     const QString folder = m_gdm.currentSourcePath;
     const quint64 reading = ++m_creditsReading;
@@ -176,7 +176,7 @@ RowMarks SetlistModel::marksOf(const ListViewItem &row) const
         transitions.tempoJump = m_gdm.settings.tempoJump;
         transitions.tuningOf = [this](const SetlistItem &song) {
             m_credits.setFolder(m_gdm.currentSourcePath);
-            return m_credits.of(song.fileName).tuning;
+            return m_credits.of(song.fileName()).tuning;
         };
         m_marks = setlistMarks(MarkContext{&all, m_hpm.plan(), m_gdm.settings.timeBetween,
                                            &m_hpm.sourceList().played().songs(), transitions});

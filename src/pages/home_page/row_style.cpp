@@ -22,7 +22,7 @@ QString positiveDuration(qint64 seconds)
 
 RowColors songColors(const ListViewItem &row, bool showColors)
 {
-    return {showColors ? colorTint(row.item->color) : theme::colors().rowBackground,
+    return {showColors ? colorTint(row.item->color()) : theme::colors().rowBackground,
             theme::colors().rowText};
 }
 
@@ -74,8 +74,8 @@ RowColors setlistRowColors(const ListViewItem &row, bool showColors)
 QStringList sourceRowCells(const ListViewItem &row)
 {
     const SetlistItem &item = *row.item;
-    QStringList cells{item.title, item.artist, positiveDuration(item.duration),
-                      positiveNumber(item.tempo), positiveNumber(item.energy)};
+    QStringList cells{item.title(), item.artist(), positiveDuration(item.duration()),
+                      positiveNumber(item.tempo()), positiveNumber(item.energy())};
     if (const QString key = keyText(item); !key.isEmpty())
         cells.append(key);
     return cells;
@@ -117,7 +117,7 @@ QStringList setlistRowCells(const ListViewItem &row, bool timeColumn, bool keyCo
     if (item.isDivider) {
         cells
             = {QStringLiteral(" "),
-               item.title,
+               item.title(),
                QString::number(facts.sectionSongCount) + QStringLiteral(" songs")
                    + sectionPlanText(row),
                int2Duration(facts.sectionDuration),

@@ -23,15 +23,15 @@ QString colorName(const QColor &color)
 QString songFacts(const SetlistItem &song)
 {
     QStringList parts;
-    const QString key = song.tonightKey().isEmpty() ? song.key : song.tonightKey();
+    const QString key = song.tonightKey().isEmpty() ? song.key() : song.tonightKey();
     if (!key.isEmpty())
         parts.append(QStringLiteral("Key ") + key);
-    if (song.capo > 0)
-        parts.append(QStringLiteral("capo ") + QString::number(song.capo));
-    if (song.tempo > 0)
-        parts.append(QString::number(song.tempo) + QStringLiteral(" BPM"));
-    if (song.duration > 0)
-        parts.append(int2Duration(song.duration));
+    if (song.capo() > 0)
+        parts.append(QStringLiteral("capo ") + QString::number(song.capo()));
+    if (song.tempo() > 0)
+        parts.append(QString::number(song.tempo()) + QStringLiteral(" BPM"));
+    if (song.duration() > 0)
+        parts.append(int2Duration(song.duration()));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
@@ -168,7 +168,7 @@ void StageView::refresh()
     m_cue->setText(cues.isEmpty() ? QString() : QStringLiteral("Cue: ") + cues.join(u'\n'));
     m_cue->setVisible(!cues.isEmpty());
     if (current) {
-        m_title->setText(current->item->title);
+        m_title->setText(current->item->title());
         m_facts->setText(songFacts(*current->item));
         m_position->setText(QStringLiteral("Song %1 of %2").arg(m_run.position() + 1).arg(songs));
     } else if (m_run.over()) {
@@ -184,7 +184,7 @@ void StageView::refresh()
     const ListViewItem *next = m_run.next();
     QString nextText;
     if (next) {
-        nextText = QStringLiteral("Next: ") + next->item->title;
+        nextText = QStringLiteral("Next: ") + next->item->title();
         if (const QString facts = songFacts(*next->item); !facts.isEmpty())
             nextText += QStringLiteral("  (") + facts + u')';
     }
@@ -192,7 +192,7 @@ void StageView::refresh()
 
     QStringList titles;
     for (qsizetype row : m_run.advice(now).drop)
-        titles.append(m_run.rows()[row].item->title);
+        titles.append(m_run.rows()[row].item->title());
     QString dropText = titles.isEmpty()
         ? QString()
         : QStringLiteral("Drop to finish on time: ") + titles.join(QStringLiteral(", "));
