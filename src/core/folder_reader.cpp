@@ -367,19 +367,17 @@ public:
         }
         m_ready.notify_all();
     }
-    // A reading thread: waits for the next run; false once the listing has ended and every run
-    // has been taken.
-    bool take(NameRun &run)
+    // A reading thread: waits for the next run; null once the listing has ended and every run
+    // has been taken. The runs are kept until the feed goes, so the names listed are freed
+    // together, after the songs read from them: freed early, their places would be taken by the
+    // songs and what is freed at the end would lie scattered among them.
+    const NameRun *take()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_ready.wait(lock, [this] {
-            return !m_runs.empty() || m_closed;
+            return m_taken < m_runs.size() || m_closed;
         });
-        if (m_runs.empty())
-            return false;
-        run = std::move(m_runs.front());
-        m_runs.pop_front();
-        return true;
+        return m_taken < m_runs.size() ? &m_runs[m_taken++] : nullptr;
     }
 
 private:
@@ -400,7 +398,8 @@ private:
     NameRun m_run;
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    std::deque<NameRun> m_runs;
+    std::deque<NameRun> m_runs; // a run once pushed stays where it is
+    size_t m_taken = 0;
     bool m_closed = false;
 };
 
@@ -426,8 +425,8 @@ bool listAndReadFolderFiles(const QString &folder, bool (*wanted)(const QString 
     std::atomic<bool> halted{false};
     const auto readRuns = [&](int worker) {
         QByteArray buffer;
-        NameRun run;
-        while (feed.take(run)) {
+        while (const NameRun *taken = feed.take()) {
+            const NameRun &run = *taken;
             for (size_t k = 0; k < run.names.size(); ++k) {
                 if (stopped(stop) || halted.load(std::memory_order_relaxed)) {
                     halted.store(true, std::memory_order_relaxed);

@@ -263,12 +263,15 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                 QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize));
         }
     };
-    inParallel(lookup && threadCount > 1 ? 2 : 1, [&](size_t job) {
-        if (job == 0) {
+    // The lookup, freed again after the setlists are read, is made on this thread: on a thread
+    // of its own it would leave its freed memory in a heap of its own that the allocator keeps.
+    const bool withLookup = lookup && threadCount > 1;
+    inParallel(withLookup ? 2 : 1, [&](size_t job) {
+        if (job == 0 && withLookup) {
+            lookup->emplace(source, threadCount);
+        } else {
             fillBooks();
             fillSearchTexts();
-        } else {
-            lookup->emplace(source, threadCount);
         }
     });
     source.searchTexts = std::move(searchTexts);
@@ -328,9 +331,12 @@ SourceLoad readSource(const QString &path, const std::atomic<bool> *stop,
     }
     const QString setlistFolder = QDir(path).filePath(QStringLiteral("Setlists"));
     const bool setlists = QFileInfo(setlistFolder).isDir();
-    std::optional<SongLookup> lookup;
-    load.cancelled = !readSongs(path, load, stop, options, setlists ? &lookup : nullptr)
-        || (setlists && !readSetlists(setlistFolder, load, stop, lookup));
+    {
+        // The lookup of the setlists' lines goes before the allocator gives its pages back.
+        std::optional<SongLookup> lookup;
+        load.cancelled = !readSongs(path, load, stop, options, setlists ? &lookup : nullptr)
+            || (setlists && !readSetlists(setlistFolder, load, stop, lookup));
+    }
 #ifdef __GLIBC__
     // The load's own lists and tables are gone now, but the allocator keeps their pages; a large
     // library would hold megabytes that nothing uses.

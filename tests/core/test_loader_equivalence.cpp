@@ -1,7 +1,7 @@
-// The loader reads song files straight from their bytes, on two threads. Over generated folders
-// full of awkward lines it must give exactly what the plain reading rules give: every file read
-// whole, decoded, split into lines, each line tested, and every song put in title order as it
-// comes.
+// The loader reads song files straight from their bytes, on several threads while it lists the
+// folder. Over generated folders full of awkward lines it must give exactly what the plain
+// reading rules give: every file read whole, decoded, split into lines, each line tested, and
+// every song put in title order as it comes.
 #include "core/folder_reader.h"
 #include "core/song_reader.h"
 #include "core/source_loader.h"
