@@ -125,7 +125,7 @@ QString setlistText(Generator &g, const QStringList &songNames)
 
 } // namespace
 
-QString generateLibrary(const QString &folder, int songCount, int setlistCount)
+QString generateLibrary(const QString &folder, int songCount, int setlistCount, int spread)
 {
     if (!QDir().mkpath(folder) || !QDir(folder).mkpath(QStringLiteral("Setlists")))
         return {};
@@ -135,7 +135,17 @@ QString generateLibrary(const QString &folder, int songCount, int setlistCount)
     baseNames.reserve(songCount);
     for (int i = 0; i < songCount; ++i) {
         const QString fileName = songFileName(g, i);
-        if (!writeFile(dir.filePath(fileName), songText(g, i)))
+        // Written straight into its folder: a folder that first held every song and was then
+        // emptied would keep its large directory file, and every listing would pay for it.
+        QString path = fileName;
+        if (spread > 0) {
+            const QString sub
+                = QStringLiteral("Artist %1/Album %2").arg(i % spread).arg(i / spread % spread);
+            if (!dir.mkpath(sub))
+                return {};
+            path = sub + u'/' + fileName;
+        }
+        if (!writeFile(dir.filePath(path), songText(g, i)))
             return {};
         baseNames.append(fileName.first(fileName.lastIndexOf(u'.')));
     }
@@ -161,24 +171,16 @@ QString sharedBenchLibrary()
 QString persistentBenchLibrary(int songCount, int spread)
 {
     const QString root = QDir::temp().filePath(
-        spread > 0 ? QStringLiteral("quillory-bench-nested-%1-songs").arg(songCount)
-                   : QStringLiteral("quillory-bench-%1-songs").arg(songCount));
+        spread > 0
+            ? QStringLiteral("quillory-bench-%1-songs-in-%2x%2-folders").arg(songCount).arg(spread)
+            : QStringLiteral("quillory-bench-%1-songs").arg(songCount));
     const QString folder = QDir(root).filePath(QStringLiteral("library"));
     const QString complete = QDir(root).filePath(QStringLiteral("complete"));
     if (QFile::exists(complete))
         return folder;
     QDir(folder).removeRecursively();
-    if (generateLibrary(folder, songCount, 50).isEmpty())
+    if (generateLibrary(folder, songCount, 50, spread).isEmpty())
         return {};
-    const QDir dir(folder);
-    const QStringList songs = spread > 0 ? dir.entryList(QDir::Files, QDir::Name) : QStringList();
-    for (qsizetype i = 0; i < songs.size(); ++i) {
-        const QString sub =
-            QStringLiteral("Artist %1/Album %2").arg(i % spread).arg(i / spread % spread);
-        if (!dir.mkpath(sub)
-            || !QFile::rename(dir.filePath(songs[i]), dir.filePath(sub + u'/' + songs[i])))
-            return {};
-    }
     QFile mark(complete);
     return mark.open(QIODevice::WriteOnly) ? folder : QString();
 }

@@ -6,18 +6,20 @@
 // each (title, artist, tempo, energy, duration, colour and one or two books at the top, in every
 // fourth song title and composer as meta lines, in most a key, in some a capo and a time
 // signature; chord and lyric lines below) and setlistCount setlists in its "Setlists" folder. The content depends only on the
-// counts. The folder is made when missing. Gives the folder, or "" when it could not be written.
-QString generateLibrary(const QString &folder, int songCount, int setlistCount);
+// counts. With a spread, the songs are written into spread × spread folders two levels down
+// ("Artist 3/Album 7"), song by song in turn, and the setlists still name them by their own
+// names. The folder is made when missing. Gives the folder, or "" when it could not be written.
+QString generateLibrary(const QString &folder, int songCount, int setlistCount, int spread = 0);
 
 // A library of 10,000 songs and 50 setlists, written once per process into a temporary folder
 // that lives until the process ends, so every benchmark iteration reads the same files.
 QString sharedBenchLibrary();
 
 // A library of songCount songs and 50 setlists kept on disk between runs (in the system's temporary
-// folder, under a name that holds the count), so large libraries are written only once. It lies on
-// the same file system as other temporary files, so dropping the page cache makes it cold. With a
-// spread, the songs are moved into spread × spread folders two levels down ("Artist 3/Album 7"),
-// as many bands keep them; the setlists stay where they are.
+// folder, under a name that holds the count and the spread), so large libraries are written only
+// once. It lies on the same file system as other temporary files, so dropping the page cache makes
+// it cold. With a spread, the songs lie in spread × spread folders two levels down, as many bands
+// keep them (see generateLibrary); the setlists stay where they are.
 QString persistentBenchLibrary(int songCount, int spread = 0);
 
 // The floor of a load: listing the folder and its "Setlists" folder and reading every file
