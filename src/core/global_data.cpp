@@ -49,14 +49,11 @@ void GlobalDataManager::initGlobals(const QString &version, const QString &build
 
 QFuture<void> GlobalDataManager::loadSource(const QString &name)
 {
-    // With duplicate names the last entry wins.
     QString path;
     ReadOptions options;
-    for (const SourceEntry &entry : std::as_const(settings.sources)) {
-        if (entry.name == name) {
-            path = entry.path;
-            options.includeSubfolders = entry.includeSubfolders;
-        }
+    if (const SourceEntry *entry = sourceEntry(name)) {
+        path = entry->path;
+        options.includeSubfolders = entry->includeSubfolders;
     }
 
     const quint64 generation = ++m_loadGeneration;
@@ -234,6 +231,13 @@ bool GlobalDataManager::sourceExists(const QString &name) const
 {
     return std::any_of(settings.sources.cbegin(), settings.sources.cend(),
                        [&](const SourceEntry &e) { return e.name == name; });
+}
+
+const SourceEntry *GlobalDataManager::sourceEntry(const QString &name) const
+{
+    const auto last = std::find_if(settings.sources.crbegin(), settings.sources.crend(),
+                                   [&](const SourceEntry &e) { return e.name == name; });
+    return last == settings.sources.crend() ? nullptr : &*last;
 }
 
 } // namespace quillory

@@ -76,6 +76,8 @@ public:
     // active source and a running load follow it to its new name.
     void updateSource(const QString &name, const SourceEntry &entry);
     bool sourceExists(const QString &name) const;
+    // The entry that a load of the name reads: with duplicate names the last; null for none.
+    const SourceEntry *sourceEntry(const QString &name) const;
 
 Q_SIGNALS:
     void loadingChanged(bool loading);

@@ -17,6 +17,13 @@ inline int loadThreads()
     return std::clamp(QThread::idealThreadCount(), 2, 4);
 }
 
+// How many parts a job over count items is cut into: one for every perPart items (fewer would
+// not pay for a thread), at least one and at most `threads`.
+inline std::size_t partsFor(std::size_t count, std::size_t perPart, int threads)
+{
+    return std::clamp<std::size_t>(count / perPart, 1, std::size_t(std::max(threads, 1)));
+}
+
 // Runs work(0) to work(count - 1) side by side, work(0) on the calling thread, and returns when
 // all have ended.
 template<typename Work>
@@ -32,6 +39,16 @@ void inParallel(std::size_t count, const Work &work)
         work(std::size_t(0));
     for (std::thread &thread : others)
         thread.join();
+}
+
+// Cuts count items into `parts` runs of about one size and runs work(part, first, end) for each,
+// side by side.
+template<typename Work>
+void inRuns(std::size_t count, std::size_t parts, const Work &work)
+{
+    inParallel(parts, [&](std::size_t part) {
+        work(part, count * part / parts, count * (part + 1) / parts);
+    });
 }
 
 } // namespace quillory

@@ -263,10 +263,8 @@ std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int thre
         return a.text < b.text;
     };
     std::vector<Keyed> keyed(texts.size());
-    // Below this a thread costs more than it saves.
     constexpr size_t kRunAtLeast = 8192;
-    const size_t runs
-        = std::clamp<size_t>(texts.size() / kRunAtLeast, 1, size_t(std::max(threads, 1)));
+    const size_t runs = partsFor(texts.size(), kRunAtLeast, threads);
     std::vector<size_t> bounds(runs + 1);
     for (size_t r = 0; r <= runs; ++r)
         bounds[r] = texts.size() * r / runs;

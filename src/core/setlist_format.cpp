@@ -37,9 +37,7 @@ SongLookup::SongLookup(const Source &library, int threads)
     // The songs are cut into runs of title order, each indexed on a thread of its own; the order
     // of the file names, which only a line that names no song exactly needs, is sorted beside
     // them on the threads left.
-    const size_t parts = threads <= 1
-        ? 1
-        : std::clamp<size_t>(size_t(m_songs.size()) / 16384, 1, size_t(threads) / 2);
+    const size_t parts = partsFor(size_t(m_songs.size()), 16384, threads / 2);
     m_parts.resize(parts);
     const int sortThreads = threads - int(parts);
     inParallel(sortThreads > 0 ? parts + 1 : parts, [&](size_t job) {
@@ -67,7 +65,7 @@ void SongLookup::indexNames(size_t part)
         if (known == 0)
             known = rank + 1;
         if (own > 0)
-            names.byBaseName[nameWithoutExtension(QStringView(fileName).sliced(own))].append(rank);
+            names.byBaseName[nameWithoutExtension(fileName.sliced(own))].append(rank);
     }
 }
 
@@ -75,11 +73,10 @@ void SongLookup::sortFileNames(int threads) const
 {
     std::vector<QStringView> names;
     names.reserve(size_t(m_songs.size()));
-    for (const SetlistItemPtr &song : m_songs)
-        {
-            const QStringView fileName = song->fileNameView();
-            names.emplace_back(fileName.sliced(ownNameStart(fileName)));
-        }
+    for (const SetlistItemPtr &song : m_songs) {
+        const QStringView fileName = song->fileNameView();
+        names.emplace_back(fileName.sliced(ownNameStart(fileName)));
+    }
     m_byFileName = textOrder(names, threads);
 }
 

@@ -200,10 +200,10 @@ std::vector<char> SearchTexts::matchAll(const SongFilter &filter) const
     }
     // A large list is swept in parts at once, one a core: a keystroke has to stay within a
     // frame, in a library of a million songs too.
-    const size_t parts = std::clamp<size_t>(rows / kRowsPerThread, 1, size_t(loadThreads()));
-    inParallel(parts, [&](size_t part) {
-        matchRows(filter, rows * part / parts, rows * (part + 1) / parts, matches.data());
-    });
+    inRuns(rows, partsFor(rows, kRowsPerThread, loadThreads()),
+           [&](size_t, size_t first, size_t end) {
+               matchRows(filter, first, end, matches.data());
+           });
     return matches;
 }
 

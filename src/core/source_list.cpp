@@ -120,14 +120,12 @@ QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &f
     }
     // A large list is looked at in parts at once, one a core, as its texts were swept.
     const size_t rows = size_t(all.size());
-    const size_t parts
-        = std::clamp<size_t>(rows / SearchTexts::kRowsPerThread, 1, size_t(loadThreads()));
-    std::vector<std::vector<qint32>> kept(parts);
-    inParallel(parts, [&](size_t part) {
+    std::vector<std::vector<qint32>> kept(
+        partsFor(rows, SearchTexts::kRowsPerThread, loadThreads()));
+    inRuns(rows, kept.size(), [&](size_t part, size_t first, size_t end) {
         std::vector<qint32> &mine = kept[part];
-        const size_t end = rows * (part + 1) / parts;
-        mine.reserve(end - rows * part / parts);
-        for (size_t index = rows * part / parts; index < end; ++index) {
+        mine.reserve(end - first);
+        for (size_t index = first; index < end; ++index) {
             if (keep(qsizetype(index)))
                 mine.push_back(qint32(index));
         }

@@ -39,13 +39,8 @@ void MyHomePage::updateFolderNote()
 
 bool MyHomePage::activeSourceIncludesSubfolders() const
 {
-    // The load takes the last entry of the name, as here.
-    bool include = false;
-    for (const SourceEntry &entry : std::as_const(m_gdm.settings.sources)) {
-        if (entry.name == m_gdm.settings.currentSource)
-            include = entry.includeSubfolders;
-    }
-    return include;
+    const SourceEntry *entry = m_gdm.sourceEntry(m_gdm.settings.currentSource);
+    return entry && entry->includeSubfolders;
 }
 
 void MyHomePage::includeSubfolders()

@@ -32,12 +32,8 @@ void MyHomePage::watchActiveFolder()
 
 void MyHomePage::watchFolderOf(const QString &sourceName)
 {
-    // The load takes the last entry of the name, as here; a name without a folder is no load.
-    const SourceEntry *source = nullptr;
-    for (const SourceEntry &entry : std::as_const(m_gdm.settings.sources)) {
-        if (entry.name == sourceName)
-            source = &entry;
-    }
+    // A name without a folder is no load.
+    const SourceEntry *source = m_gdm.sourceEntry(sourceName);
     if (source && QFileInfo(source->path).isDir())
         m_folderWatch->watch(source->path, source->includeSubfolders);
 }
