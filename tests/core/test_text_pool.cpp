@@ -51,7 +51,7 @@ void TestTextPool::textsComeBackAsGiven()
     QCOMPARE(text_pool::textOf(TextId::Empty), QString());
 }
 
-// Both reading threads of a load add texts at once; enough of them to need new blocks while the
+// The reading threads of a load add texts at once; enough of them to need new blocks while the
 // other thread reads.
 void TestTextPool::threadsAgreeOnNumbers()
 {
