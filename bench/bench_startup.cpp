@@ -3,7 +3,9 @@
 // standard output. Each child process builds its window the way it would for a user, quits at
 // the first paint, and the two kinds of process take turns. The program's window is built by
 // startProgram, as main() builds it, with an empty settings file, so no source is read. The time
-// to the end of each process (its shutdown included) is shown beside it as process_ratio.
+// to the end of each process (its shutdown included) is shown beside it as process_ratio. The bare
+// window's list is empty, so it never sets up a font: text_ratio measures against the same window
+// showing one line, which any window with words in it pays for.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -46,12 +48,14 @@ private:
     bool m_painted = false;
 };
 
-int bareWindow(int argc, char **argv)
+// With `oneRow`, the list shows one line of text.
+int bareWindow(int argc, char **argv, bool oneRow)
 {
     QApplication application(argc, argv);
     QMainWindow window;
     auto *list = new QListView(&window);
-    list->setModel(new QStringListModel(&window));
+    const QStringList rows = oneRow ? QStringList{QStringLiteral("Amazing Grace")} : QStringList{};
+    list->setModel(new QStringListModel(rows, &window));
     window.setCentralWidget(list);
     window.resize(1000, 700);
     QuitOnPaint quit;
@@ -102,25 +106,30 @@ void BM_StartupToWindowShown(benchmark::State &state)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // One start of each first, so that neither pays for reading its libraries from disk.
     runChild("--bare-window", environment);
+    runChild("--text-window", environment);
     runChild("--program-window", environment);
 
-    std::vector<double> floorMs, programMs, floorEndMs, programEndMs;
+    std::vector<double> floorMs, textFloorMs, programMs, floorEndMs, programEndMs;
     bool floorFirst = true;
     for (auto _ : state) {
-        ChildTimes bare, program;
+        ChildTimes bare, text, program;
         if (floorFirst) {
             bare = runChild("--bare-window", environment);
+            text = runChild("--text-window", environment);
             program = runChild("--program-window", environment);
         } else {
             program = runChild("--program-window", environment);
+            text = runChild("--text-window", environment);
             bare = runChild("--bare-window", environment);
         }
         floorFirst = !floorFirst;
-        if (bare.shownMs < 0 || program.shownMs < 0 || bare.endedMs < 0 || program.endedMs < 0) {
+        if (bare.shownMs < 0 || text.shownMs < 0 || program.shownMs < 0 || bare.endedMs < 0
+            || program.endedMs < 0) {
             state.SkipWithError("a window process failed");
             return;
         }
         floorMs.push_back(bare.shownMs);
+        textFloorMs.push_back(text.shownMs);
         programMs.push_back(program.shownMs);
         floorEndMs.push_back(bare.endedMs);
         programEndMs.push_back(program.endedMs);
@@ -131,6 +140,10 @@ void BM_StartupToWindowShown(benchmark::State &state)
     state.counters["floor_ms"] = floorMedian;
     state.counters["program_ms"] = programMedian;
     state.counters["ratio"] = floorMedian > 0 ? programMedian / floorMedian : 0.0;
+    // Against the bare window that shows one line of text: what is left once both set up fonts.
+    const double textFloorMedian = median(textFloorMs);
+    state.counters["text_floor_ms"] = textFloorMedian;
+    state.counters["text_ratio"] = textFloorMedian > 0 ? programMedian / textFloorMedian : 0.0;
     const double floorEnd = median(floorEndMs);
     state.counters["process_ratio"] = floorEnd > 0 ? median(programEndMs) / floorEnd : 0.0;
 }
@@ -141,7 +154,9 @@ BENCHMARK(BM_StartupToWindowShown)->Iterations(21)->UseManualTime()->Unit(benchm
 int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--bare-window") == 0)
-        return bareWindow(argc, argv);
+        return bareWindow(argc, argv, false);
+    if (argc == 2 && std::strcmp(argv[1], "--text-window") == 0)
+        return bareWindow(argc, argv, true);
     if (argc == 2 && std::strcmp(argv[1], "--program-window") == 0)
         return programWindow(argc, argv);
     QCoreApplication application(argc, argv);
