@@ -12,6 +12,7 @@
 #include "against_floor.h"
 #include "library_generator.h"
 #include "core/data_layer.h"
+#include "core/in_parallel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,23 @@ void BM_QtFloorWarm(benchmark::State &state)
     timing.report(state, "qt_floor");
 }
 
+// What the system alone allows on the loader's threads: the raw floor's reading spread over them,
+// with nothing done with the bytes. The loader's ratio cannot go below this one.
+void BM_RawOnLoadThreads(benchmark::State &state)
+{
+    const QString folder = libraryOf(state);
+    if (folder.isEmpty())
+        return;
+    benchmark::DoNotOptimize(readFolderRaw(folder));
+    const int threads = loadThreads();
+    AgainstFloor timing;
+    timing.run(
+        state, [&] { benchmark::DoNotOptimize(readFolderRaw(folder)); },
+        [&] { benchmark::DoNotOptimize(readFolderRawOnThreads(folder, threads)); });
+    timing.report(state, "raw_threads");
+    state.counters["threads"] = threads;
+}
+
 void BM_LoaderCold(benchmark::State &state)
 {
     const QString folder = libraryOf(state);
@@ -111,6 +129,8 @@ BENCHMARK(BM_LoaderWarm)->Args({100000, 32})->Iterations(4)->UseManualTime()->Un
 // A million songs in 32 × 32 folders.
 BENCHMARK(BM_LoaderWarm)->Args({1000000, 32})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtFloorWarm)->Args({10000, 0})->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawOnLoadThreads)->Args({100000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawOnLoadThreads)->Args({100000, 32})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderCold)->Args({10000, 0})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderCold)->Args({100000, 0})->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderCold)->Args({10000, 14})->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);

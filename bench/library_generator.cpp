@@ -12,7 +12,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,6 +242,90 @@ qint64 readEveryFile(const QString &folder)
 qint64 readFolderWhole(const QString &folder)
 {
     return readEveryFile(folder) + readEveryFile(QDir(folder).filePath(QStringLiteral("Setlists")));
+}
+
+namespace {
+
+struct OpenFolder
+{
+    explicit OpenFolder(int fd) : fd(fd) {}
+    ~OpenFolder() { close(fd); }
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    int fd;
+};
+
+struct ListedFile
+{
+    const OpenFolder *folder;
+    std::string name;
+};
+
+void listEveryFileRaw(int fd, std::vector<std::unique_ptr<OpenFolder>> &folders,
+                      std::vector<ListedFile> &files)
+{
+    DIR *dir = fdopendir(dup(fd));
+    if (!dir)
+        return;
+    const OpenFolder *self = folders.back().get();
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (entry->d_type == DT_DIR) {
+            const int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub < 0)
+                continue;
+            folders.push_back(std::make_unique<OpenFolder>(sub));
+            listEveryFileRaw(sub, folders, files);
+            continue;
+        }
+        if (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN)
+            files.push_back({self, name});
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+qint64 readFolderRawOnThreads(const QString &folder, int threads)
+{
+    const int top = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
+        return 0;
+    std::vector<std::unique_ptr<OpenFolder>> folders;
+    folders.push_back(std::make_unique<OpenFolder>(top));
+    std::vector<ListedFile> files;
+    listEveryFileRaw(top, folders, files);
+
+    constexpr size_t kRun = 64;
+    std::atomic<size_t> next{0};
+    std::atomic<qint64> bytes{0};
+    const auto read = [&] {
+        std::vector<char> buffer(1 << 16);
+        qint64 own = 0;
+        for (size_t at = next.fetch_add(kRun); at < files.size(); at = next.fetch_add(kRun)) {
+            const size_t end = std::min(files.size(), at + kRun);
+            for (; at < end; ++at) {
+                const int fd = openat(files[at].folder->fd, files[at].name.c_str(),
+                                      O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                ssize_t got;
+                while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+                    own += got;
+                close(fd);
+            }
+        }
+        bytes += own;
+    };
+    std::vector<std::thread> others;
+    for (int i = 1; i < threads; ++i)
+        others.emplace_back(read);
+    read();
+    for (std::thread &other : others)
+        other.join();
+    return bytes;
 }
 
 qint64 readFolderRaw(const QString &folder)

@@ -31,6 +31,12 @@ qint64 readFolderWhole(const QString &folder);
 // only subfolder is "Setlists"). Gives the number of bytes read.
 qint64 readFolderRaw(const QString &folder);
 
+// The raw floor's reading spread over `threads` threads, with no work on the bytes: one thread lists
+// every folder first, then all of them take runs of files in turn, each opening a file relative
+// to its open folder. What the system alone allows a loader on that many threads. Gives the number
+// of bytes read.
+qint64 readFolderRawOnThreads(const QString &folder, int threads);
+
 // Writes back dirty pages and drops the page cache, so the next read comes from the disk.
 // Needs root; gives false when the cache could not be dropped.
 bool dropPageCache();
