@@ -160,8 +160,9 @@ void RowListView::updateGeometries()
     QScrollBar *bar = verticalScrollBar();
     bar->setSingleStep(rowHeight());
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, int(std::clamp<qint64>(height - viewport()->height(), 0,
-                                            std::numeric_limits<int>::max())));
+    bar->setRange(
+        0,
+        int(std::clamp<qint64>(height - viewport()->height(), 0, std::numeric_limits<int>::max())));
     // The rows are as wide as the list: nothing to scroll across.
     horizontalScrollBar()->setRange(0, 0);
     QAbstractItemView::updateGeometries();
