@@ -224,7 +224,8 @@ void SourceList::showRows(QList<ListViewItem> rows, const QString &name, SourceL
         releaseInBackground(std::exchange(m_allRows, {}));
     releaseInBackground(std::exchange(m_rows, std::move(rows)));
     m_rowsLibrary = m_globalData.getAllSongs();
-    m_allSearchTexts.clear();
+    // The texts may be the last hold on a replaced library's block of search texts.
+    releaseInBackground(std::exchange(m_allSearchTexts, {}));
     m_shownRows.clear();
     m_filteredWords.clear();
     m_filterApplied = false;
@@ -298,7 +299,7 @@ void SourceList::showPreparedSongs(PreparedSongs prepared, const QList<ListViewI
         m_allRows = std::move(prepared.allRows);
     releaseInBackground(std::exchange(m_rows, std::move(prepared.shown)));
     m_shownRows = std::move(prepared.shownIndexes);
-    m_allSearchTexts = std::move(prepared.searchTexts);
+    releaseInBackground(std::exchange(m_allSearchTexts, std::move(prepared.searchTexts)));
     m_markedFor = fileNamesOf(prepared.setlistRows);
     m_rowsLibrary = m_globalData.getAllSongs();
     m_filteredWords = m_filter.words();

@@ -151,7 +151,7 @@ QToolButton#menuButton:hover { background: %hover; }
 QPushButton#sourceSelector { border: none; border-radius: 8px; text-align: left; }
 QPushButton#sourceSelector:hover { background: %hover; }
 QPushButton#sourceSelector:pressed { background: %pressed; }
-QListView { background: %rowBackground; border: 1px solid %listFrame; }
+QListView, quillory--RowListView { background: %rowBackground; border: 1px solid %listFrame; }
 QMenu { background: %surfaceContainer; border: 1px solid %outlineVariant; border-radius: 4px; padding: 6px 0px; }
 QMenu::item { min-height: 35px; padding: 0px 16px 0px 5px; color: %onSurface; }
 QMenu::item:selected { background: %hover; }

@@ -57,7 +57,7 @@ void RowListView::setKeyboardRing(bool shown)
 
 void RowListView::scrollContentsBy(int dx, int dy)
 {
-    QListView::scrollContentsBy(dx, dy);
+    viewport()->scroll(isRightToLeft() ? -dx : dx, dy);
     // Scrolling moves what is drawn; the ring must stay at the edge.
     if (m_keyboardRing)
         viewport()->update();

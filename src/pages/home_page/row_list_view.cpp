@@ -209,15 +209,13 @@ void RowHeader::mouseReleaseEvent(QMouseEvent *event)
 }
 
 RowListView::RowListView(QWidget *parent)
-    : QListView(parent)
+    : QAbstractItemView(parent)
 {
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     // The screen scrolls to the rows that the keys move to; a press never scrolls.
     setAutoScroll(false);
-    setUniformItemSizes(true);
-    setResizeMode(QListView::Adjust);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(int(kRowHeight));
@@ -317,7 +315,7 @@ void RowListView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void RowListView::paintEvent(QPaintEvent *event)
 {
-    QListView::paintEvent(event);
+    paintRows(event->rect());
     if (m_keyboardRing) {
         QPainter painter(viewport());
         painter.setPen(QPen(theme::scheme().primary, 2));
@@ -350,7 +348,7 @@ void RowListView::paintDropLine(QPainter &painter, int gap)
 
 void RowListView::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event);
     viewport()->update();
     Q_EMIT rowLineWidthChanged();
 }
@@ -400,20 +398,13 @@ bool RowListView::viewportEvent(QEvent *event)
     // itself changing its size.
     if (event->type() == QEvent::Resize)
         Q_EMIT rowLineWidthChanged();
-    return QListView::viewportEvent(event);
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void RowListView::reset()
 {
     endDrag();
-    QListView::reset();
-}
-
-void RowListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                              const QList<int> &roles)
-{
-    // QListView would lay every row out again here; the view of any list repaints what changed.
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    QAbstractItemView::reset();
 }
 
 int RowListView::gapAt(const QPoint &pos) const

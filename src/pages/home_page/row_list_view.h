@@ -3,11 +3,13 @@
 #include "pages/home_page/column_fitting.h"
 #include "pages/home_page/row_cells.h"
 
+#include <QAbstractItemView>
 #include <QFont>
-#include <QListView>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace quillory {
 
@@ -79,11 +81,21 @@ private:
 
 // A list of rows drawn cell by cell, only the rows in view. Selection is not the view's
 // business: presses are reported with their button and modifiers, and the screen decides.
-class RowListView : public QListView
+//
+// Every row has the same height, so a row's place follows from its number alone: nothing is laid
+// out row by row, and a new set of a million rows costs no more than a new set of ten.
+class RowListView : public QAbstractItemView
 {
     Q_OBJECT
 public:
     explicit RowListView(QWidget *parent = nullptr);
+
+    int rowHeight() const { return int(kRowHeight); }
+    // Where a row stands in the viewport, scrolled as the list is now; empty for an index of no
+    // row of this list.
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
     ColumnLayout &columnLayout() { return m_layout; }
     const ColumnLayout &columnLayout() const { return m_layout; }
@@ -104,10 +116,6 @@ public:
 
     // A drag does not outlive the rows it started on.
     void reset() override;
-    // Changed texts or marks only repaint their rows: every row has the same height, so the rows
-    // keep their places, and laying out a million rows again would hold the window up.
-    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                     const QList<int> &roles = QList<int>()) override;
 
     // The cells of a row as drawn, with a divider's and an instruction's long texts run on over
     // the empty cells beside them.
@@ -133,6 +141,18 @@ Q_SIGNALS:
     void rowsDroppedOnTarget(int gap);
 
 protected:
+    // The row the keys move to from the current row; a page is the rows in view but one.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &index) const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    // The scroll bar's range and steps from the row count, the row height and the viewport.
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -143,6 +163,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    int rowCount() const;
+    // The rows that a band of the viewport, from y `top` to y `bottom`, shows part of.
+    std::pair<int, int> rowsIn(int top, int bottom) const;
+    void paintRows(const QRect &area);
     int gapAt(const QPoint &pos) const;
     int gapTop(int gap) const;
     void autoScroll();
