@@ -216,7 +216,7 @@ void SourceList::load(const QString &listName, const QList<ListViewItem> &setlis
 }
 
 void SourceList::showRows(QList<ListViewItem> rows, const QString &name, SourceListKind kind,
-                          const QList<ListViewItem> &setlistRows)
+                          const QList<ListViewItem> &setlistRows, bool marked)
 {
     // Every row of the old list goes, also those that the search or "Hide used songs" kept out
     // of view; the text and the switch stay as they are and filter the new rows.
@@ -229,8 +229,12 @@ void SourceList::showRows(QList<ListViewItem> rows, const QString &name, SourceL
     m_shownRows.clear();
     m_filteredWords.clear();
     m_filterApplied = false;
-    m_markedFor.reset();
-    markUsed(setlistRows); // the filter is off here, so this marks every row
+    if (marked) {
+        m_markedFor = fileNamesOf(setlistRows);
+    } else {
+        m_markedFor.reset();
+        markUsed(setlistRows); // the filter is off here, so this marks every row
+    }
     applyFilter();
     m_name = name;
     m_kind = kind;
@@ -290,7 +294,9 @@ void SourceList::showPreparedSongs(PreparedSongs prepared, const QList<ListViewI
     if (!prepared.filtered || !sameSetlist || !sameFilter) {
         for (qsizetype i = 0; prepared.filtered && i < prepared.shown.size(); ++i)
             prepared.allRows[prepared.shownIndexes[i]] = std::move(prepared.shown[i]);
-        showAllSongs(std::move(prepared.allRows), setlistRows);
+        // The worker marked the rows for the setlist it was given.
+        showRows(std::move(prepared.allRows), QString(), SourceListKind::AllSongs, setlistRows,
+                 sameSetlist);
         return;
     }
     if (m_filterApplied)
@@ -497,12 +503,6 @@ bool SourceList::rowsAreIndexedSongs() const
 void SourceList::applyFilter(bool narrowing)
 {
     putShownRowsBack();
-    // Only a shown row can be selected: a row that the filter hides loses its selection below.
-    const bool selection = m_filterApplied
-        ? m_shownRowsSelected
-        : std::any_of(m_rows.cbegin(), m_rows.cend(), [](const ListViewItem &row) {
-              return row.selected;
-          });
     if (!m_filter.isActive()) {
         if (m_filterApplied) {
             m_rows = std::exchange(m_allRows, {});
@@ -513,6 +513,12 @@ void SourceList::applyFilter(bool narrowing)
         m_filteredWords.clear();
         return;
     }
+    // Only a shown row can be selected: a row that the filter hides loses its selection below.
+    const bool selection = m_filterApplied
+        ? m_shownRowsSelected
+        : std::any_of(m_rows.cbegin(), m_rows.cend(), [](const ListViewItem &row) {
+              return row.selected;
+          });
     if (!m_filterApplied) {
         m_allRows = std::exchange(m_rows, {});
         m_allSearchTexts.clear();

@@ -147,9 +147,10 @@ public:
     QString countText() const;    // "12 of 10,000 songs"
 
 private:
-    // Replaces the rows by those of a load, filtered as the list is now.
+    // Replaces the rows by those of a load, filtered as the list is now. With `marked`, the rows'
+    // used marks were already made for setlistRows (on a worker), so they are not made again.
     void showRows(QList<ListViewItem> rows, const QString &name, SourceListKind kind,
-                  const QList<ListViewItem> &setlistRows);
+                  const QList<ListViewItem> &setlistRows, bool marked = false);
     // Builds m_rows from all rows of the list; the rows that stay keep their selection.
     // narrowing looks only at the rows shown now, when nothing hidden can come back.
     void applyFilter(bool narrowing = false);
