@@ -616,7 +616,7 @@ void TestSongFilter::changesWhileALoadIsPreparedCount()
     // The same library read again: new song objects with the same files.
     auto next = std::make_shared<Source>();
     for (const SetlistItemPtr &item : std::as_const(m_songs))
-        next->addSong(std::make_shared<SetlistItem>(*item));
+        next->addSong(SetlistItemPtr::make(*item));
     next->sortByTitle();
     m_global->dataLayer.installSource(next);
     showPrepared(std::move(prepared), *next);
