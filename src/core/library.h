@@ -79,6 +79,9 @@ public:
     void setArtist(const QString &artist) { m_artist = text_pool::idOf(artist); }
     void setColor(const QString &color) { m_color = text_pool::idOf(color); }
     void setKey(const QString &key) { m_key = text_pool::idOf(key); }
+    // Their numbers in the pool, for what looks at each different text once.
+    TextId artistId() const { return m_artist; }
+    TextId keyId() const { return m_key; }
     // The same with texts the pool already holds, as a reader of many files has them.
     void setArtist(TextId artist) { m_artist = artist; }
     void setColor(TextId color) { m_color = color; }
