@@ -232,8 +232,10 @@ void SearchTexts::appendShared(const Shared &numbers)
         SearchTexts wider;
         for (int field = 0; field < 3; ++field)
             wider.m_widths[field] = std::max(m_widths[field], needed[field]);
-        wider.m_wordsPerRow
-            = wider.m_widths[0] + wider.m_widths[1] + wider.m_widths[2] > 32 ? 2 : 1;
+        const int bits = wider.m_widths[0] + wider.m_widths[1] + wider.m_widths[2];
+        if (bits > 64)
+            qFatal("More different artists, keys and books than the search can name");
+        wider.m_wordsPerRow = bits > 32 ? 2 : 1;
         const qsizetype rows = m_packed.size() / m_wordsPerRow;
         wider.m_packed.reserve(m_packed.capacity() / m_wordsPerRow * wider.m_wordsPerRow);
         for (qsizetype row = 0; row < rows; ++row)
@@ -327,28 +329,6 @@ QByteArray SearchTexts::textAt(qsizetype row) const
     return text;
 }
 
-bool SearchTexts::matches(const SongFilter &filter, qsizetype row) const
-{
-    const Shared numbers = sharedAt(row);
-    const auto holds = [this](quint32 sharedText, QByteArrayView word) {
-        const QByteArrayView text = m_sharedTexts.textAt(sharedText);
-        return findBytes(text.data(), text.size(), word) != nullptr;
-    };
-    const QByteArrayView title = m_titles.textAt(row);
-    for (const QByteArray &word : filter.m_wordsUtf8) {
-        if (findBytes(title.data(), title.size(), word) || holds(numbers.artist, word)
-            || holds(numbers.key, word))
-            continue;
-        bool inBook = false;
-        const auto [first, end] = bookSetRange(numbers.books);
-        for (quint32 at = first; !inBook && at < end; ++at)
-            inBook = holds(m_bookSetTexts[at], word);
-        if (!inBook)
-            return false;
-    }
-    return true;
-}
-
 std::vector<SearchTexts::SharedMatches> SearchTexts::sharedMatches(const SongFilter &filter) const
 {
     // Each artist, key and book is looked at once for a word, however many songs name it.
@@ -416,15 +396,16 @@ std::vector<char> SearchTexts::matchAll(const SongFilter &filter, const QList<qi
 {
     const size_t count = size_t(size());
     std::vector<char> found(count);
-    if (filter.m_wordsUtf8.size() >= 255) {
-        for (size_t row = 0; row < count; ++row)
-            found[row] = matches(filter, qsizetype(row));
-        return found;
-    }
     const std::vector<SharedMatches> shared = sharedMatches(filter);
     if (rows) {
         for (const qint32 row : *rows)
             found[size_t(row)] = holdsAll(filter, shared, row);
+        return found;
+    }
+    // More words than a sweep counts in a byte are looked for row by row.
+    if (filter.m_wordsUtf8.size() >= 255) {
+        for (size_t row = 0; row < count; ++row)
+            found[row] = holdsAll(filter, shared, qsizetype(row));
         return found;
     }
     // A large list is swept in parts at once, one a core: a keystroke has to stay within a

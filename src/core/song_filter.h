@@ -87,8 +87,6 @@ public:
     qsizetype size() const { return qsizetype(m_titles.ends.size()); }
     // The row's search text, as searchTextOf gives it, in UTF-8.
     QByteArray textAt(qsizetype row) const;
-    // Whether the row's text holds every word of the filter.
-    bool matches(const SongFilter &filter, qsizetype row) const;
     // For each row, or each of `rows` when given (the others are left false), whether its text
     // holds every word of the filter.
     std::vector<char> matchAll(const SongFilter &filter, const QList<qint32> *rows = nullptr) const;
