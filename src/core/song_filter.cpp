@@ -121,15 +121,6 @@ void SongFilter::setText(const QString &text)
         m_wordsUtf8.append(word.toUtf8());
 }
 
-bool SongFilter::matchesText(QByteArrayView searchText) const
-{
-    for (const QByteArray &word : m_wordsUtf8) {
-        if (!findBytes(searchText.data(), searchText.size(), word))
-            return false;
-    }
-    return true;
-}
-
 void SearchTexts::Block::append(QByteArrayView text)
 {
     bytes.append(text);

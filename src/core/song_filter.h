@@ -45,8 +45,6 @@ public:
     std::optional<int> notPlayedWeeks;
     bool isActive() const { return hasWords() || hideUsed || notPlayedWeeks; }
 
-    // True when the search text (UTF-8, as SongSearchIndex makes it) holds every word.
-    bool matchesText(QByteArrayView searchText) const;
     // True when every song this filter's words find is found by the older words too, so that a
     // longer text only needs to look at the songs the shorter one found.
     bool wordsNarrow(const QStringList &olderWords) const;
