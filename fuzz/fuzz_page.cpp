@@ -49,7 +49,7 @@ QList<ListViewItem> withBlankTexts(const QList<ListViewItem> &rows)
 {
     QList<ListViewItem> blank;
     for (const ListViewItem &row : rows) {
-        auto item = std::make_shared<SetlistItem>(*row.item);
+        auto item = SetlistItemPtr::make(*row.item);
         item->setTitle(QString());
         item->setArtist(QString());
         ListViewItem copy = row;

@@ -8,7 +8,7 @@ namespace quillory {
 
 SetlistItemPtr withFlex(const SetlistItemPtr &song, bool flex)
 {
-    auto copy = std::make_shared<SetlistItem>(*song);
+    auto copy = SetlistItemPtr::make(*song);
     copy->setFlex(flex);
     return copy;
 }

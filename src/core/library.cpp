@@ -10,11 +10,11 @@
 
 namespace quillory {
 
-std::shared_ptr<SetlistItem> SetlistItem::song(const QString &fileName, const QString &title,
-                                               const QString &artist, const QString &color,
-                                               qint64 duration, qint64 tempo, qint64 energy)
+SetlistItemPtr SetlistItem::song(const QString &fileName, const QString &title,
+                                 const QString &artist, const QString &color, qint64 duration,
+                                 qint64 tempo, qint64 energy)
 {
-    auto item = std::make_shared<SetlistItem>();
+    auto item = SetlistItemPtr::make();
     item->setTitleAndFileName(title, fileName);
     item->setArtist(artist);
     item->setColor(color);
@@ -149,18 +149,18 @@ SetlistItem::RareFields &SetlistItem::rare()
     return *m_rare.fields;
 }
 
-std::shared_ptr<SetlistItem> SetlistItem::divider(const QString &title, const QString &details)
+SetlistItemPtr SetlistItem::divider(const QString &title, const QString &details)
 {
-    auto item = std::make_shared<SetlistItem>();
+    auto item = SetlistItemPtr::make();
     item->setTitle(title);
     item->setDetails(details);
     item->isDivider = true;
     return item;
 }
 
-std::shared_ptr<SetlistItem> SetlistItem::instruction(const QString &title, const QString &details)
+SetlistItemPtr SetlistItem::instruction(const QString &title, const QString &details)
 {
-    auto item = std::make_shared<SetlistItem>();
+    auto item = SetlistItemPtr::make();
     item->setTitle(title);
     item->setDetails(details);
     item->isInstruction = true;

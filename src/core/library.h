@@ -10,12 +10,18 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
+#include <compare>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quillory {
 
 class SearchTexts;
+class SetlistItemPtr;
 
 // One entry of a song list or setlist: a song, a section divider or an instruction.
 // Song objects are shared: the same object stands in all songs, its books, saved setlists
@@ -25,6 +31,28 @@ struct SetlistItem
     bool isDivider = false;
     bool isInstruction = false;
 
+private:
+    // How many SetlistItemPtr hold this entry. It stands in the room the two flags leave before
+    // the title, so a song costs no more than its fields. A copy of an entry is a new entry that
+    // no pointer holds yet.
+    class Holders
+    {
+    public:
+        Holders() = default;
+        Holders(const Holders &) noexcept { }
+        Holders &operator=(const Holders &) noexcept { return *this; }
+        // Songs are shared by the loader's threads and the UI thread, so the count is atomic; the
+        // last pointer to let go sees every change the others made before they let go.
+        void add() noexcept { m_count.fetch_add(1, std::memory_order_relaxed); }
+        bool dropLast() noexcept { return m_count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+
+    private:
+        std::atomic<quint32> m_count = 0;
+    };
+    Holders m_holders;
+    friend class SetlistItemPtr;
+
+public:
     // The title, and for songs the file name: its path below the source folder with '/' between
     // the folders ("works/amazing-grace/lead-sheet.pro"). Both stand in one block of memory,
     // "title\0fileName\0", that the file name shares by reference count; each is still a string
@@ -51,6 +79,9 @@ struct SetlistItem
     void setArtist(const QString &artist) { m_artist = text_pool::idOf(artist); }
     void setColor(const QString &color) { m_color = text_pool::idOf(color); }
     void setKey(const QString &key) { m_key = text_pool::idOf(key); }
+    // Their numbers in the pool, for what looks at each different text once.
+    TextId artistId() const { return m_artist; }
+    TextId keyId() const { return m_key; }
     // The same with texts the pool already holds, as a reader of many files has them.
     void setArtist(TextId artist) { m_artist = artist; }
     void setColor(TextId color) { m_color = color; }
@@ -90,12 +121,10 @@ struct SetlistItem
     bool isFlex() const { return m_rare && m_rare->flex; }
     void setFlex(bool flex);
 
-    static std::shared_ptr<SetlistItem> song(const QString &fileName, const QString &title,
-                                             const QString &artist, const QString &color,
-                                             qint64 duration, qint64 tempo, qint64 energy);
-    static std::shared_ptr<SetlistItem> divider(const QString &title, const QString &details = {});
-    static std::shared_ptr<SetlistItem> instruction(const QString &title,
-                                                    const QString &details = {});
+    static SetlistItemPtr song(const QString &fileName, const QString &title, const QString &artist,
+                               const QString &color, qint64 duration, qint64 tempo, qint64 energy);
+    static SetlistItemPtr divider(const QString &title, const QString &details = {});
+    static SetlistItemPtr instruction(const QString &title, const QString &details = {});
 
     bool isSong() const { return !isDivider && !isInstruction; }
 
@@ -158,7 +187,87 @@ private:
     TextId m_time = TextId::Empty;
     CopiedPart<RareFields> m_rare;
 };
-using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// A shared entry. Entries are not changed once shared (a setlist that changes one makes its own
+// copy, see withTonightKey and withFlex), so holding one is all a pointer does: it counts itself in
+// the entry, and the last one to let go deletes it. A library holds one for each song in all songs,
+// in each of its books and in each row of the lists on screen, so it is one machine word, not the
+// two of a std::shared_ptr, and the entry carries no separate control block.
+class SetlistItemPtr
+{
+public:
+    SetlistItemPtr() noexcept = default;
+    SetlistItemPtr(std::nullptr_t) noexcept { }
+    SetlistItemPtr(const SetlistItemPtr &other) noexcept
+        : m_item(other.m_item)
+    {
+        hold();
+    }
+    SetlistItemPtr(SetlistItemPtr &&other) noexcept
+        : m_item(std::exchange(other.m_item, nullptr))
+    {
+    }
+    SetlistItemPtr &operator=(const SetlistItemPtr &other) noexcept
+    {
+        SetlistItemPtr(other).swap(*this);
+        return *this;
+    }
+    SetlistItemPtr &operator=(SetlistItemPtr &&other) noexcept
+    {
+        SetlistItemPtr(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~SetlistItemPtr() { letGo(); }
+
+    SetlistItem *get() const noexcept { return m_item; }
+    SetlistItem &operator*() const noexcept { return *m_item; }
+    SetlistItem *operator->() const noexcept { return m_item; }
+    explicit operator bool() const noexcept { return m_item != nullptr; }
+    void reset() noexcept { SetlistItemPtr().swap(*this); }
+    void swap(SetlistItemPtr &other) noexcept { std::swap(m_item, other.m_item); }
+
+    friend bool operator==(const SetlistItemPtr &a, const SetlistItemPtr &b) noexcept
+    {
+        return a.m_item == b.m_item;
+    }
+    friend bool operator==(const SetlistItemPtr &a, std::nullptr_t) noexcept { return !a.m_item; }
+    friend std::strong_ordering operator<=>(const SetlistItemPtr &a,
+                                            const SetlistItemPtr &b) noexcept
+    {
+        return std::compare_three_way()(a.m_item, b.m_item);
+    }
+    friend size_t qHash(const SetlistItemPtr &item, size_t seed = 0) noexcept
+    {
+        return ::qHash(item.m_item, seed);
+    }
+
+    // A new entry, made as SetlistItem's constructors make it.
+    template<typename... Args>
+    static SetlistItemPtr make(Args &&...args)
+    {
+        return SetlistItemPtr(new SetlistItem(std::forward<Args>(args)...));
+    }
+
+private:
+    explicit SetlistItemPtr(SetlistItem *item) noexcept
+        : m_item(item)
+    {
+        hold();
+    }
+    void hold() noexcept
+    {
+        if (m_item)
+            m_item->m_holders.add();
+    }
+    void letGo() noexcept
+    {
+        if (m_item && m_item->m_holders.dropLast())
+            delete m_item;
+    }
+
+    SetlistItem *m_item = nullptr;
+};
+static_assert(sizeof(SetlistItemPtr) == sizeof(void *));
 
 // Songs in subfolders that share the base name a setlist line gave: the names of the others
 // (the first few, in title order, each as a setlist names it) and how many there are.
@@ -224,3 +333,14 @@ std::vector<qsizetype> titleOrder(const QList<SetlistItemPtr> &items);
 bool sameSetlistName(const QString &a, const QString &b);
 
 } // namespace quillory
+
+Q_DECLARE_TYPEINFO(quillory::SetlistItemPtr, Q_RELOCATABLE_TYPE);
+
+template<>
+struct std::hash<quillory::SetlistItemPtr>
+{
+    size_t operator()(const quillory::SetlistItemPtr &item) const noexcept
+    {
+        return std::hash<quillory::SetlistItem *>()(item.get());
+    }
+};

@@ -162,7 +162,7 @@ Setlist withSectionPlansInDetails(const Setlist &setlist)
         const QStringList lines = sectionPlanLines(*item);
         if (lines.isEmpty())
             continue;
-        auto divider = std::make_shared<SetlistItem>(*item);
+        auto divider = SetlistItemPtr::make(*item);
         divider->setDetails(lines.join(u'\n') + (item->details().isEmpty() ? QString() : u'\n' + item->details()));
         item = divider;
     }

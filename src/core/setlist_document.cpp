@@ -313,7 +313,7 @@ bool SetlistDocument::editEntry(int row, const EntryContent &content)
     if (wanted == contentOf(old))
         return false;
     // A new entry: the old one may be the library's, or kept by an undo step.
-    auto fresh = std::make_shared<SetlistItem>(old);
+    auto fresh = SetlistItemPtr::make(old);
     fill(*fresh, wanted);
     return replaceEntry(row, std::move(fresh));
 }

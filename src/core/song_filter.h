@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillory {
@@ -43,8 +45,6 @@ public:
     std::optional<int> notPlayedWeeks;
     bool isActive() const { return hasWords() || hideUsed || notPlayedWeeks; }
 
-    // True when the search text (UTF-8, as SongSearchIndex makes it) holds every word.
-    bool matchesText(QByteArrayView searchText) const;
     // True when every song this filter's words find is found by the older words too, so that a
     // longer text only needs to look at the songs the shorter one found.
     bool wordsNarrow(const QStringList &olderWords) const;
@@ -57,36 +57,98 @@ private:
     friend class SearchTexts;
 };
 
-// The search texts of a list's rows in one block, so that one sweep finds a word in all of them.
-// A word has no blank in it and the texts are apart by a zero byte, so no match spans two rows.
+// The search texts of a list's rows: what searchTextOf gives for each row's song, kept apart so
+// that each text many songs share is kept and folded once. The titles stand folded in one block,
+// so that one sweep finds a word in all of them; a word has no blank in it and the titles are
+// apart by a zero byte, so no match spans two rows. The artists, keys and books that the rows
+// name stand folded once each in a second block, and each row holds only their numbers there:
+// a word is looked for in each of them once, not once a song.
 class SearchTexts
 {
 public:
     void clear();
-    void reserve(qsizetype rows, qsizetype bytes = 0)
+    void reserve(qsizetype rows, qsizetype titleBytes = 0)
     {
-        m_ends.reserve(rows);
-        m_block.reserve(bytes + rows);
+        m_titles.ends.reserve(rows);
+        m_titles.bytes.reserve(titleBytes + rows);
+        m_packed.reserve(rows);
     }
-    void append(QByteArrayView text);
-    // Gives back the room that appending kept in reserve; the texts stay for as long as their
-    // list does.
+    // A row: the song's title folded (UTF-8), and its artist, key and books as the song and
+    // its library name them (the books as texts of the text pool, in the order of the books).
+    void append(QByteArrayView foldedTitle, TextId artist, TextId key,
+                const QList<TextId> &books = {});
+    // The row of another list's texts.
+    void appendRow(const SearchTexts &other, qsizetype row);
+    // Gives back the room that appending kept in reserve and what only appending needs; the
+    // texts stay for as long as their list does.
     void squeeze();
-    qsizetype size() const { return qsizetype(m_ends.size()); }
-    QByteArrayView textAt(qsizetype row) const;
-    // For each row, whether its text holds every word of the filter.
-    std::vector<char> matchAll(const SongFilter &filter) const;
+    qsizetype size() const { return qsizetype(m_titles.ends.size()); }
+    // The row's search text, as searchTextOf gives it, in UTF-8.
+    QByteArray textAt(qsizetype row) const;
+    // For each row, or each of `rows` when given (the others are left false), whether its text
+    // holds every word of the filter.
+    std::vector<char> matchAll(const SongFilter &filter, const QList<qint32> *rows = nullptr) const;
     // A list is swept on one thread for each of this many rows, up to one a core.
     static constexpr size_t kRowsPerThread = 10000;
 
 private:
+    // Texts one after the other, each ended by a zero byte. 32 bits reach far beyond the texts
+    // of any library that fits in memory (some 80 million songs).
+    struct Block
+    {
+        QByteArray bytes;
+        QList<quint32> ends; // where each text ends, at its zero byte
+        void append(QByteArrayView text);
+        QByteArrayView textAt(qsizetype index) const;
+        // Sets found[i] for each text i from firstText to before endText that holds the word
+        // while found[i] is `before`, to before + 1.
+        void sweep(QByteArrayView word, size_t firstText, size_t endText, quint8 before,
+                   quint8 *found) const;
+    };
+    // The numbers a row holds: its artist and key (texts of m_sharedTexts, 0 for none) and its
+    // set of books (0 for none).
+    struct Shared
+    {
+        quint32 artist = 0;
+        quint32 key = 0;
+        quint32 books = 0;
+    };
+    // For each word, which shared texts and which sets of books hold it.
+    struct SharedMatches
+    {
+        std::vector<quint8> texts;
+        std::vector<char> bookSets;
+    };
+    Shared sharedAt(qsizetype row) const;
+    // Where the texts of a set of books stand in m_bookSetTexts.
+    std::pair<quint32, quint32> bookSetRange(quint32 set) const;
+    void appendShared(const Shared &numbers);
+    quint32 sharedTextOf(TextId id);
+    quint32 bookSetOf(const QList<quint32> &texts);
+    std::vector<SharedMatches> sharedMatches(const SongFilter &filter) const;
+    bool holdsAll(const SongFilter &filter, const std::vector<SharedMatches> &shared,
+                  qsizetype row) const;
     // Sets matches[row] for the rows from firstRow to before endRow.
-    void matchRows(const SongFilter &filter, size_t firstRow, size_t endRow, char *matches) const;
+    void matchRows(const SongFilter &filter, const std::vector<SharedMatches> &shared,
+                   size_t firstRow, size_t endRow, char *matches) const;
 
-    QByteArray m_block;
-    // Where each row's text ends, at its zero byte (shared by copies). 32 bits reach far beyond
-    // the texts of any library that fits in memory (some 80 million songs).
-    QList<quint32> m_ends;
+    Block m_titles;
+    // The artists, keys and book names the rows name, folded, and the pool text of each; the
+    // first is the empty text.
+    Block m_sharedTexts;
+    QList<TextId> m_sharedIds;
+    // The sets of books, as shared texts: the texts of set i stand from m_bookSetEnds[i - 1] to
+    // m_bookSetEnds[i]; set 0 is no books.
+    QList<quint32> m_bookSetTexts;
+    QList<quint32> m_bookSetEnds;
+    // Each row's Shared numbers, packed in as few bits as the largest numbers need, in one or two
+    // words a row; the widths grow (and the rows are packed anew) as larger numbers come.
+    QList<quint32> m_packed;
+    std::array<quint8, 3> m_widths{};
+    int m_wordsPerRow = 1;
+    // What appending looks texts and sets up by, made again when a squeezed list is appended to.
+    QList<quint32> m_sharedTextOfId; // by pool number; 0 for none yet
+    QHash<QList<quint32>, quint32> m_bookSetOf;
 };
 
 // The search texts of one library's songs, made once and kept while that library is loaded.

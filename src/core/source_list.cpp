@@ -96,8 +96,8 @@ QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &f
     const bool byWords = filter.hasWords();
     // Looking at every row, each word is swept through all texts at once.
     std::vector<char> wordsFound;
-    if (byWords && !candidates)
-        wordsFound = texts.matchAll(filter);
+    if (byWords)
+        wordsFound = texts.matchAll(filter, candidates);
     const auto keep = [&](qsizetype index) {
         if (filter.hideUsed && all.at(index).used)
             return false;
@@ -106,8 +106,7 @@ QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &f
             return false;
         if (!byWords)
             return true;
-        return candidates ? filter.matchesText(texts.textAt(index))
-                          : bool(wordsFound[size_t(index)]);
+        return bool(wordsFound[size_t(index)]);
     };
     QList<qint32> shown;
     if (candidates) {

@@ -100,7 +100,7 @@ struct ReadSong
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
     int worker = 0;
-    qsizetype searchStart = 0; // its search text: in searchBlock of its worker
+    qsizetype searchStart = 0; // its title folded for the search: in searchBlock of its worker
     qsizetype searchSize = 0;
 };
 
@@ -112,7 +112,7 @@ struct ReadingThread
     QHash<QString, qint32> bookIds; // a number for each book name, in the order first met
     QStringList bookNames;
     std::vector<qint32> bookRefs;
-    QByteArray searchBlock;      // the search texts of its songs, one after the other
+    QByteArray searchBlock;      // the folded titles of its songs, one after the other
     std::vector<ReadSong> songs; // in the order it read them
 };
 
@@ -157,10 +157,12 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   read.worker = worker;
                   read.firstBook = qint32(thread.bookRefs.size());
                   read.bookCount = qint32(thread.songBooks.size());
-                  // The search texts are folded here, on the reading threads, rather than at the
-                  // first keystroke after the load, on the UI thread.
+                  // The titles are folded for the search here, on the reading threads, rather
+                  // than at the first keystroke after the load, on the UI thread. The artists,
+                  // keys and books that many songs share are folded once each, as the search
+                  // texts are put together.
                   read.searchStart = thread.searchBlock.size();
-                  thread.searchBlock += searchTextOf(*read.song, thread.songBooks).toUtf8();
+                  thread.searchBlock += foldForSearch(read.song->title()).toUtf8();
                   read.searchSize = thread.searchBlock.size() - read.searchStart;
                   for (const QString &book : std::as_const(thread.songBooks)) {
                       const auto id = thread.bookIds.constFind(book);
@@ -256,12 +258,23 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
         }
     };
     const auto fillSearchTexts = [&] {
+        QList<TextId> bookIds;
+        bookIds.reserve(source.books.size());
+        for (const SetlistPtr &book : std::as_const(source.books))
+            bookIds.append(text_pool::idOf(book->name));
+        QList<TextId> books;
         for (const qsizetype at : order) {
             const ReadSong &read = *readOf[size_t(at)];
             const ReadingThread &thread = threads[size_t(read.worker)];
+            books.clear();
+            for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b)
+                books.append(
+                    bookIds[bookOfId[size_t(read.worker)][size_t(thread.bookRefs[size_t(b)])]]);
             searchTexts->append(
-                QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize));
+                QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize),
+                read.song->artistId(), read.song->keyId(), books);
         }
+        searchTexts->squeeze();
     };
     // The lookup, freed again after the setlists are read, is made on this thread: on a thread
     // of its own it would leave its freed memory in a heap of its own that the allocator keeps.

@@ -7,7 +7,7 @@ namespace quillory {
 
 SetlistItemPtr withTonightKey(const SetlistItemPtr &song, const QString &key)
 {
-    auto copy = std::make_shared<SetlistItem>(*song);
+    auto copy = SetlistItemPtr::make(*song);
     copy->setTonightKey(trimmed(key));
     return copy;
 }

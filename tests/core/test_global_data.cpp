@@ -38,7 +38,7 @@ public:
 SourceLoad fakeLoad(const QString &path)
 {
     SourceLoad load;
-    auto item = std::make_shared<SetlistItem>();
+    auto item = SetlistItemPtr::make();
     item->setTitle(QStringLiteral("from ") + path);
     item->setFileName(item->title() + QStringLiteral(".cho"));
     load.source->allSongs->items.append(item);

@@ -5,8 +5,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 using namespace quillory;
 
@@ -25,7 +28,20 @@ private Q_SLOTS:
     void titleAndFileNameStandApart();
     void numbersKeepTheirWholeRange_data();
     void numbersKeepTheirWholeRange();
+    void anEntryLastsWhileAPointerHoldsIt();
+    void aCopiedEntryIsHeldApart();
+    void threadsShareAnEntry();
 };
+
+namespace {
+
+// A name that the entry's title block gave: it holds that block alone once the entry is gone.
+bool entryGone(const QString &fileNameOfEntry)
+{
+    return fileNameOfEntry.isDetached();
+}
+
+} // namespace
 
 void TestLibrary::addKeepsTitleOrder()
 {
@@ -111,7 +127,7 @@ void TestLibrary::nonSongFieldsGoWithTheirEntry()
     const auto divider = SetlistItem::divider("Set 1", "Capo 2\n");
     divider->setBreakLength(600);
     divider->setTarget(2700);
-    auto copy = std::make_shared<SetlistItem>(*divider);
+    auto copy = SetlistItemPtr::make(*divider);
     copy->editDetails() += "Tune down\n";
     copy->setBreakLength(0);
     QCOMPARE(divider->details(), "Capo 2\n");
@@ -136,10 +152,14 @@ void TestLibrary::titleAndFileNameStandApart_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("plain") << "Harbour Lights" << "Harbour Lights.cho";
-    QTest::newRow("in a subfolder") << "Lead Sheet" << "works/amazing-grace/lead-sheet.pro";
-    QTest::newRow("no title") << "" << "Untitled.cho";
-    QTest::newRow("no file name") << "Set 1" << "";
+    QTest::newRow("plain") << "Harbour Lights"
+                           << "Harbour Lights.cho";
+    QTest::newRow("in a subfolder") << "Lead Sheet"
+                                    << "works/amazing-grace/lead-sheet.pro";
+    QTest::newRow("no title") << ""
+                              << "Untitled.cho";
+    QTest::newRow("no file name") << "Set 1"
+                                  << "";
     QTest::newRow("zero unit in the title")
         << QString::fromUtf16(u"a\0b", 3) << QString::fromUtf16(u"c\0d.cho", 7);
     QTest::newRow("beyond ASCII") << QStringLiteral("Caf\u00E9 \U0001F3B8")
@@ -206,8 +226,8 @@ void TestLibrary::numbersKeepTheirWholeRange()
 {
     QFETCH(qint64, value);
     const QByteArray number = QByteArray::number(value);
-    const QByteArray file = "{tempo: " + number + "}\n{energy: " + number + "}\n{duration: " + number
-        + "}\n{capo: " + number + "}\n{time: 3/4}\n";
+    const QByteArray file = "{tempo: " + number + "}\n{energy: " + number
+        + "}\n{duration: " + number + "}\n{capo: " + number + "}\n{time: 3/4}\n";
     SongReading reading;
     QStringList books;
     const SetlistItemPtr song = buildSongFromBytes("A.cho", file, &books, &reading);
@@ -235,6 +255,86 @@ void TestLibrary::numbersKeepTheirWholeRange()
     QCOMPARE(assigned.duration(), notNegative);
     QCOMPARE(copy.duration(), value);
     QCOMPARE(assigned.energy(), ~value);
+}
+
+// Lists of all songs, books and rows hold the same entry; it goes with the last of them, however
+// they were copied, moved or moved about inside a list.
+void TestLibrary::anEntryLastsWhileAPointerHoldsIt()
+{
+    SetlistItemPtr song = SetlistItem::song("a.cho", "A", {}, {}, 0, 0, 0);
+    const QString name = song->fileName();
+    QVERIFY(!entryGone(name));
+
+    QList<SetlistItemPtr> list;
+    for (int i = 0; i < 1000; ++i) // grows, so the pointers are moved to new blocks
+        list.append(song);
+    song.reset();
+    QVERIFY(!song);
+    list.remove(0, 999);
+    QVERIFY(!entryGone(name));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0]->title(), "A");
+
+    SetlistItemPtr kept = std::move(list[0]);
+    QVERIFY(!list[0]);
+    list.clear();
+    QVERIFY(!entryGone(name));
+    SetlistItemPtr &same = kept;
+    kept = same;
+    QVERIFY(!entryGone(name));
+    kept = SetlistItem::divider("Set 2");
+    QVERIFY(entryGone(name));
+}
+
+// A setlist's own copy of a song (tonight's key, flex) is a new entry: it is not held by the
+// library's pointers to the song, nor does it hold the song.
+void TestLibrary::aCopiedEntryIsHeldApart()
+{
+    SetlistItemPtr song = SetlistItem::song("a.cho", "A", {}, {}, 0, 0, 0);
+    SetlistItemPtr inBook = song;
+    const QString songName = song->fileName();
+    SetlistItemPtr copy = SetlistItemPtr::make(*song);
+    copy->setFileName("b.cho"); // a block of its own, to tell the copy's going apart
+    const QString copyName = copy->fileName();
+
+    song.reset();
+    inBook.reset();
+    QVERIFY(entryGone(songName));
+    QVERIFY(!entryGone(copyName));
+    QCOMPARE(copy->title(), "A");
+    copy.reset();
+    QVERIFY(entryGone(copyName));
+
+    // Assigning one entry to another leaves each held by its own pointers.
+    SetlistItemPtr first = SetlistItem::song("c.cho", "C", {}, {}, 0, 0, 0);
+    SetlistItemPtr second = SetlistItem::song("d.cho", "D", {}, {}, 0, 0, 0);
+    SetlistItemPtr alsoSecond = second;
+    *first = *second;
+    first->setFileName("e.cho");
+    const QString firstName = first->fileName();
+    first.reset();
+    QVERIFY(entryGone(firstName));
+    QCOMPARE(alsoSecond->fileName(), "d.cho");
+}
+
+// The loader's threads and the UI thread copy and drop pointers to the same songs at once.
+void TestLibrary::threadsShareAnEntry()
+{
+    SetlistItemPtr song = SetlistItem::song("a.cho", "A", {}, {}, 0, 0, 0);
+    const QString name = song->fileName();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&song] {
+            std::array<SetlistItemPtr, 16> held;
+            for (int i = 0; i < 200000; ++i)
+                held[size_t(i) % held.size()] = song;
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QVERIFY(!entryGone(name));
+    song.reset();
+    QVERIFY(entryGone(name));
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)

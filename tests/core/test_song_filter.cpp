@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 using namespace quillory;
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void fold();
     void sweep_data();
     void sweep();
+    void rowTextsAreTheSongsSearchTexts();
     void filter_data();
     void filter();
     void narrowingGivesWhatAFreshSearchGives_data();
@@ -80,12 +83,13 @@ private:
     {
         auto texts = std::make_shared<SearchTexts>();
         for (const SetlistItemPtr &item : library.allSongs->items) {
-            QStringList books;
+            QList<TextId> books;
             for (const SetlistPtr &book : library.books) {
                 if (book->items.contains(item))
-                    books.append(book->name);
+                    books.append(text_pool::idOf(book->name));
             }
-            texts->append(searchTextOf(*item, books).toUtf8());
+            texts->append(foldForSearch(item->title()).toUtf8(), item->artistId(), item->keyId(),
+                          books);
         }
         SourceList::prepareAllSongs(prepared, library.allSongs->items, texts);
         m_manager->showPreparedSongs(std::move(prepared));
@@ -166,24 +170,75 @@ void TestSongFilter::fold()
     QCOMPARE(foldForSearch(text), folded);
 }
 
+namespace {
+
+// A row of search texts: a song's title, artist, key and books.
+struct SweptRow
+{
+    const char *title;
+    const char *artist;
+    const char *key;
+    QStringList books;
+};
+
+const SweptRow kSweptRows[] = {
+    {"ab", "", "", {}},
+    {"cd", "EF", "", {}},
+    {"abcd", "x", "", {"Book", "gh"}},
+    {"", "", "", {}},
+    {"dab", "ef", "G#", {"GH"}},
+};
+
+void appendSweptRow(SearchTexts &texts, const SweptRow &row)
+{
+    QList<TextId> books;
+    for (const QString &book : row.books)
+        books.append(text_pool::idOf(book));
+    texts.append(QByteArrayView(row.title), text_pool::idOf(QString::fromLatin1(row.artist)),
+                 text_pool::idOf(QString::fromLatin1(row.key)), books);
+}
+
+} // namespace
+
 void TestSongFilter::sweep_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<bool>>("found");
 
-    // Rows: "ab", "cd", "abcd\nx", "", "dab"
     QTest::newRow("a word in several rows") << "ab" << QList<bool>{true, false, true, false, true};
     QTest::newRow("no word across two rows")
         << "bc" << QList<bool>{false, false, true, false, false};
-    QTest::newRow("no word across two fields")
+    QTest::newRow("no word across title and artist")
         << "dx" << QList<bool>{false, false, false, false, false};
+    QTest::newRow("no word across artist and key")
+        << "fg" << QList<bool>{false, false, false, false, false};
+    QTest::newRow("no word across two books")
+        << "bookgh" << QList<bool>{false, false, false, false, false};
     QTest::newRow("every word in the row") << "d a" << QList<bool>{false, false, true, false, true};
     QTest::newRow("the same word twice") << "ab ab" << QList<bool>{true, false, true, false, true};
     QTest::newRow("last row") << "dab" << QList<bool>{false, false, false, false, true};
     QTest::newRow("words in either order")
         << "x cd" << QList<bool>{false, false, true, false, false};
+    QTest::newRow("an artist two rows share")
+        << "ef" << QList<bool>{false, true, false, false, true};
+    QTest::newRow("title and artist") << "cd ef" << QList<bool>{false, true, false, false, false};
+    QTest::newRow("key or book") << "g" << QList<bool>{false, false, true, false, true};
+    QTest::newRow("key only") << "#" << QList<bool>{false, false, false, false, true};
+    QTest::newRow("second book and title")
+        << "gh ab" << QList<bool>{false, false, true, false, true};
+    QTest::newRow("first of two books") << "boo" << QList<bool>{false, false, true, false, false};
+    // More words than a sweep counts: the rows are looked at one by one.
+    QTest::newRow("many words") << QString("ab ").repeated(300)
+                                << QList<bool>{true, false, true, false, true};
+    QTest::newRow("many words in title and artist")
+        << QString("ab ").repeated(299) + "x" << QList<bool>{false, false, true, false, false};
 }
 
+// The rows swept at once must give what each row's search text gives, in lists large enough to
+// be swept in two parts and in as many as the machine has cores (up to four), which then part
+// inside a run of the five rows; among some rows only, as a longer word looks among the rows the
+// shorter found; appended to after a squeeze; and copied row by row in another order into a list
+// of their own.
 void TestSongFilter::sweep()
 {
     QFETCH(QString, text);
@@ -191,21 +246,69 @@ void TestSongFilter::sweep()
 
     SongFilter filter;
     filter.setText(text);
-    // The five rows alone, and repeated into lists large enough to be swept in two parts and in
-    // as many as the machine has cores (up to four), which then part inside a run of the five.
     for (const int copies : {1, 4001, 9001}) {
         SearchTexts texts;
         for (int copy = 0; copy < copies; ++copy) {
-            for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
-                texts.append(QByteArrayView(row));
+            for (const SweptRow &row : kSweptRows)
+                appendSweptRow(texts, row);
+            if (copy == 0)
+                texts.squeeze();
         }
         const std::vector<char> swept = texts.matchAll(filter);
         QCOMPARE(qsizetype(swept.size()), texts.size());
+        QList<qint32> everyOther;
+        for (qint32 row = 1; row < texts.size(); row += 2)
+            everyOther.append(row);
+        const std::vector<char> sweptOthers = texts.matchAll(filter, &everyOther);
         for (qsizetype row = 0; row < texts.size(); ++row) {
             QCOMPARE(bool(swept[size_t(row)]), found[row % 5]);
-            QCOMPARE(filter.matchesText(texts.textAt(row)), found[row % 5]);
+            QCOMPARE(bool(sweptOthers[size_t(row)]), row % 2 == 1 && found[row % 5]);
         }
+
+        SearchTexts copied;
+        for (qsizetype row = 4; row >= 0; --row)
+            copied.appendRow(texts, row);
+        const std::vector<char> sweptCopy = copied.matchAll(filter);
+        for (qsizetype row = 0; row < 5; ++row)
+            QCOMPARE(bool(sweptCopy[size_t(row)]), found[4 - row]);
     }
+}
+
+// Each row's text is the search text of its song, whatever other rows stand beside it: many
+// different artists, keys and books make the rows' numbers wider as they come.
+void TestSongFilter::rowTextsAreTheSongsSearchTexts()
+{
+    SearchTexts texts;
+    QList<SetlistItemPtr> songs;
+    QList<QStringList> bookLists;
+    for (const SweptRow &row : kSweptRows) {
+        appendSweptRow(texts, row);
+        songs.append(SetlistItem::song("s.cho", row.title, row.artist, {}, 0, 0, 0));
+        songs.last()->setKey(row.key);
+        bookLists.append(row.books);
+    }
+    for (int i = 0; i < 2100; ++i) {
+        const QString n = QString::number(i);
+        const QStringList books{"Book " + n, "Other " + n};
+        QList<TextId> bookIds;
+        for (const QString &book : books)
+            bookIds.append(text_pool::idOf(book));
+        songs.append(SetlistItem::song("s.cho", "Song " + n, "Artist " + n, {}, 0, 0, 0));
+        songs.last()->setKey("Key " + n);
+        bookLists.append(books);
+        texts.append(foldForSearch(songs.last()->title()).toUtf8(), songs.last()->artistId(),
+                     songs.last()->keyId(), bookIds);
+    }
+    texts.squeeze();
+    QCOMPARE(texts.size(), songs.size());
+    for (qsizetype row = 0; row < texts.size(); ++row)
+        QCOMPARE(texts.textAt(row), searchTextOf(*songs[row], bookLists[row]).toUtf8());
+
+    SongFilter filter;
+    filter.setText("artist 2017 key other 2017");
+    const std::vector<char> swept = texts.matchAll(filter);
+    QCOMPARE(std::count(swept.cbegin(), swept.cend(), 1), 1);
+    QVERIFY(swept[size_t(std::size(kSweptRows)) + 2017]);
 }
 
 void TestSongFilter::filter_data()
@@ -616,7 +719,7 @@ void TestSongFilter::changesWhileALoadIsPreparedCount()
     // The same library read again: new song objects with the same files.
     auto next = std::make_shared<Source>();
     for (const SetlistItemPtr &item : std::as_const(m_songs))
-        next->addSong(std::make_shared<SetlistItem>(*item));
+        next->addSong(SetlistItemPtr::make(*item));
     next->sortByTitle();
     m_global->dataLayer.installSource(next);
     showPrepared(std::move(prepared), *next);
