@@ -6,6 +6,10 @@
 // texts of every song are then made and kept). The floor is the text the songs carry: the UTF-16
 // bytes of their file names, titles, artists and colours.
 //
+// A first load also pays once for what no song needs: the loader's code read in from the program
+// file and the stacks of its threads. warm_*_bytes_per_song count from after a load of a folder of
+// one song and one setlist instead, as a program that has loaded before would.
+//
 // QUILLORY_BENCH_SONGS sets the library size (default 100,000 songs).
 #include "core/data_layer.h"
 #include "core/global_data.h"
@@ -13,7 +17,10 @@
 #include "library_generator.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -46,13 +53,32 @@ int songCount()
         : 100000;
 }
 
-// The child: prints "<before> <library> <with rows> <songs> <text bytes> <with search>".
+// A folder of one song and one setlist that names it.
+bool writeOneSongFolder(const QString &folder)
+{
+    QFile song(QDir(folder).filePath(QStringLiteral("one.cho")));
+    QFile setlist(QDir(folder).filePath(QStringLiteral("Setlists/One.txt")));
+    return QDir(folder).mkdir(QStringLiteral("Setlists")) && song.open(QIODevice::WriteOnly)
+        && song.write("{title: One}\n{artist: Someone}\n{book: Firsts}\n[G]One\n") > 0
+        && setlist.open(QIODevice::WriteOnly) && setlist.write("one\n") > 0;
+}
+
+// The child: prints "<before> <library> <with rows> <songs> <text bytes> <with search>
+// <before, after a load of one song>".
 int measureChild(int argc, char **argv, const char *folder)
 {
     QCoreApplication application(argc, argv);
     GlobalDataManager global;
     HomePageManager manager(global);
+    QTemporaryDir small;
+    if (!small.isValid() || !writeOneSongFolder(small.path()))
+        return 1;
     const qint64 before = residentBytes();
+    global.dataLayer.loadSource(small.path());
+    manager.loadSourceAll();
+    manager.setSourceFilterText(QStringLiteral("e"));
+    manager.setSourceFilterText(QString());
+    const qint64 warm = residentBytes();
     global.dataLayer.loadSource(QString::fromLocal8Bit(folder));
     const qint64 library = residentBytes();
     manager.loadSourceAll();
@@ -68,9 +94,9 @@ int measureChild(int argc, char **argv, const char *folder)
             * (song->fileNameView().size() + song->title().size() + song->artist().size()
                + song->color().size());
     }
-    std::printf("%lld %lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
+    std::printf("%lld %lld %lld %lld %lld %lld %lld\n", (long long)before, (long long)library,
                 (long long)withRows, (long long)songs.size(), (long long)textBytes,
-                (long long)withSearch);
+                (long long)withSearch, (long long)warm);
     return 0;
 }
 
@@ -82,6 +108,7 @@ void BM_ResidentPerSong(benchmark::State &state)
         return;
     }
     double library = 0, withRows = 0, withSearch = 0, text = 0, songs = 0;
+    double warmLibrary = 0, warmWithRows = 0, warmWithSearch = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -91,7 +118,7 @@ void BM_ResidentPerSong(benchmark::State &state)
             return;
         }
         const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
-        if (figures.size() != 6 || figures[3].toLongLong() == 0) {
+        if (figures.size() != 7 || figures[3].toLongLong() == 0) {
             state.SkipWithError("the measuring process gave no figures");
             return;
         }
@@ -100,12 +127,19 @@ void BM_ResidentPerSong(benchmark::State &state)
         withRows += double(figures[2].toLongLong() - figures[0].toLongLong()) / songs;
         text += double(figures[4].toLongLong()) / songs;
         withSearch += double(figures[5].toLongLong() - figures[0].toLongLong()) / songs;
+        const qint64 warm = figures[6].toLongLong();
+        warmLibrary += double(figures[1].toLongLong() - warm) / songs;
+        warmWithRows += double(figures[2].toLongLong() - warm) / songs;
+        warmWithSearch += double(figures[5].toLongLong() - warm) / songs;
     }
     const double rounds = double(state.iterations());
     state.counters["songs"] = songs;
     state.counters["library_bytes_per_song"] = library / rounds;
     state.counters["with_rows_bytes_per_song"] = withRows / rounds;
     state.counters["with_search_bytes_per_song"] = withSearch / rounds;
+    state.counters["warm_library_bytes_per_song"] = warmLibrary / rounds;
+    state.counters["warm_with_rows_bytes_per_song"] = warmWithRows / rounds;
+    state.counters["warm_with_search_bytes_per_song"] = warmWithSearch / rounds;
     state.counters["text_bytes_per_song"] = text / rounds;
     state.counters["ratio"] = text > 0 ? library / text : 0.0;
 }
