@@ -3,8 +3,10 @@
 #include "core/library.h"
 #include "core/text_pool.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QLatin1StringView>
 #include <QStringList>
 #include <QStringView>
 
@@ -45,9 +47,12 @@ class SharedTexts
 {
 public:
     TextId take(QStringView text);
+    // The same for a text of Latin-1 characters, as the ASCII line of a file's bytes gives it.
+    TextId take(QLatin1StringView text);
 
 private:
-    QHash<QStringView, TextId> m_ids; // each key views the pool's own text
+    QHash<QStringView, TextId> m_ids;      // each key views the pool's own text
+    QHash<QByteArray, TextId> m_latin1Ids; // the same texts met as Latin-1
 };
 
 // What one thread reading many song files keeps from one file to the next.
