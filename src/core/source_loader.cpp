@@ -96,7 +96,9 @@ struct ReadSong
 {
     SetlistItemPtr song;
     QStringView title;    // the song's, taken while it is at hand
+    QStringView fileName; // the same
     qsizetype index = 0;  // the file's place in the listing
+    qsizetype listed = 0; // its place among the songs read, in the order of the listing
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
     int worker = 0;
@@ -153,6 +155,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   thread.songBooks.clear();
                   read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, &thread.reading);
                   read.title = read.song->title();
+                  read.fileName = read.song->fileNameView();
                   read.index = i;
                   read.worker = worker;
                   read.firstBook = qint32(thread.bookRefs.size());
@@ -207,6 +210,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             continue;
         }
         ReadSong &read = *songs[i];
+        read.listed = qsizetype(readOf.size());
         readOf.push_back(&read);
         titles.push_back(read.title);
         const ReadingThread &thread = threads[size_t(read.worker)];
@@ -268,7 +272,22 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     const bool withLookup = lookup && threadCount > 1;
     inParallel(withLookup ? 2 : 1, [&](size_t job) {
         if (job == 0 && withLookup) {
-            lookup->emplace(source, threadCount);
+            // The names go to the lookup in the order the threads read them, the order they lie
+            // in memory; in title order every song would be a wait on memory.
+            std::vector<qsizetype> rankOf(readOf.size());
+            for (size_t rank = 0; rank < order.size(); ++rank)
+                rankOf[size_t(order[rank])] = qsizetype(rank);
+            std::vector<qsizetype> ranks;
+            std::vector<QStringView> fileNames;
+            ranks.reserve(readOf.size());
+            fileNames.reserve(readOf.size());
+            for (const ReadingThread &thread : threads) {
+                for (const ReadSong &read : thread.songs) {
+                    ranks.push_back(rankOf[size_t(read.listed)]);
+                    fileNames.push_back(read.fileName);
+                }
+            }
+            lookup->emplace(source, std::move(ranks), std::move(fileNames), threadCount);
         } else {
             fillBooks();
             fillSearchTexts();
