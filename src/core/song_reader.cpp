@@ -469,21 +469,34 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
             line.chop(1);
         applyLine(line, fields, books, shared);
     };
-    // Lines end at LF, CR LF and a lone CR. The next CR is looked for once for all the lines
-    // before it, as most files have none. After the CR of a CR LF, or a terminator at the very
-    // end, the empty line taken holds nothing.
+    // A directive's line holds a "{" byte, the first of the line but for blanks before it, and
+    // most lines of a song hold none: the lines are found from their braces. Lines end at LF, CR
+    // LF and a lone CR; the next of each is looked for again only once it is passed, as most
+    // files have no CR.
+    const char *lf = find(data, end, '\n');
     const char *cr = find(data, end, '\r');
-    const char *at = data;
-    while (true) {
-        const char *const lf = find(at, end, '\n');
-        for (; cr < lf; cr = find(at, end, '\r')) {
-            take(at, cr);
-            at = cr + 1;
-        }
-        take(at, lf);
-        if (lf == end)
+    for (const char *at = data; at < end;) {
+        const char *const brace = find(at, end, '{');
+        if (brace == end)
             break;
-        at = lf + 1;
+        const char *start = brace;
+        bool blanksBefore = true;
+        for (; start > data && start[-1] != '\n' && start[-1] != '\r'; --start) {
+            if (uchar(start[-1]) < 0x80 && !isAsciiBlank(uchar(start[-1]))) {
+                blanksBefore = false;
+                break;
+            }
+        }
+        if (lf < brace)
+            lf = find(brace, end, '\n');
+        if (cr < brace)
+            cr = find(brace, end, '\r');
+        const char *const stop = std::min(lf, cr);
+        if (blanksBefore)
+            take(start, stop);
+        if (stop == end)
+            break;
+        at = stop + 1;
     }
     return makeSong(fileName, fields);
 }

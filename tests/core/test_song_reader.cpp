@@ -512,6 +512,11 @@ void TestSongReader::fromBytes_data()
         << QByteArray("{title: A}\r{key: G}\r\r{tempo: 90}\r{capo: 2}\r") << QStringLiteral("A");
     QTest::newRow("CR LF and CR mixed, no end at the end")
         << QByteArray("{t: A}\r\n\r{time: 3/4}\n\r\n{energy: 3}") << QStringLiteral("A");
+    QTest::newRow("braces inside lines")
+        << QByteArray("\t {title: Yes}  \r[C]{x}\rVerse {title: No}\n{artist: A} {b}\n{key: G}{\n"
+                      "\xc2\xa0{time: 3/4}\n{{color: r}\n {capo: 2}")
+        << QStringLiteral("Yes");
+    QTest::newRow("a brace first and last") << QByteArray("{title: A}") << QStringLiteral("A");
     QTest::newRow("ASCII control blanks")
         << QByteArray("\t\v{title:\f X \v}\t\n{meta:\tkey\t\tF#m }\n{artist:\t}\n{book: \x0c}")
         << QStringLiteral("X");
