@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace quillory {
 
@@ -64,20 +65,67 @@ QString foldForSearch(QStringView text)
     return folded;
 }
 
+namespace {
+
+const QString &bookName(const QString &name)
+{
+    return name;
+}
+
+const QString &bookName(TextId name)
+{
+    return text_pool::textOf(name);
+}
+
+// The texts a song is found by, in the order its search text holds them.
+template<typename Books, typename Take>
+void forEachSearchPart(const SetlistItem &song, const Books &books, Take &&take)
+{
+    take(song.title());
+    take(song.artist());
+    if (!song.key().isEmpty())
+        take(song.key());
+    for (const auto &book : books)
+        take(bookName(book));
+}
+
+// The folded text in UTF-8; an ASCII text, as most are, without a folded copy.
+void appendFolded(QByteArray &block, QStringView text)
+{
+    const qsizetype at = block.size();
+    block.resize(at + text.size());
+    char *out = block.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            block.truncate(at);
+            block += foldForSearch(text).toUtf8();
+            return;
+        }
+        out[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    }
+}
+
+} // namespace
+
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)
 {
-    QString text = foldForSearch(song.title());
-    text += u'\n';
-    text += foldForSearch(song.artist());
-    if (!song.key().isEmpty()) {
-        text += u'\n';
-        text += foldForSearch(song.key());
-    }
-    for (const QString &book : bookNames) {
-        text += u'\n';
-        text += foldForSearch(book);
-    }
+    QString text;
+    forEachSearchPart(song, bookNames, [&text, first = true](const QString &part) mutable {
+        if (!std::exchange(first, false))
+            text += u'\n';
+        text += foldForSearch(part);
+    });
     return text;
+}
+
+void appendSearchText(QByteArray &block, const SetlistItem &song, const std::vector<TextId> &books)
+{
+    forEachSearchPart(song, books, [&block, first = true](const QString &part) mutable {
+        if (!std::exchange(first, false))
+            block += '\n';
+        appendFolded(block, part);
+    });
 }
 
 std::optional<int> readNotPlayedWord(QStringView word)

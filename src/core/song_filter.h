@@ -23,6 +23,9 @@ QString foldForSearch(QStringView text);
 // What a song is found by: its title, artist and the names of its books, folded, one per line so
 // that no typed word matches across two of them.
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames);
+// The same in UTF-8 at the end of block, with the books by the pool's numbers of their names, as
+// a folder's load has them.
+void appendSearchText(QByteArray &block, const SetlistItem &song, const std::vector<TextId> &books);
 
 // The weeks of a "notplayed:8w" or "notplayed:8" word (already folded); nothing for any other.
 std::optional<int> readNotPlayedWord(QStringView word);

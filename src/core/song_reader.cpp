@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace quillory {
 
@@ -217,6 +218,9 @@ struct SongFields
     TextId artist{}, color{}, composer{}, lyricist{}, music{}, words{}, key{}, time{};
     qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
     bool hasTempo = false;
+    // Where the song's books go, by name or by the pool's number of the name, when asked for.
+    QStringList *bookNames = nullptr;
+    std::vector<TextId> *bookIds = nullptr;
 };
 
 // The value of a directive as a text of the song's own, a shared text or a number.
@@ -259,8 +263,7 @@ qint64 numberOf(Units<char> value, qint64 (*read)(QStringView))
 }
 
 template<typename Char>
-void applyLine(Units<Char> rawLine, SongFields &fields, QStringList *books,
-               SharedTexts *shared = nullptr)
+void applyLine(Units<Char> rawLine, SongFields &fields, SharedTexts *shared = nullptr)
 {
     const Units<Char> line = trimmedUnits(rawLine);
     Units<Char> value;
@@ -296,8 +299,13 @@ void applyLine(Units<Char> rawLine, SongFields &fields, QStringList *books,
         fields.energy = numberOf(value, toInt);
         return;
     case Directive::Book:
-        if (books)
-            books->append(text_pool::textOf(text()));
+        if (fields.bookNames || fields.bookIds) {
+            const TextId book = text();
+            if (fields.bookNames)
+                fields.bookNames->append(text_pool::textOf(book));
+            if (fields.bookIds)
+                fields.bookIds->push_back(book);
+        }
         return;
     case Directive::Composer:
         fields.composer = text();
@@ -326,10 +334,9 @@ void applyLine(Units<Char> rawLine, SongFields &fields, QStringList *books,
     }
 }
 
-void applyLine(QStringView line, SongFields &fields, QStringList *books,
-               SharedTexts *shared = nullptr)
+void applyLine(QStringView line, SongFields &fields, SharedTexts *shared = nullptr)
 {
-    applyLine(unitsOf(line), fields, books, shared);
+    applyLine(unitsOf(line), fields, shared);
 }
 
 SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
@@ -363,8 +370,9 @@ SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
 SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList *books)
 {
     SongFields fields;
+    fields.bookNames = books;
     forEachLine(text, [&](QStringView line) {
-        applyLine(line, fields, books);
+        applyLine(line, fields);
     });
     return makeSong(fileName, fields);
 }
@@ -427,16 +435,17 @@ TextId SharedTexts::take(QLatin1StringView text)
     return id;
 }
 
-SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
-                                  SongReading *reading)
+namespace {
+
+SetlistItemPtr songFromBytes(const QString &fileName, QByteArrayView bytes, SongFields &fields,
+                             SongReading *reading)
 {
-    SongFields fields;
     SharedTexts *shared = reading ? &reading->texts : nullptr;
     // A file in UTF-16 is told by its byte-order mark and read whole.
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const QString text = decodeFileText(bytes);
         forEachLine(text, [&](QStringView line) {
-            applyLine(line, fields, books, shared);
+            applyLine(line, fields, shared);
         });
         return makeSong(fileName, fields);
     }
@@ -453,7 +462,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
         if (!mayHoldDirective(begin, stop))
             return;
         if (isAscii(begin, stop)) {
-            applyLine(Units<char>(begin, size_t(stop - begin)), fields, books, shared);
+            applyLine(Units<char>(begin, size_t(stop - begin)), fields, shared);
             return;
         }
         if (!utf8)
@@ -467,7 +476,7 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
         QStringView line(decoded);
         if (stop < end)
             line.chop(1);
-        applyLine(line, fields, books, shared);
+        applyLine(line, fields, shared);
     };
     // A directive's line holds a "{" byte, the first of the line but for blanks before it, and
     // most lines of a song hold none: the lines are found from their braces. Lines end at LF, CR
@@ -499,6 +508,24 @@ SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
         at = stop + 1;
     }
     return makeSong(fileName, fields);
+}
+
+} // namespace
+
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
+                                  SongReading *reading)
+{
+    SongFields fields;
+    fields.bookNames = books;
+    return songFromBytes(fileName, bytes, fields, reading);
+}
+
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
+                                  std::vector<TextId> *books, SongReading &reading)
+{
+    SongFields fields;
+    fields.bookIds = books;
+    return songFromBytes(fileName, bytes, fields, &reading);
 }
 
 QStringList songFileExtensions()

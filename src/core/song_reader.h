@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace quillory {
 
 // The directives a song file may hold; at most one can match a line. {tag:} is read as {book:}.
@@ -72,6 +74,10 @@ SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList 
 // songs read before.
 SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
                                   SongReading *reading = nullptr);
+// The same as a folder's load reads many files: the books come as the pool's numbers of their
+// names.
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
+                                  std::vector<TextId> *books, SongReading &reading);
 
 // True when the name (without folder) has one of the song file extensions.
 bool isSongFileName(const QString &fileName);

@@ -110,9 +110,9 @@ struct ReadSong
 struct ReadingThread
 {
     SongReading reading;
-    QStringList songBooks;          // the books of the song being read
-    QHash<QString, qint32> bookIds; // a number for each book name, in the order first met
-    QStringList bookNames;
+    std::vector<TextId> songBooks;  // the books of the song being read
+    QHash<quint32, qint32> bookIds; // a number for each book name, in the order first met
+    std::vector<TextId> bookNames;
     std::vector<qint32> bookRefs;
     QByteArray searchBlock;      // the search texts of its songs, one after the other
     std::vector<ReadSong> songs; // in the order it read them
@@ -153,7 +153,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   ReadingThread &thread = threads[size_t(worker)];
                   ReadSong &read = thread.songs.emplace_back();
                   thread.songBooks.clear();
-                  read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, &thread.reading);
+                  read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, thread.reading);
                   read.title = read.song->title();
                   read.fileName = read.song->fileNameView();
                   read.index = i;
@@ -163,17 +163,17 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   // The search texts are folded here, on the reading threads, rather than at the
                   // first keystroke after the load, on the UI thread.
                   read.searchStart = thread.searchBlock.size();
-                  thread.searchBlock += searchTextOf(*read.song, thread.songBooks).toUtf8();
+                  appendSearchText(thread.searchBlock, *read.song, thread.songBooks);
                   read.searchSize = thread.searchBlock.size() - read.searchStart;
-                  for (const QString &book : std::as_const(thread.songBooks)) {
-                      const auto id = thread.bookIds.constFind(book);
+                  for (const TextId book : thread.songBooks) {
+                      const auto id = thread.bookIds.constFind(quint32(book));
                       if (id != thread.bookIds.cend()) {
                           thread.bookRefs.push_back(id.value());
                           continue;
                       }
                       const qint32 next = qint32(thread.bookNames.size());
-                      thread.bookIds.insert(book, next);
-                      thread.bookNames.append(book);
+                      thread.bookIds.insert(quint32(book), next);
+                      thread.bookNames.push_back(book);
                       thread.bookRefs.push_back(next);
                   }
               },
@@ -199,7 +199,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     readOf.reserve(songs.size());
     std::vector<QStringView> titles;
     titles.reserve(songs.size());
-    QHash<QString, qsizetype> bookByName;
+    QHash<quint32, qsizetype> bookByName; // by the pool's number of the name
     std::vector<std::vector<qsizetype>> bookOfId(threads.size());
     for (size_t t = 0; t < threads.size(); ++t)
         bookOfId[t].assign(size_t(threads[t].bookNames.size()), -1);
@@ -218,15 +218,15 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             const qint32 id = thread.bookRefs[size_t(b)];
             qsizetype &book = bookOfId[read.worker][size_t(id)];
             if (book < 0) {
-                const QString &name = thread.bookNames[id];
-                const auto known = bookByName.constFind(name);
+                const TextId name = thread.bookNames[size_t(id)];
+                const auto known = bookByName.constFind(quint32(name));
                 if (known != bookByName.cend()) {
                     book = known.value();
                 } else {
                     book = source.books.size();
-                    bookByName.insert(name, book);
+                    bookByName.insert(quint32(name), book);
                     auto list = std::make_shared<Setlist>();
-                    list->name = name;
+                    list->name = text_pool::textOf(name);
                     source.books.append(list);
                     bookSizes.push_back(0);
                 }

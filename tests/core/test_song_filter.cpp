@@ -51,6 +51,8 @@ private Q_SLOTS:
 
     void fold_data();
     void fold();
+    void searchText_data();
+    void searchText();
     void sweep_data();
     void sweep();
     void filter_data();
@@ -164,6 +166,48 @@ void TestSongFilter::fold()
     QFETCH(QString, text);
     QFETCH(QString, folded);
     QCOMPARE(foldForSearch(text), folded);
+}
+
+void TestSongFilter::searchText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << "Blue Moon"
+                           << "The BAND"
+                           << "Am" << QStringList{"Rock", "Slow"}
+                           << "blue moon\nthe band\nam\nrock\nslow";
+    QTest::newRow("marks in every part") << "Café"
+                                         << "Ångström"
+                                         << "F♯" << QStringList{"Chansons Françaises", "Rock"}
+                                         << "cafe\nangstrom\nf♯\nchansons francaises\nrock";
+    QTest::newRow("only a title") << "A"
+                                  << ""
+                                  << "" << QStringList() << "a\n";
+    QTest::newRow("greek, ligature")
+        << "ΆΛΦΑ" << QString("\uFB01ne") << "" << QStringList{"ΒΗΤΑ"} << "αλφα\nfine\nβητα";
+}
+
+// The loader writes the search texts straight in UTF-8, with the books by number.
+void TestSongFilter::searchText()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QString, key);
+    QFETCH(QStringList, books);
+    QFETCH(QString, text);
+    const SetlistItemPtr song = SetlistItem::song("s.cho", title, artist, {}, 0, 0, 0);
+    song->setKey(key);
+    QCOMPARE(searchTextOf(*song, books), text);
+    std::vector<TextId> bookIds;
+    for (const QString &book : books)
+        bookIds.push_back(text_pool::idOf(book));
+    QByteArray block = "before\n";
+    appendSearchText(block, *song, bookIds);
+    QCOMPARE(block, "before\n" + text.toUtf8());
 }
 
 void TestSongFilter::sweep_data()

@@ -558,6 +558,13 @@ void TestSongReader::fromBytes()
         QStringList sharedBooks;
         const SetlistItemPtr shared = buildSongFromBytes(name, bytes, &sharedBooks, &reading);
         QCOMPARE(fieldsOf(shared, sharedBooks), expected);
+        // The loader has the books by the pool's numbers of their names.
+        std::vector<TextId> bookIds;
+        const SetlistItemPtr loaded = buildSongFromBytes(name, bytes, &bookIds, reading);
+        QStringList names;
+        for (const TextId book : bookIds)
+            names.append(text_pool::textOf(book));
+        QCOMPARE(fieldsOf(loaded, names), expected);
     }
 }
 
