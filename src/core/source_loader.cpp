@@ -114,8 +114,9 @@ struct ReadingThread
     QHash<quint32, qint32> bookIds; // a number for each book name, in the order first met
     std::vector<TextId> bookNames;
     std::vector<qint32> bookRefs;
-    QByteArray searchBlock;      // the search texts of its songs, one after the other
-    std::vector<ReadSong> songs; // in the order it read them
+    std::vector<qint32> bookSlots; // for each of bookRefs, the song's place in that book
+    QByteArray searchBlock;        // the search texts of its songs, one after the other
+    std::vector<ReadSong> songs;   // in the order it read them
 };
 
 // Gives false when told to stop before the last file.
@@ -234,28 +235,55 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             ++bookSizes[size_t(book)];
         }
     }
-    for (qsizetype b = 0; b < source.books.size(); ++b)
-        source.books[b]->items.reserve(bookSizes[size_t(b)]);
     QList<SetlistItemPtr> &all = source.allSongs->items;
-    all.reserve(qsizetype(readOf.size()));
     auto searchTexts = std::make_shared<SearchTexts>();
     qsizetype searchBytes = 0;
     for (const ReadingThread &thread : threads)
         searchBytes += thread.searchBlock.size();
     searchTexts->reserve(qsizetype(readOf.size()), searchBytes);
     const std::vector<qsizetype> order = textOrder(titles, threadCount);
-    for (const qsizetype at : order)
-        all.append(readOf[size_t(at)]->song);
+    // Each song's place in title order, by its place among the songs read.
+    std::vector<qsizetype> rankOf(readOf.size());
+    for (size_t rank = 0; rank < order.size(); ++rank)
+        rankOf[size_t(order[rank])] = qsizetype(rank);
+    // The lists are filled in the order the threads read the songs, the order the songs lie in
+    // memory: every entry but the first counts a reference in its song, and in title order each
+    // would be a wait on memory.
+    all.resize(qsizetype(readOf.size()));
+    SetlistItemPtr *const allSongs = all.data();
+    for (ReadingThread &thread : threads) {
+        for (ReadSong &read : thread.songs)
+            allSongs[rankOf[size_t(read.listed)]] = std::move(read.song);
+    }
     // The books, the search texts and the table that the setlists' lines are looked up in are
-    // made side by side.
+    // made side by side. A song's place in each of its books is counted in title order first.
     const auto fillBooks = [&] {
+        std::vector<qint32> filled(source.books.size(), 0);
+        for (ReadingThread &thread : threads)
+            thread.bookSlots.resize(thread.bookRefs.size());
         for (const qsizetype at : order) {
             const ReadSong &read = *readOf[size_t(at)];
-            const ReadingThread &thread = threads[size_t(read.worker)];
+            ReadingThread &thread = threads[size_t(read.worker)];
             for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
                 const qsizetype book
                     = bookOfId[size_t(read.worker)][size_t(thread.bookRefs[size_t(b)])];
-                source.books[book]->items.append(read.song);
+                thread.bookSlots[size_t(b)] = filled[size_t(book)]++;
+            }
+        }
+        std::vector<SetlistItemPtr *> bookItems;
+        bookItems.reserve(size_t(source.books.size()));
+        for (qsizetype b = 0; b < source.books.size(); ++b) {
+            source.books[b]->items.resize(bookSizes[size_t(b)]);
+            bookItems.push_back(source.books[b]->items.data());
+        }
+        for (const ReadingThread &thread : threads) {
+            const std::vector<qsizetype> &bookOf = bookOfId[size_t(&thread - threads.data())];
+            for (const ReadSong &read : thread.songs) {
+                const SetlistItemPtr &song = allSongs[rankOf[size_t(read.listed)]];
+                for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
+                    const qsizetype book = bookOf[size_t(thread.bookRefs[size_t(b)])];
+                    bookItems[size_t(book)][thread.bookSlots[size_t(b)]] = song;
+                }
             }
         }
     };
@@ -272,11 +300,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     const bool withLookup = lookup && threadCount > 1;
     inParallel(withLookup ? 2 : 1, [&](size_t job) {
         if (job == 0 && withLookup) {
-            // The names go to the lookup in the order the threads read them, the order they lie
-            // in memory; in title order every song would be a wait on memory.
-            std::vector<qsizetype> rankOf(readOf.size());
-            for (size_t rank = 0; rank < order.size(); ++rank)
-                rankOf[size_t(order[rank])] = qsizetype(rank);
+            // The names go to the lookup in the order the threads read them too.
             std::vector<qsizetype> ranks;
             std::vector<QStringView> fileNames;
             ranks.reserve(readOf.size());
