@@ -262,8 +262,12 @@ std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int thre
             return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1])
             return a.head[1] < b.head[1];
-        const int order
-            = std::u16string_view(a.text, a.size).compare(std::u16string_view(b.text, b.size));
+        // With equal heads, a text of up to eight units is the beginning of the other: only
+        // texts both longer need reading, from their ninth unit on.
+        if (a.size <= 8 || b.size <= 8)
+            return a.size != b.size ? a.size < b.size : a.index < b.index;
+        const int order = std::u16string_view(a.text + 8, a.size - 8)
+                              .compare(std::u16string_view(b.text + 8, b.size - 8));
         return order != 0 ? order < 0 : a.index < b.index;
     };
     std::vector<Keyed> keyed(texts.size());
