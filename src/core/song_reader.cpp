@@ -28,10 +28,18 @@ char16_t unitOf(Char c)
     return char16_t(std::make_unsigned_t<Char>(c));
 }
 
+// isSpaceChar, with the ASCII characters that nearly every line holds told here.
+bool isSpace(char16_t c)
+{
+    if (c < 0x80)
+        return c == u' ' || (c >= 0x09 && c <= 0x0D);
+    return isSpaceChar(c);
+}
+
 // White space of the directive patterns: what "\s" matches in ECMAScript (U+0085 is not part of it).
 bool isPatternSpace(char16_t c)
 {
-    return c != 0x85 && isSpaceChar(c);
+    return c != 0x85 && isSpace(c);
 }
 
 // What "." matches in ECMAScript: anything but a line terminator.
@@ -45,9 +53,9 @@ Units<Char> trimmedUnits(Units<Char> text)
 {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && isSpaceChar(unitOf(text[begin])))
+    while (begin < end && isSpace(unitOf(text[begin])))
         ++begin;
-    while (end > begin && isSpaceChar(unitOf(text[end - 1])))
+    while (end > begin && isSpace(unitOf(text[end - 1])))
         --end;
     return text.substr(begin, end - begin);
 }
@@ -142,10 +150,12 @@ bool matchValue(Units<Char> rest, Units<Char> *value)
     while (isPatternSpace(unitOf(rest[end - 1])))
         --end;
     // The value must span from the first to the last non-space character, and "." cannot
-    // cross a line separator.
-    for (size_t i = lead; i < end; ++i) {
-        if (!isPatternAny(unitOf(rest[i])))
-            return false;
+    // cross a line separator. A line of ASCII holds none: it ends at its CR or LF.
+    if constexpr (sizeof(Char) > 1) {
+        for (size_t i = lead; i < end; ++i) {
+            if (!isPatternAny(unitOf(rest[i])))
+                return false;
+        }
     }
     *value = rest.substr(lead, end - lead);
     return true;
@@ -401,6 +411,12 @@ bool mayHoldDirective(const char *begin, const char *end)
 
 bool isAscii(const char *begin, const char *end)
 {
+    for (; end - begin >= 8; begin += 8) {
+        quint64 word;
+        std::memcpy(&word, begin, 8);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
     for (; begin < end; ++begin) {
         if (uchar(*begin) >= 0x80)
             return false;
