@@ -225,6 +225,8 @@ namespace {
 struct SongFields
 {
     QString title;
+    // A title from an ASCII line, as it stands in the file's bytes, in place of title.
+    Units<char> asciiTitle;
     TextId artist{}, color{}, composer{}, lyricist{}, music{}, words{}, key{}, time{};
     qint64 duration = 0, tempo = 0, energy = 0, capo = 0, metronome = 0;
     bool hasTempo = false;
@@ -290,7 +292,13 @@ void applyLine(Units<Char> rawLine, SongFields &fields, SharedTexts *shared = nu
     case Directive::None:
         return;
     case Directive::Title:
-        fields.title = textOf(value);
+        if constexpr (std::is_same_v<Char, char>) {
+            fields.asciiTitle = value;
+            fields.title.clear();
+        } else {
+            fields.title = textOf(value);
+            fields.asciiTitle = {};
+        }
         return;
     case Directive::Artist:
         fields.artist = text();
@@ -349,8 +357,15 @@ void applyLine(QStringView line, SongFields &fields, SharedTexts *shared = nullp
     applyLine(unitsOf(line), fields, shared);
 }
 
-SetlistItemPtr makeSong(const QString &fileName, SongFields &fields)
+// spare holds the units of a title from an ASCII line until the song has them.
+SetlistItemPtr makeSong(const QString &fileName, SongFields &fields, QString *spare = nullptr)
 {
+    if (!fields.asciiTitle.empty()) {
+        spare->resize(qsizetype(fields.asciiTitle.size()));
+        std::copy(fields.asciiTitle.begin(), fields.asciiTitle.end(),
+                  reinterpret_cast<char16_t *>(spare->data()));
+        fields.title = QString::fromRawData(spare->constData(), spare->size());
+    }
     // A song in a subfolder is named by its path below the source folder; its title is still
     // only its own file name.
     if (fields.title.isEmpty())
@@ -523,7 +538,7 @@ SetlistItemPtr songFromBytes(const QString &fileName, QByteArrayView bytes, Song
             break;
         at = stop + 1;
     }
-    return makeSong(fileName, fields);
+    return makeSong(fileName, fields, &decoded);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ private:
 struct SongReading
 {
     SharedTexts texts;
-    QString line; // the line being decoded
+    QString line; // the line being decoded, then the title being kept
 };
 
 // Builds one song from its file name and decoded text; the book names it gives go to books.

@@ -516,6 +516,11 @@ void TestSongReader::fromBytes_data()
         << QByteArray("\t {title: Yes}  \r[C]{x}\rVerse {title: No}\n{artist: A} {b}\n{key: G}{\n"
                       "\xc2\xa0{time: 3/4}\n{{color: r}\n {capo: 2}")
         << QStringLiteral("Yes");
+    QTest::newRow("ASCII title, then one decoded")
+        << QByteArray("{title: Plain}\n{title: Caf\xc3\xa9}\n{t: }") << QStringLiteral("Caf\u00e9");
+    QTest::newRow("decoded title, then an ASCII one")
+        << QByteArray("{title: Caf\xc3\xa9}\n{t: Plain}\n{title:\xc2\xa0}")
+        << QStringLiteral("Plain");
     QTest::newRow("a brace first and last") << QByteArray("{title: A}") << QStringLiteral("A");
     QTest::newRow("ASCII control blanks")
         << QByteArray("\t\v{title:\f X \v}\t\n{meta:\tkey\t\tF#m }\n{artist:\t}\n{book: \x0c}")
