@@ -192,6 +192,28 @@ void SearchTexts::append(QByteArrayView text)
     m_block.append('\0');
 }
 
+void SearchTexts::setSizes(const std::vector<qsizetype> &sizes)
+{
+    m_ends.clear();
+    m_ends.reserve(qsizetype(sizes.size()));
+    qsizetype end = 0;
+    for (const qsizetype size : sizes) {
+        end += size;
+        if (end >= qsizetype(std::numeric_limits<quint32>::max()))
+            qFatal("The search texts of the list outgrow their index");
+        m_ends.append(quint32(end));
+        ++end; // the zero byte after the text
+    }
+    m_block = QByteArray(end, '\0');
+}
+
+void SearchTexts::put(qsizetype row, QByteArrayView text)
+{
+    const qsizetype start = row == 0 ? 0 : qsizetype(m_ends[row - 1]) + 1;
+    Q_ASSERT(start + text.size() == qsizetype(m_ends[row]));
+    std::memcpy(m_block.data() + start, text.data(), size_t(text.size()));
+}
+
 void SearchTexts::squeeze()
 {
     m_block.squeeze();

@@ -72,6 +72,11 @@ public:
         m_block.reserve(bytes + rows);
     }
     void append(QByteArrayView text);
+    // Makes room for as many rows as sizes has, each for a text of its size, so that the texts
+    // can then be put in any order: a loader puts them in the order it read them.
+    void setSizes(const std::vector<qsizetype> &sizes);
+    // The text of a row made by setSizes, of the size given there.
+    void put(qsizetype row, QByteArrayView text);
     // Gives back the room that appending kept in reserve; the texts stay for as long as their
     // list does.
     void squeeze();

@@ -237,10 +237,6 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     }
     QList<SetlistItemPtr> &all = source.allSongs->items;
     auto searchTexts = std::make_shared<SearchTexts>();
-    qsizetype searchBytes = 0;
-    for (const ReadingThread &thread : threads)
-        searchBytes += thread.searchBlock.size();
-    searchTexts->reserve(qsizetype(readOf.size()), searchBytes);
     const std::vector<qsizetype> order = textOrder(titles, threadCount);
     // Each song's place in title order, by its place among the songs read.
     std::vector<qsizetype> rankOf(readOf.size());
@@ -288,11 +284,17 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
         }
     };
     const auto fillSearchTexts = [&] {
-        for (const qsizetype at : order) {
-            const ReadSong &read = *readOf[size_t(at)];
-            const ReadingThread &thread = threads[size_t(read.worker)];
-            searchTexts->append(
-                QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize));
+        std::vector<qsizetype> sizes;
+        sizes.reserve(order.size());
+        for (const qsizetype at : order)
+            sizes.push_back(readOf[size_t(at)]->searchSize);
+        searchTexts->setSizes(sizes);
+        for (const ReadingThread &thread : threads) {
+            for (const ReadSong &read : thread.songs) {
+                searchTexts->put(rankOf[size_t(read.listed)],
+                                 QByteArrayView(thread.searchBlock.constData() + read.searchStart,
+                                                read.searchSize));
+            }
         }
     };
     // The lookup, freed again after the setlists are read, is made on this thread: on a thread

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace quillory;
@@ -237,17 +238,30 @@ void TestSongFilter::sweep()
     filter.setText(text);
     // The five rows alone, and repeated into lists large enough to be swept in two parts and in
     // as many as the machine has cores (up to four), which then part inside a run of the five.
+    // Each list is made row by row, and as a loader makes it: room for every row first, then
+    // the texts put in from the last row to the first.
+    const char *const rows[] = {"ab", "cd", "abcd\nx", "", "dab"};
     for (const int copies : {1, 4001, 9001}) {
-        SearchTexts texts;
+        SearchTexts appended;
+        std::vector<qsizetype> sizes;
         for (int copy = 0; copy < copies; ++copy) {
-            for (const char *row : {"ab", "cd", "abcd\nx", "", "dab"})
-                texts.append(QByteArrayView(row));
+            for (const char *row : rows) {
+                appended.append(QByteArrayView(row));
+                sizes.push_back(qsizetype(std::strlen(row)));
+            }
         }
-        const std::vector<char> swept = texts.matchAll(filter);
-        QCOMPARE(qsizetype(swept.size()), texts.size());
-        for (qsizetype row = 0; row < texts.size(); ++row) {
-            QCOMPARE(bool(swept[size_t(row)]), found[row % 5]);
-            QCOMPARE(filter.matchesText(texts.textAt(row)), found[row % 5]);
+        SearchTexts put;
+        put.setSizes(sizes);
+        for (qsizetype row = qsizetype(sizes.size()) - 1; row >= 0; --row)
+            put.put(row, QByteArrayView(rows[row % 5]));
+        for (const SearchTexts *texts : {&appended, &put}) {
+            const std::vector<char> swept = texts->matchAll(filter);
+            QCOMPARE(qsizetype(swept.size()), texts->size());
+            for (qsizetype row = 0; row < texts->size(); ++row) {
+                QCOMPARE(bool(swept[size_t(row)]), found[row % 5]);
+                QCOMPARE(texts->textAt(row), QByteArrayView(rows[row % 5]));
+                QCOMPARE(filter.matchesText(texts->textAt(row)), found[row % 5]);
+            }
         }
     }
 }
