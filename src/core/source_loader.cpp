@@ -313,7 +313,9 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                     fileNames.push_back(read.fileName);
                 }
             }
-            lookup->emplace(source, std::move(ranks), std::move(fileNames), threadCount);
+            // One of the load's threads fills the books meanwhile: the lookup has the others, and
+            // with none left over it sorts the file names only if a setlist's line asks for that.
+            lookup->emplace(source, std::move(ranks), std::move(fileNames), threadCount - 1);
         } else {
             fillBooks();
             fillSearchTexts();
