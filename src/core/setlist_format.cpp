@@ -59,6 +59,7 @@ void SongLookup::index(int threads)
     // threads left.
     const size_t parts = partsFor(m_names.size(), 16384, threads / 2);
     m_parts.resize(parts);
+    m_sameBase.assign(m_names.size(), -1);
     const int sortThreads = threads - int(parts);
     inParallel(sortThreads > 0 ? parts + 1 : parts, [&](size_t job) {
         if (job < parts)
@@ -85,8 +86,11 @@ void SongLookup::indexNames(size_t part)
         qsizetype &known = names.byName[whole];
         if (known == 0 || rank + 1 < known)
             known = rank + 1;
-        if (own > 0)
-            names.byBaseName[nameWithoutExtension(fileName.sliced(own))].append(rank);
+        if (own > 0) {
+            qsizetype &last = names.byBaseName[nameWithoutExtension(fileName.sliced(own))];
+            m_sameBase[i] = last - 1;
+            last = qsizetype(i) + 1;
+        }
     }
 }
 
@@ -120,8 +124,10 @@ SongMatch SongLookup::match(const QString &line) const
     }
     QList<qsizetype> ranks;
     for (const Part &part : m_parts) {
-        if (auto it = part.byBaseName.constFind(QStringView(line)); it != part.byBaseName.cend())
-            ranks += it.value();
+        if (auto it = part.byBaseName.constFind(QStringView(line)); it != part.byBaseName.cend()) {
+            for (qsizetype at = it.value() - 1; at >= 0; at = m_sameBase[size_t(at)])
+                ranks.append(m_ranks[size_t(at)]);
+        }
     }
     if (!ranks.isEmpty()) {
         // The names came in any order.

@@ -49,8 +49,9 @@ private:
     struct Part
     {
         QHash<QStringView, qsizetype> byName; // the first song's place in title order + 1
-        // Base names of the songs in subfolders, each with the places of its songs.
-        QHash<QStringView, QList<qsizetype>> byBaseName;
+        // Base names of the songs in subfolders, each with the last of its names in m_names + 1;
+        // the others follow through m_sameBase.
+        QHash<QStringView, qsizetype> byBaseName;
     };
     void index(int threads);
     void indexNames(size_t part);
@@ -60,6 +61,9 @@ private:
     std::vector<qsizetype> m_ranks;   // of each name, its song's place in m_songs
     std::vector<QStringView> m_names; // the songs' file names
     std::vector<Part> m_parts;        // runs of m_names, in order
+    // For each name of a song in a subfolder, the one before it in its part with the same base
+    // name, or -1: a list for every base name would be a block for nearly every song.
+    std::vector<qsizetype> m_sameBase;
     // Places in m_songs sorted by own file name, for the prefix search; made when first
     // needed, since the lines of most setlists name their songs exactly.
     mutable std::vector<qsizetype> m_byFileName;
