@@ -456,14 +456,62 @@ TextId SharedTexts::take(QStringView text)
     return id;
 }
 
+namespace {
+
+// A hash of a text's bytes, eight at a time; the texts are those of the user's own files.
+quint64 hashOfBytes(const char *bytes, qsizetype size)
+{
+    quint64 hash = 0x9E3779B97F4A7C15u ^ quint64(size);
+    for (; size >= 8; bytes += 8, size -= 8) {
+        quint64 word;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    quint64 word = 0;
+    if (size > 0)
+        std::memcpy(&word, bytes, size_t(size));
+    hash = (hash ^ word) * 0xC4CEB9FE1A85EC53u;
+    return hash ^ hash >> 29;
+}
+
+} // namespace
+
 TextId SharedTexts::take(QLatin1StringView text)
 {
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), text.size());
-    if (const auto it = m_latin1Ids.constFind(bytes); it != m_latin1Ids.cend())
-        return it.value();
+    const quint64 hash = hashOfBytes(text.data(), text.size());
+    if (2 * (m_latin1Used + 1) > qsizetype(m_latin1.size()))
+        growLatin1();
+    const size_t mask = m_latin1.size() - 1;
+    size_t at = size_t(hash) & mask;
+    for (; m_latin1[at].size >= 0; at = (at + 1) & mask) {
+        const Latin1Slot &slot = m_latin1[at];
+        if (slot.hash == hash && slot.size == text.size()
+            && std::memcmp(m_latin1Bytes.constData() + slot.start, text.data(), size_t(text.size()))
+                == 0) {
+            return slot.id;
+        }
+    }
     const TextId id = take(QStringView(QString(text)));
-    m_latin1Ids.insert(QByteArray(text.data(), text.size()), id);
+    m_latin1[at] = {hash, m_latin1Bytes.size(), text.size(), id};
+    m_latin1Bytes.append(text.data(), text.size());
+    ++m_latin1Used;
     return id;
+}
+
+void SharedTexts::growLatin1()
+{
+    std::vector<Latin1Slot> slots(std::max<size_t>(64, 2 * m_latin1.size()));
+    const size_t mask = slots.size() - 1;
+    for (const Latin1Slot &slot : m_latin1) {
+        if (slot.size < 0)
+            continue;
+        size_t at = size_t(slot.hash) & mask;
+        while (slots[at].size >= 0)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+    m_latin1 = std::move(slots);
 }
 
 namespace {

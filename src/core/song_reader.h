@@ -53,8 +53,22 @@ public:
     TextId take(QLatin1StringView text);
 
 private:
-    QHash<QStringView, TextId> m_ids;      // each key views the pool's own text
-    QHash<QByteArray, TextId> m_latin1Ids; // the same texts met as Latin-1
+    // A text met as Latin-1: where its bytes stand in m_latin1Bytes, and its number.
+    struct Latin1Slot
+    {
+        quint64 hash = 0;
+        qsizetype start = 0;
+        qsizetype size = -1; // -1 for a free slot
+        TextId id = TextId::Empty;
+    };
+    void growLatin1();
+
+    QHash<QStringView, TextId> m_ids; // each key views the pool's own text
+    // The same texts met as Latin-1, in a table of their own: nearly every text a song file
+    // gives is looked up here, with the plain hash that a few short texts need.
+    std::vector<Latin1Slot> m_latin1; // open addressing, a power of two in size
+    qsizetype m_latin1Used = 0;
+    QByteArray m_latin1Bytes;
 };
 
 // What one thread reading many song files keeps from one file to the next.
