@@ -291,7 +291,7 @@ public:
 
     bool read(const QString &name, QByteArray &buffer, QByteArrayView *bytes) const
     {
-        const int fd = openat(m_dirFd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = openFile(name);
         if (fd < 0)
             return false;
         qsizetype size = 0;
@@ -314,6 +314,24 @@ public:
     }
 
 private:
+    // The name as the system spells it; an ASCII name, as most are, is spelled on the stack
+    // rather than in a string of its own for every file.
+    int openFile(const QString &name) const
+    {
+        constexpr qsizetype kShort = 256;
+        if (name.size() < kShort) {
+            char spelled[kShort];
+            qsizetype i = 0;
+            for (; i < name.size() && name[i].unicode() < 0x80; ++i)
+                spelled[i] = char(name[i].unicode());
+            if (i == name.size()) {
+                spelled[i] = '\0';
+                return openat(m_dirFd, spelled, O_RDONLY | O_CLOEXEC);
+            }
+        }
+        return openat(m_dirFd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    }
+
     int m_dirFd;
 };
 

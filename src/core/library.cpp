@@ -242,25 +242,33 @@ void Source::addToSetlist(const QString &name, const SetlistItemPtr &item)
 // without reading the texts; a text shorter than eight counts as padded with U+0000, which sorts
 // first, so equal numbers only mean that the texts must be compared whole. The texts are read
 // through pointers of their own, not through the entries that hold them, because in a large
-// library every entry is a cache miss.
+// library every entry is a cache miss. Equal texts are ordered by their positions, so that the
+// order is that of a stable sort while each run is sorted by the quicker unstable sort.
 //
-// With several threads, each sorts one run of the texts and the runs are merged two by two. A
-// merge takes from the earlier run while the texts are equal, so the order is still that of a
-// stable sort.
+// With several threads, each sorts one run of the texts and the runs are merged two by two.
 std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int threads)
 {
     struct Keyed
     {
         quint64 head[2];
-        std::u16string_view text;
-        qsizetype index;
+        const char16_t *text;
+        quint32 size;
+        quint32 index;
     };
+    if (texts.size() > std::numeric_limits<quint32>::max())
+        qFatal("Too many texts to sort");
     const auto before = [](const Keyed &a, const Keyed &b) {
         if (a.head[0] != b.head[0])
             return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1])
             return a.head[1] < b.head[1];
-        return a.text < b.text;
+        // With equal heads, a text of up to eight units is the beginning of the other: only
+        // texts both longer need reading, from their ninth unit on.
+        if (a.size <= 8 || b.size <= 8)
+            return a.size != b.size ? a.size < b.size : a.index < b.index;
+        const int order = std::u16string_view(a.text + 8, a.size - 8)
+                              .compare(std::u16string_view(b.text + 8, b.size - 8));
+        return order != 0 ? order < 0 : a.index < b.index;
     };
     std::vector<Keyed> keyed(texts.size());
     constexpr size_t kRunAtLeast = 8192;
@@ -270,14 +278,17 @@ std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int thre
         bounds[r] = texts.size() * r / runs;
     const auto sortRun = [&](size_t r) {
         for (size_t i = bounds[r]; i < bounds[r + 1]; ++i) {
-            const std::u16string_view text(texts[i].utf16(), size_t(texts[i].size()));
-            Keyed k{{0, 0}, text, qsizetype(i)};
-            for (size_t unit = 0; unit < 8; ++unit)
-                k.head[unit / 4] = k.head[unit / 4] << 16 | (unit < text.size() ? text[unit] : 0u);
+            const QStringView text = texts[i];
+            if (text.size() > qsizetype(std::numeric_limits<quint32>::max()))
+                qFatal("A text to sort is too long");
+            Keyed k{{0, 0}, text.utf16(), quint32(text.size()), quint32(i)};
+            for (qsizetype unit = 0; unit < 8; ++unit)
+                k.head[unit / 4]
+                    = k.head[unit / 4] << 16 | (unit < text.size() ? text[unit].unicode() : 0u);
             keyed[i] = k;
         }
-        std::stable_sort(keyed.begin() + qsizetype(bounds[r]),
-                         keyed.begin() + qsizetype(bounds[r + 1]), before);
+        std::sort(keyed.begin() + qsizetype(bounds[r]), keyed.begin() + qsizetype(bounds[r + 1]),
+                  before);
     };
     inParallel(runs, sortRun);
     // Merges neighbouring runs until one is left, the merges of one round side by side.
@@ -297,7 +308,7 @@ std::vector<qsizetype> textOrder(const std::vector<QStringView> &texts, int thre
     std::vector<qsizetype> order;
     order.reserve(keyed.size());
     for (const Keyed &k : keyed)
-        order.push_back(k.index);
+        order.push_back(qsizetype(k.index));
     return order;
 }
 

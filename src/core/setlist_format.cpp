@@ -34,11 +34,32 @@ QStringView nameWithoutExtension(QStringView name, qsizetype own = 0)
 SongLookup::SongLookup(const Source &library, int threads)
     : m_songs(library.allSongs->items)
 {
-    // The songs are cut into runs of title order, each indexed on a thread of its own; the order
-    // of the file names, which only a line that names no song exactly needs, is sorted beside
-    // them on the threads left.
-    const size_t parts = partsFor(size_t(m_songs.size()), 16384, threads / 2);
+    m_ranks.reserve(size_t(m_songs.size()));
+    m_names.reserve(size_t(m_songs.size()));
+    for (qsizetype rank = 0; rank < m_songs.size(); ++rank) {
+        m_ranks.push_back(rank);
+        m_names.push_back(m_songs.at(rank)->fileNameView());
+    }
+    index(threads);
+}
+
+SongLookup::SongLookup(const Source &library, std::vector<qsizetype> ranks,
+                       std::vector<QStringView> fileNames, int threads)
+    : m_songs(library.allSongs->items),
+      m_ranks(std::move(ranks)),
+      m_names(std::move(fileNames))
+{
+    index(threads);
+}
+
+void SongLookup::index(int threads)
+{
+    // The names are cut into runs, each indexed on a thread of its own; the order of the file
+    // names, which only a line that names no song exactly needs, is sorted beside them on the
+    // threads left.
+    const size_t parts = partsFor(m_names.size(), 16384, threads / 2);
     m_parts.resize(parts);
+    m_sameBase.assign(m_names.size(), -1);
     const int sortThreads = threads - int(parts);
     inParallel(sortThreads > 0 ? parts + 1 : parts, [&](size_t job) {
         if (job < parts)
@@ -52,50 +73,65 @@ SongLookup::SongLookup(const Source &library, int threads)
 
 void SongLookup::indexNames(size_t part)
 {
-    const qsizetype first = m_songs.size() * qsizetype(part) / qsizetype(m_parts.size());
-    const qsizetype end = m_songs.size() * qsizetype(part + 1) / qsizetype(m_parts.size());
+    const size_t first = m_names.size() * part / m_parts.size();
+    const size_t end = m_names.size() * (part + 1) / m_parts.size();
     Part &names = m_parts[part];
-    names.byName.reserve(end - first);
-    for (qsizetype rank = first; rank < end; ++rank) {
-        const QStringView fileName = m_songs.at(rank)->fileNameView();
+    names.byName.reserve(qsizetype(end - first));
+    for (size_t i = first; i < end; ++i) {
+        const QStringView fileName = m_names[i];
+        const qsizetype rank = m_ranks[i];
         // Two files with one name (Intro.cho, Intro.txt): the first in title order wins.
         const qsizetype own = ownNameStart(fileName);
         const QStringView whole = nameWithoutExtension(fileName, own);
         qsizetype &known = names.byName[whole];
-        if (known == 0)
+        if (known == 0 || rank + 1 < known)
             known = rank + 1;
-        if (own > 0)
-            names.byBaseName[nameWithoutExtension(fileName.sliced(own))].append(rank);
+        if (own > 0) {
+            qsizetype &last = names.byBaseName[nameWithoutExtension(fileName.sliced(own))];
+            m_sameBase[i] = last - 1;
+            last = qsizetype(i) + 1;
+        }
     }
 }
 
 void SongLookup::sortFileNames(int threads) const
 {
     std::vector<QStringView> names;
-    names.reserve(size_t(m_songs.size()));
-    for (const SetlistItemPtr &song : m_songs) {
-        const QStringView fileName = song->fileNameView();
-        names.emplace_back(fileName.sliced(ownNameStart(fileName)));
-    }
-    m_byFileName = textOrder(names, threads);
+    names.reserve(m_names.size());
+    for (const QStringView fileName : m_names)
+        names.push_back(fileName.sliced(ownNameStart(fileName)));
+    // Songs of one own file name may stand in any order: the prefix search takes the first in
+    // title order of all the names it finds.
+    std::vector<qsizetype> byName = textOrder(names, threads);
+    for (qsizetype &at : byName)
+        at = m_ranks[size_t(at)];
+    m_byFileName = std::move(byName);
 }
 
 SongMatch SongLookup::match(const QString &line) const
 {
     SongMatch found;
-    // The parts follow title order, so the first part that knows a name has its first song.
+    qsizetype first = 0;
     for (const Part &part : m_parts) {
         if (auto it = part.byName.constFind(QStringView(line)); it != part.byName.cend()) {
-            found.song = m_songs[it.value() - 1];
-            return found;
+            if (first == 0 || it.value() < first)
+                first = it.value();
         }
+    }
+    if (first > 0) {
+        found.song = m_songs[first - 1];
+        return found;
     }
     QList<qsizetype> ranks;
     for (const Part &part : m_parts) {
-        if (auto it = part.byBaseName.constFind(QStringView(line)); it != part.byBaseName.cend())
-            ranks += it.value();
+        if (auto it = part.byBaseName.constFind(QStringView(line)); it != part.byBaseName.cend()) {
+            for (qsizetype at = it.value() - 1; at >= 0; at = m_sameBase[size_t(at)])
+                ranks.append(m_ranks[size_t(at)]);
+        }
     }
     if (!ranks.isEmpty()) {
+        // The names came in any order.
+        std::sort(ranks.begin(), ranks.end());
         found.song = m_songs[ranks.first()];
         found.shared.count = ranks.size() - 1;
         for (qsizetype i = 1; i < std::min(ranks.size(), kSharedShown + 1); ++i)

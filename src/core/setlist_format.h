@@ -33,25 +33,38 @@ public:
     // With threads > 1 the tables are made on that many threads, and the order of the file
     // names, which only a line that names no song exactly needs, is made with them.
     explicit SongLookup(const Source &library, int threads = 1);
+    // The same from the songs' file names in any order, each with the place of its song in the
+    // library's title order (ranks[i] for fileNames[i]). A load gives them in the order it read
+    // the files, which is the order their names lie in memory, so that making the tables does
+    // not wait on the memory for every song.
+    SongLookup(const Source &library, std::vector<qsizetype> ranks,
+               std::vector<QStringView> fileNames, int threads);
     SetlistItemPtr find(const QString &line) const { return match(line).song; }
     SongMatch match(const QString &line) const;
     // How many other names a match lists at most.
     static constexpr qsizetype kSharedShown = 8;
 
 private:
-    // The names of one run of the songs in title order.
+    // The names of one run of m_names.
     struct Part
     {
-        QHash<QStringView, qsizetype> byName; // the first song's position + 1
-        // Base names of the songs in subfolders, each with its songs in title order.
-        QHash<QStringView, QList<qsizetype>> byBaseName;
+        QHash<QStringView, qsizetype> byName; // the first song's place in title order + 1
+        // Base names of the songs in subfolders, each with the last of its names in m_names + 1;
+        // the others follow through m_sameBase.
+        QHash<QStringView, qsizetype> byBaseName;
     };
+    void index(int threads);
     void indexNames(size_t part);
     void sortFileNames(int threads) const;
 
-    QList<SetlistItemPtr> m_songs; // in title order; the lookup's views point into their names
-    std::vector<Part> m_parts;     // runs of m_songs, in order
-    // Positions in m_songs sorted by own file name, for the prefix search; made when first
+    QList<SetlistItemPtr> m_songs;    // in title order; the lookup's views point into their names
+    std::vector<qsizetype> m_ranks;   // of each name, its song's place in m_songs
+    std::vector<QStringView> m_names; // the songs' file names
+    std::vector<Part> m_parts;        // runs of m_names, in order
+    // For each name of a song in a subfolder, the one before it in its part with the same base
+    // name, or -1: a list for every base name would be a block for nearly every song.
+    std::vector<qsizetype> m_sameBase;
+    // Places in m_songs sorted by own file name, for the prefix search; made when first
     // needed, since the lines of most setlists name their songs exactly.
     mutable std::vector<qsizetype> m_byFileName;
     mutable std::once_flag m_sorted;

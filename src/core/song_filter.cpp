@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace quillory {
 
@@ -63,6 +64,23 @@ QString foldForSearch(QStringView text)
         out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
     }
     return folded;
+}
+
+void appendFoldedForSearch(QByteArray &block, QStringView text)
+{
+    // An ASCII text, as most titles are, is folded in place, without a folded copy.
+    const qsizetype at = block.size();
+    block.resize(at + text.size());
+    char *out = block.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            block.truncate(at);
+            block += foldForSearch(text).toUtf8();
+            return;
+        }
+        out[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    }
 }
 
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames)

@@ -25,6 +25,9 @@ QString foldForSearch(QStringView text);
 // What a song is found by: its title, artist and the names of its books, folded, one per line so
 // that no typed word matches across two of them.
 QString searchTextOf(const SetlistItem &song, const QStringList &bookNames);
+// The text folded as foldForSearch folds it, in UTF-8 at the end of block: a song's title as a
+// folder's load keeps it for the search.
+void appendFoldedForSearch(QByteArray &block, QStringView text);
 
 // The weeks of a "notplayed:8w" or "notplayed:8" word (already folded); nothing for any other.
 std::optional<int> readNotPlayedWord(QStringView word);

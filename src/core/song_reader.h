@@ -3,10 +3,14 @@
 #include "core/library.h"
 #include "core/text_pool.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QLatin1StringView>
 #include <QStringList>
 #include <QStringView>
+
+#include <vector>
 
 namespace quillory {
 
@@ -45,16 +49,33 @@ class SharedTexts
 {
 public:
     TextId take(QStringView text);
+    // The same for a text of Latin-1 characters, as the ASCII line of a file's bytes gives it.
+    TextId take(QLatin1StringView text);
 
 private:
+    // A text met as Latin-1: where its bytes stand in m_latin1Bytes, and its number.
+    struct Latin1Slot
+    {
+        quint64 hash = 0;
+        qsizetype start = 0;
+        qsizetype size = -1; // -1 for a free slot
+        TextId id = TextId::Empty;
+    };
+    void growLatin1();
+
     QHash<QStringView, TextId> m_ids; // each key views the pool's own text
+    // The same texts met as Latin-1, in a table of their own: nearly every text a song file
+    // gives is looked up here, with the plain hash that a few short texts need.
+    std::vector<Latin1Slot> m_latin1; // open addressing, a power of two in size
+    qsizetype m_latin1Used = 0;
+    QByteArray m_latin1Bytes;
 };
 
 // What one thread reading many song files keeps from one file to the next.
 struct SongReading
 {
     SharedTexts texts;
-    QString line; // the line being decoded
+    QString line; // the line being decoded, then the title being kept
 };
 
 // Builds one song from its file name and decoded text; the book names it gives go to books.
@@ -67,6 +88,10 @@ SetlistItemPtr buildSong(const QString &fileName, QStringView text, QStringList 
 // songs read before.
 SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes, QStringList *books,
                                   SongReading *reading = nullptr);
+// The same as a folder's load reads many files: the books come as the pool's numbers of their
+// names.
+SetlistItemPtr buildSongFromBytes(const QString &fileName, QByteArrayView bytes,
+                                  std::vector<TextId> *books, SongReading &reading);
 
 // True when the name (without folder) has one of the song file extensions.
 bool isSongFileName(const QString &fileName);

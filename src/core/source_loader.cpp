@@ -96,7 +96,9 @@ struct ReadSong
 {
     SetlistItemPtr song;
     QStringView title;    // the song's, taken while it is at hand
+    QStringView fileName; // the same
     qsizetype index = 0;  // the file's place in the listing
+    qsizetype listed = 0; // its place among the songs read, in the order of the listing
     qint32 firstBook = 0; // its books: bookRefs of its worker from firstBook on
     qint32 bookCount = 0;
     int worker = 0;
@@ -108,12 +110,13 @@ struct ReadSong
 struct ReadingThread
 {
     SongReading reading;
-    QStringList songBooks;          // the books of the song being read
-    QHash<QString, qint32> bookIds; // a number for each book name, in the order first met
-    QStringList bookNames;
+    std::vector<TextId> songBooks;  // the books of the song being read
+    QHash<quint32, qint32> bookIds; // a number for each book name, in the order first met
+    std::vector<TextId> bookNames;
     std::vector<qint32> bookRefs;
-    QByteArray searchBlock;      // the folded titles of its songs, one after the other
-    std::vector<ReadSong> songs; // in the order it read them
+    std::vector<qint32> bookSlots; // for each of bookRefs, the song's place in that book
+    QByteArray searchBlock;        // the folded titles of its songs, one after the other
+    std::vector<ReadSong> songs;   // in the order it read them
 };
 
 // Gives false when told to stop before the last file.
@@ -151,8 +154,9 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   ReadingThread &thread = threads[size_t(worker)];
                   ReadSong &read = thread.songs.emplace_back();
                   thread.songBooks.clear();
-                  read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, &thread.reading);
+                  read.song = buildSongFromBytes(name, *bytes, &thread.songBooks, thread.reading);
                   read.title = read.song->title();
+                  read.fileName = read.song->fileNameView();
                   read.index = i;
                   read.worker = worker;
                   read.firstBook = qint32(thread.bookRefs.size());
@@ -162,17 +166,17 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
                   // keys and books that many songs share are folded once each, as the search
                   // texts are put together.
                   read.searchStart = thread.searchBlock.size();
-                  thread.searchBlock += foldForSearch(read.song->title()).toUtf8();
+                  appendFoldedForSearch(thread.searchBlock, read.song->title());
                   read.searchSize = thread.searchBlock.size() - read.searchStart;
-                  for (const QString &book : std::as_const(thread.songBooks)) {
-                      const auto id = thread.bookIds.constFind(book);
+                  for (const TextId book : thread.songBooks) {
+                      const auto id = thread.bookIds.constFind(quint32(book));
                       if (id != thread.bookIds.cend()) {
                           thread.bookRefs.push_back(id.value());
                           continue;
                       }
                       const qint32 next = qint32(thread.bookNames.size());
-                      thread.bookIds.insert(book, next);
-                      thread.bookNames.append(book);
+                      thread.bookIds.insert(quint32(book), next);
+                      thread.bookNames.push_back(book);
                       thread.bookRefs.push_back(next);
                   }
               },
@@ -198,7 +202,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     readOf.reserve(songs.size());
     std::vector<QStringView> titles;
     titles.reserve(songs.size());
-    QHash<QString, qsizetype> bookByName;
+    QHash<quint32, qsizetype> bookByName; // by the pool's number of the name
     std::vector<std::vector<qsizetype>> bookOfId(threads.size());
     for (size_t t = 0; t < threads.size(); ++t)
         bookOfId[t].assign(size_t(threads[t].bookNames.size()), -1);
@@ -209,6 +213,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             continue;
         }
         ReadSong &read = *songs[i];
+        read.listed = qsizetype(readOf.size());
         readOf.push_back(&read);
         titles.push_back(read.title);
         const ReadingThread &thread = threads[size_t(read.worker)];
@@ -216,15 +221,15 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             const qint32 id = thread.bookRefs[size_t(b)];
             qsizetype &book = bookOfId[read.worker][size_t(id)];
             if (book < 0) {
-                const QString &name = thread.bookNames[id];
-                const auto known = bookByName.constFind(name);
+                const TextId name = thread.bookNames[size_t(id)];
+                const auto known = bookByName.constFind(quint32(name));
                 if (known != bookByName.cend()) {
                     book = known.value();
                 } else {
                     book = source.books.size();
-                    bookByName.insert(name, book);
+                    bookByName.insert(quint32(name), book);
                     auto list = std::make_shared<Setlist>();
-                    list->name = name;
+                    list->name = text_pool::textOf(name);
                     source.books.append(list);
                     bookSizes.push_back(0);
                 }
@@ -232,28 +237,51 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
             ++bookSizes[size_t(book)];
         }
     }
-    for (qsizetype b = 0; b < source.books.size(); ++b)
-        source.books[b]->items.reserve(bookSizes[size_t(b)]);
     QList<SetlistItemPtr> &all = source.allSongs->items;
-    all.reserve(qsizetype(readOf.size()));
     auto searchTexts = std::make_shared<SearchTexts>();
-    qsizetype searchBytes = 0;
-    for (const ReadingThread &thread : threads)
-        searchBytes += thread.searchBlock.size();
-    searchTexts->reserve(qsizetype(readOf.size()), searchBytes);
     const std::vector<qsizetype> order = textOrder(titles, threadCount);
-    for (const qsizetype at : order)
-        all.append(readOf[size_t(at)]->song);
+    // Each song's place in title order, by its place among the songs read.
+    std::vector<qsizetype> rankOf(readOf.size());
+    for (size_t rank = 0; rank < order.size(); ++rank)
+        rankOf[size_t(order[rank])] = qsizetype(rank);
+    // The lists are filled in the order the threads read the songs, the order the songs lie in
+    // memory: every entry but the first counts a reference in its song, and in title order each
+    // would be a wait on memory.
+    all.resize(qsizetype(readOf.size()));
+    SetlistItemPtr *const allSongs = all.data();
+    for (ReadingThread &thread : threads) {
+        for (ReadSong &read : thread.songs)
+            allSongs[rankOf[size_t(read.listed)]] = std::move(read.song);
+    }
     // The books, the search texts and the table that the setlists' lines are looked up in are
-    // made side by side.
+    // made side by side. A song's place in each of its books is counted in title order first.
     const auto fillBooks = [&] {
+        std::vector<qint32> filled(source.books.size(), 0);
+        for (ReadingThread &thread : threads)
+            thread.bookSlots.resize(thread.bookRefs.size());
         for (const qsizetype at : order) {
             const ReadSong &read = *readOf[size_t(at)];
-            const ReadingThread &thread = threads[size_t(read.worker)];
+            ReadingThread &thread = threads[size_t(read.worker)];
             for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
                 const qsizetype book
                     = bookOfId[size_t(read.worker)][size_t(thread.bookRefs[size_t(b)])];
-                source.books[book]->items.append(read.song);
+                thread.bookSlots[size_t(b)] = filled[size_t(book)]++;
+            }
+        }
+        std::vector<SetlistItemPtr *> bookItems;
+        bookItems.reserve(size_t(source.books.size()));
+        for (qsizetype b = 0; b < source.books.size(); ++b) {
+            source.books[b]->items.resize(bookSizes[size_t(b)]);
+            bookItems.push_back(source.books[b]->items.data());
+        }
+        for (const ReadingThread &thread : threads) {
+            const std::vector<qsizetype> &bookOf = bookOfId[size_t(&thread - threads.data())];
+            for (const ReadSong &read : thread.songs) {
+                const SetlistItemPtr &song = allSongs[rankOf[size_t(read.listed)]];
+                for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b) {
+                    const qsizetype book = bookOf[size_t(thread.bookRefs[size_t(b)])];
+                    bookItems[size_t(book)][thread.bookSlots[size_t(b)]] = song;
+                }
             }
         }
     };
@@ -262,17 +290,22 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
         bookIds.reserve(source.books.size());
         for (const SetlistPtr &book : std::as_const(source.books))
             bookIds.append(text_pool::idOf(book->name));
+        qsizetype titleBytes = 0;
+        for (const ReadingThread &thread : threads)
+            titleBytes += thread.searchBlock.size();
+        searchTexts->reserve(qsizetype(order.size()), titleBytes);
         QList<TextId> books;
-        for (const qsizetype at : order) {
-            const ReadSong &read = *readOf[size_t(at)];
+        for (size_t rank = 0; rank < order.size(); ++rank) {
+            const ReadSong &read = *readOf[size_t(order[rank])];
             const ReadingThread &thread = threads[size_t(read.worker)];
             books.clear();
             for (qint32 b = read.firstBook; b < read.firstBook + read.bookCount; ++b)
                 books.append(
                     bookIds[bookOfId[size_t(read.worker)][size_t(thread.bookRefs[size_t(b)])]]);
+            const SetlistItem &song = *allSongs[rank];
             searchTexts->append(
                 QByteArrayView(thread.searchBlock.constData() + read.searchStart, read.searchSize),
-                read.song->artistId(), read.song->keyId(), books);
+                song.artistId(), song.keyId(), books);
         }
         searchTexts->squeeze();
     };
@@ -281,7 +314,20 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     const bool withLookup = lookup && threadCount > 1;
     inParallel(withLookup ? 2 : 1, [&](size_t job) {
         if (job == 0 && withLookup) {
-            lookup->emplace(source, threadCount);
+            // The names go to the lookup in the order the threads read them too.
+            std::vector<qsizetype> ranks;
+            std::vector<QStringView> fileNames;
+            ranks.reserve(readOf.size());
+            fileNames.reserve(readOf.size());
+            for (const ReadingThread &thread : threads) {
+                for (const ReadSong &read : thread.songs) {
+                    ranks.push_back(rankOf[size_t(read.listed)]);
+                    fileNames.push_back(read.fileName);
+                }
+            }
+            // One of the load's threads fills the books meanwhile: the lookup has the others, and
+            // with none left over it sorts the file names only if a setlist's line asks for that.
+            lookup->emplace(source, std::move(ranks), std::move(fileNames), threadCount - 1);
         } else {
             fillBooks();
             fillSearchTexts();

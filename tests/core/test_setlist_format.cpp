@@ -337,13 +337,24 @@ void TestSetlistFormat::lookupMadeOnThreadsFindsTheSameSongs()
 
     const SongLookup onOne(library);
     const SongLookup onFour(library, 4);
-    for (const SongLookup *lookup : {&onOne, &onFour}) {
+    // A load gives the names in the order it read them: here from the last song to the first,
+    // so that of each name of two songs the later in title order comes first, and on threads
+    // the two fall into different runs.
+    std::vector<qsizetype> ranks;
+    std::vector<QStringView> names;
+    for (qsizetype rank = songs.size() - 1; rank >= 0; --rank) {
+        ranks.push_back(rank);
+        names.push_back(songs[rank]->fileNameView());
+    }
+    const SongLookup readOrder(library, ranks, names, 1);
+    const SongLookup readOrderOnFour(library, ranks, names, 4);
+    for (const SongLookup *lookup : {&onOne, &onFour, &readOrder, &readOrderOnFour}) {
         const SongMatch found = lookup->match(line);
         QCOMPARE(found.song ? found.song->title() : QString(), title);
         QCOMPARE(found.shared.count, others);
         QCOMPARE(found.shared.others.size(), others);
+        QCOMPARE(found.shared, onOne.match(line).shared);
     }
-    QCOMPARE(onFour.match(line).shared, onOne.match(line).shared);
 }
 
 void TestSetlistFormat::setlistFiles()

@@ -53,6 +53,8 @@ private Q_SLOTS:
 
     void fold_data();
     void fold();
+    void searchText_data();
+    void searchText();
     void sweep_data();
     void sweep();
     void rowTextsAreTheSongsSearchTexts();
@@ -199,6 +201,53 @@ void appendSweptRow(SearchTexts &texts, const SweptRow &row)
 }
 
 } // namespace
+
+void TestSongFilter::searchText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << "Blue Moon"
+                           << "The BAND"
+                           << "Am" << QStringList{"Rock", "Slow"}
+                           << "blue moon\nthe band\nam\nrock\nslow";
+    QTest::newRow("marks in every part") << "Café"
+                                         << "Ångström"
+                                         << "F♯" << QStringList{"Chansons Françaises", "Rock"}
+                                         << "cafe\nangstrom\nf♯\nchansons francaises\nrock";
+    QTest::newRow("only a title") << "A"
+                                  << ""
+                                  << "" << QStringList() << "a\n";
+    QTest::newRow("greek, ligature")
+        << "ΆΛΦΑ" << QString("\uFB01ne") << "" << QStringList{"ΒΗΤΑ"} << "αλφα\nfine\nβητα";
+}
+
+// The loader's threads write each folded title straight in UTF-8, and the rows made from it give
+// the song's whole search text.
+void TestSongFilter::searchText()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(QString, key);
+    QFETCH(QStringList, books);
+    QFETCH(QString, text);
+    const SetlistItemPtr song = SetlistItem::song("s.cho", title, artist, {}, 0, 0, 0);
+    song->setKey(key);
+    QCOMPARE(searchTextOf(*song, books), text);
+
+    QByteArray block = "before\n";
+    appendFoldedForSearch(block, song->title());
+    QCOMPARE(block, "before\n" + text.section(u'\n', 0, 0).toUtf8());
+    QList<TextId> bookIds;
+    for (const QString &book : books)
+        bookIds.append(text_pool::idOf(book));
+    SearchTexts texts;
+    texts.append(QByteArrayView(block).sliced(7), song->artistId(), song->keyId(), bookIds);
+    QCOMPARE(texts.textAt(0), text.toUtf8());
+}
 
 void TestSongFilter::sweep_data()
 {

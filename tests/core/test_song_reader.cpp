@@ -18,6 +18,23 @@ void checkMatch(const QString &line, int directive, const QString &value)
         QCOMPARE(found.toString(), value);
 }
 
+// Every field a song file gives, in one line, so that two readings compare in one QCOMPARE.
+QString fieldsOf(const SetlistItemPtr &song, const QStringList &books)
+{
+    return QStringList{song->fileName(),
+                       song->title(),
+                       song->artist(),
+                       song->color(),
+                       song->key(),
+                       song->time(),
+                       QString::number(song->duration()),
+                       QString::number(song->tempo()),
+                       QString::number(song->energy()),
+                       QString::number(song->capo()),
+                       books.join(u'|')}
+        .join(u'/');
+}
+
 } // namespace
 
 namespace {
@@ -76,6 +93,8 @@ private Q_SLOTS:
     void laterForms();
     void laterFields_data();
     void laterFields();
+    void fromBytes_data();
+    void fromBytes();
     void songFileExtensions_data();
     void songFileExtensions();
 };
@@ -468,6 +487,90 @@ void TestSongReader::laterFields()
     QTEST(song->capo(), "capo");
     QTEST(song->time(), "time");
     QCOMPARE(foundBooks, books);
+}
+
+// The loader reads ASCII lines straight from a file's bytes and decodes the others; either way a
+// song must come out as from the file's whole decoded text.
+void TestSongReader::fromBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+
+    // Only the lyric below it makes the file Windows-1252, so the title is read so too.
+    QTest::newRow("Windows-1252 told by a later line")
+        << QByteArray("{artist: Band}\n{title: Caf\xc3\xa9}\n[C]na\xefve\n{key: G}\n")
+        << QStringLiteral("Caf\u00c3\u00a9");
+    QTest::newRow("UTF-8 after ASCII lines")
+        << QByteArray("{tempo: 90}\n{title: Caf\xc3\xa9}\n[C]na\xc3\xafve")
+        << QStringLiteral("Caf\u00e9");
+    QTest::newRow("UTF-8 with its mark, malformed byte in a value")
+        << QByteArray("\xef\xbb\xbf{title: A\xff}\n{artist: B}") << QStringLiteral("A\ufffd");
+    QTest::newRow("Windows-1252 blanks around the braces")
+        << QByteArray("\xa0{title: Rain}\xa0\r\n{color: r}\x85\r\n{artist: \x93Q\x94}")
+        << QStringLiteral("Rain");
+    QTest::newRow("lone CRs, empty lines between")
+        << QByteArray("{title: A}\r{key: G}\r\r{tempo: 90}\r{capo: 2}\r") << QStringLiteral("A");
+    QTest::newRow("CR LF and CR mixed, no end at the end")
+        << QByteArray("{t: A}\r\n\r{time: 3/4}\n\r\n{energy: 3}") << QStringLiteral("A");
+    QTest::newRow("braces inside lines")
+        << QByteArray("\t {title: Yes}  \r[C]{x}\rVerse {title: No}\n{artist: A} {b}\n{key: G}{\n"
+                      "\xc2\xa0{time: 3/4}\n{{color: r}\n {capo: 2}")
+        << QStringLiteral("Yes");
+    QTest::newRow("ASCII title, then one decoded")
+        << QByteArray("{title: Plain}\n{title: Caf\xc3\xa9}\n{t: }") << QStringLiteral("Caf\u00e9");
+    QTest::newRow("decoded title, then an ASCII one")
+        << QByteArray("{title: Caf\xc3\xa9}\n{t: Plain}\n{title:\xc2\xa0}")
+        << QStringLiteral("Plain");
+    QTest::newRow("a brace first and last") << QByteArray("{title: A}") << QStringLiteral("A");
+    QTest::newRow("ASCII control blanks")
+        << QByteArray("\t\v{title:\f X \v}\t\n{meta:\tkey\t\tF#m }\n{artist:\t}\n{book: \x0c}")
+        << QStringLiteral("X");
+    QTest::newRow("line separator in a value") << QByteArray("{title: A\xe2\x80\xa8"
+                                                             "B}\n{artist: C\xe2\x80\xa8}")
+                                               << QStringLiteral("S");
+    QTest::newRow("meta and writers")
+        << QByteArray("{meta: title Meta}\n{composer: Hank}\n{metronome: 96}\n{META: Book Rock}\n"
+                      "{tag: Trio}\n{meta: duration -1:30}")
+        << QStringLiteral("Meta");
+    QTest::newRow("texts alike") << QByteArray(
+        "{artist: Band}\n{color: B}\n{key: Bb}\n{time: Ba}\n{book: Band}\n{t: B}")
+                                 << QStringLiteral("B");
+    QTest::newRow("long and odd numbers") << QByteArray(
+        "{tempo: 0000000000000000000000000000000000000000000000000000000000000000120}\n"
+        "{energy: 0x1F}\n{duration: 1:02:03}\n{capo: -3}\n{metronome: 9999999999999999999}")
+                                          << QStringLiteral("S");
+    QTest::newRow("wide number in a decoded line")
+        << QByteArray("{tempo: \xef\xbc\x91}\n{duration: 3:45\xc2\xa0}") << QStringLiteral("S");
+    QTest::newRow("UTF-16 little-endian")
+        << QByteArray("\xff\xfe{\0t\0:\0 \0A\0}\0\r\0\n\0", 20) << QStringLiteral("A");
+}
+
+void TestSongReader::fromBytes()
+{
+    QFETCH(QByteArray, bytes);
+    const QString name = QStringLiteral("S.cho");
+    QStringList books;
+    const QString expected = fieldsOf(buildSong(name, decodeFileText(bytes), &books), books);
+    QTEST(expected.section(u'/', 1, 1), "title");
+
+    QStringList byteBooks;
+    const SetlistItemPtr fromBytes = buildSongFromBytes(name, bytes, &byteBooks);
+    QCOMPARE(fieldsOf(fromBytes, byteBooks), expected);
+    // A loader's thread reads many files with the texts they share at hand: the second reading
+    // finds them there.
+    SongReading reading;
+    for (int pass = 0; pass < 2; ++pass) {
+        QStringList sharedBooks;
+        const SetlistItemPtr shared = buildSongFromBytes(name, bytes, &sharedBooks, &reading);
+        QCOMPARE(fieldsOf(shared, sharedBooks), expected);
+        // The loader has the books by the pool's numbers of their names.
+        std::vector<TextId> bookIds;
+        const SetlistItemPtr loaded = buildSongFromBytes(name, bytes, &bookIds, reading);
+        QStringList names;
+        for (const TextId book : bookIds)
+            names.append(text_pool::textOf(book));
+        QCOMPARE(fieldsOf(loaded, names), expected);
+    }
 }
 
 void TestSongReader::songFileExtensions_data()

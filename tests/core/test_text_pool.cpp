@@ -19,17 +19,21 @@ private Q_SLOTS:
     void textsComeBackAsGiven();
     void threadsAgreeOnNumbers();
     void songsShareTextsButChangeAlone();
+    void aThreadFindsEveryTextAgain();
 };
 
 void TestTextPool::textsComeBackAsGiven_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("other"); // a text close to it that must get a number of its own
-    QTest::newRow("colour") << "r" << "R";
-    QTest::newRow("key with words") << "A (3 sharps)" << "A (3 sharps) ";
+    QTest::newRow("colour") << "r"
+                            << "R";
+    QTest::newRow("key with words") << "A (3 sharps)"
+                                    << "A (3 sharps) ";
     QTest::newRow("beyond ASCII") << QStringLiteral("F\u266Fm") << QStringLiteral("F\u266F");
     QTest::newRow("zero unit inside") << QString::fromUtf16(u"a\0b", 3) << "a";
-    QTest::newRow("only blanks") << " " << "  ";
+    QTest::newRow("only blanks") << " "
+                                 << "  ";
     QTest::newRow("long") << QString(5000, u'x') << QString(4999, u'x');
 }
 
@@ -99,6 +103,29 @@ void TestTextPool::songsShareTextsButChangeAlone()
         QCOMPARE(song->color(), "r");
         QCOMPARE(song->artist(), "The Band");
         QCOMPARE(song->key(), "Em");
+    }
+}
+
+// A loader's thread meets texts as Latin-1 bytes and as decoded text; however many it keeps, each
+// must come back with its own number, the pool's, either way, and texts that differ only in
+// their last bytes or their length must not be taken for one another.
+void TestTextPool::aThreadFindsEveryTextAgain()
+{
+    SharedTexts shared;
+    QList<QByteArray> texts;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray text = "Artist name " + QByteArray::number(i);
+        texts.append(text);
+        texts.append(text + ' ');
+        texts.append(text.left(i % 16 + 1));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QByteArray &text : std::as_const(texts)) {
+            const TextId id = shared.take(QLatin1StringView(text));
+            QCOMPARE(text_pool::textOf(id), QString::fromLatin1(text));
+            QCOMPARE(id, text_pool::idOf(QString::fromLatin1(text)));
+            QCOMPARE(shared.take(QStringView(QString::fromLatin1(text))), id);
+        }
     }
 }
 
