@@ -542,7 +542,7 @@ void TestSongReader::fromBytes_data()
     QTest::newRow("wide number in a decoded line")
         << QByteArray("{tempo: \xef\xbc\x91}\n{duration: 3:45\xc2\xa0}") << QStringLiteral("S");
     QTest::newRow("UTF-16 little-endian")
-        << QByteArray("\xff\xfe{\0t\0:\0 \0A\0}\0\r\0\n\0", 20) << QStringLiteral("A");
+        << QByteArray("\xff\xfe{\0t\0:\0 \0A\0}\0\r\0\n\0", 18) << QStringLiteral("A");
 }
 
 void TestSongReader::fromBytes()
