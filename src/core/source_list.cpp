@@ -122,12 +122,16 @@ QList<qint32> rowsLetThrough(const QList<ListViewItem> &all, const SongFilter &f
     std::vector<std::vector<qint32>> kept(
         partsFor(rows, SearchTexts::kRowsPerThread, loadThreads()));
     inRuns(rows, kept.size(), [&](size_t part, size_t first, size_t end) {
-        std::vector<qint32> &mine = kept[part];
+        // Gathered apart and handed over at the end: the parts' vectors lie side by side in
+        // memory, and growing them in place would make the threads take turns at one cache line
+        // with every row.
+        std::vector<qint32> mine;
         mine.reserve(end - first);
         for (size_t index = first; index < end; ++index) {
             if (keep(qsizetype(index)))
                 mine.push_back(qint32(index));
         }
+        kept[part] = std::move(mine);
     });
     size_t count = 0;
     for (const std::vector<qint32> &mine : kept)
