@@ -7,18 +7,11 @@
 // closes once the library is read, with as many rows in the bare window's list, and 0 when it
 // closes at its first paint, while the library is still being read.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QMainWindow>
-#include <QProcess>
 #include <QSettings>
-#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/my_app.h"
-#include "core/global_data.h"
-#include "core/service_locator.h"
 #include "core/settings.h"
 #include "pages/home_page/home_page.h"
 
@@ -26,8 +19,8 @@
 
 #include "against_floor.h"
 #include "library_generator.h"
+#include "window_process.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -78,23 +71,6 @@ private:
     bool m_closed = false;
 };
 
-int bareWindow(int argc, char **argv, int rows)
-{
-    QApplication application(argc, argv);
-    QMainWindow window;
-    auto *list = new QListView(&window);
-    QStringList titles;
-    titles.reserve(rows);
-    for (int i = 0; i < rows; ++i)
-        titles.append(QStringLiteral("Song %1").arg(i));
-    list->setModel(new QStringListModel(titles, &window));
-    window.setCentralWidget(list);
-    window.resize(1000, 700);
-    CloseWhenReady close(&window, false);
-    window.show();
-    return application.exec();
-}
-
 int programWindow(int argc, char **argv, bool afterLoad)
 {
     QApplication application(argc, argv);
@@ -102,23 +78,6 @@ int programWindow(int argc, char **argv, bool afterLoad)
     CloseWhenReady close(app.get(), afterLoad);
     QObject::connect(app->homePage(), &MyHomePage::sourceLoaded, &close, &CloseWhenReady::loaded);
     endProcess(application.exec());
-}
-
-// From the child's "closing" to its end, in milliseconds; -1 when it failed.
-double closeToExitMs(const QStringList &arguments, const QProcessEnvironment &environment)
-{
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    while (!child.canReadLine() && child.waitForReadyRead(60000)) { }
-    if (!child.canReadLine() || !child.readLine().startsWith("closing"))
-        return -1;
-    QElapsedTimer clock;
-    clock.start();
-    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit
-        || child.exitCode() != 0)
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 void BM_CloseToExit(benchmark::State &state)
@@ -135,10 +94,7 @@ void BM_CloseToExit(benchmark::State &state)
             return;
         }
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUILLORY_SETTINGS"), settingsPath);
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment environment = childEnvironment(settingsPath);
     if (!library.isEmpty()) {
         Settings settings;
         settings.sources = {SourceEntry{QStringLiteral("Bench"), library}};
@@ -149,30 +105,19 @@ void BM_CloseToExit(benchmark::State &state)
 
     const QStringList bare{QStringLiteral("--bare-close"), QString::number(afterLoad ? songs : 0)};
     const QStringList program{QStringLiteral("--program-close"), QString::number(afterLoad ? 1 : 0)};
-    // One run of each first, so that neither pays for reading its libraries from disk.
-    closeToExitMs(bare, environment);
-    closeToExitMs(program, environment);
-
     std::vector<double> floorMs, programMs;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        double floorTime = -1, programTime = -1;
-        if (floorFirst) {
-            floorTime = closeToExitMs(bare, environment);
-            programTime = closeToExitMs(program, environment);
-        } else {
-            programTime = closeToExitMs(program, environment);
-            floorTime = closeToExitMs(bare, environment);
-        }
-        floorFirst = !floorFirst;
-        if (floorTime < 0 || programTime < 0) {
-            state.SkipWithError("a window process failed");
-            return;
-        }
-        floorMs.push_back(floorTime);
-        programMs.push_back(programTime);
-        state.SetIterationTime(programTime / 1e3);
-    }
+    // From the child's "closing" to its end.
+    const auto run = [&](const QStringList &arguments, std::vector<double> &closeMs, bool counted) {
+        const ChildTimes times = runChild(arguments, environment, "closing");
+        if (counted)
+            closeMs.push_back(times.endedMs - times.markedMs);
+        return times.endedMs >= 0;
+    };
+    if (!runInTurns(state,
+                    {[&](bool counted) { return run(bare, floorMs, counted); },
+                     [&](bool counted) { return run(program, programMs, counted); }},
+                    [&] { return programMs.back(); }))
+        return;
     // Medians: on a shared machine a round now and then waits for the processor.
     const double floorMedian = median(floorMs), programMedian = median(programMs);
     state.counters["floor_ms"] = floorMedian;
@@ -193,8 +138,14 @@ BENCHMARK(BM_CloseToExit)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--bare-close") == 0)
-        return bareWindow(argc, argv, std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--bare-close") == 0) {
+        QStringList titles;
+        for (int i = 0; i < std::atoi(argv[2]); ++i)
+            titles.append(QStringLiteral("Song %1").arg(i));
+        return bareWindow(argc, argv, titles, [](QMainWindow &window) {
+            (new CloseWhenReady(&window, false))->setParent(&window);
+        });
+    }
     if (argc == 3 && std::strcmp(argv[1], "--program-close") == 0)
         return programWindow(argc, argv, std::atoi(argv[2]) > 0);
     QCoreApplication application(argc, argv);

@@ -17,8 +17,6 @@
 #include "library_generator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -53,16 +51,6 @@ int songCount()
         : 100000;
 }
 
-// A folder of one song and one setlist that names it.
-bool writeOneSongFolder(const QString &folder)
-{
-    QFile song(QDir(folder).filePath(QStringLiteral("one.cho")));
-    QFile setlist(QDir(folder).filePath(QStringLiteral("Setlists/One.txt")));
-    return QDir(folder).mkdir(QStringLiteral("Setlists")) && song.open(QIODevice::WriteOnly)
-        && song.write("{title: One}\n{artist: Someone}\n{book: Firsts}\n[G]One\n") > 0
-        && setlist.open(QIODevice::WriteOnly) && setlist.write("one\n") > 0;
-}
-
 // The child: prints "<before> <library> <with rows> <songs> <text bytes> <with search>
 // <before, after a load of one song>".
 int measureChild(int argc, char **argv, const char *folder)
@@ -71,7 +59,7 @@ int measureChild(int argc, char **argv, const char *folder)
     GlobalDataManager global;
     HomePageManager manager(global);
     QTemporaryDir small;
-    if (!small.isValid() || !writeOneSongFolder(small.path()))
+    if (!small.isValid() || generateLibrary(small.path(), 1, 1).isEmpty())
         return 1;
     const qint64 before = residentBytes();
     global.dataLayer.loadSource(small.path());

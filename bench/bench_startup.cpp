@@ -6,12 +6,6 @@
 // to the end of each process (its shutdown included) is shown beside it as process_ratio. The bare
 // window's list is empty, so it never sets up a font: text_ratio measures against the same window
 // showing one line, which any window with words in it pays for.
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QMainWindow>
-#include <QProcess>
-#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include "app/my_app.h"
@@ -19,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "against_floor.h"
+#include "window_process.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -48,22 +42,6 @@ private:
     bool m_painted = false;
 };
 
-// With `oneRow`, the list shows one line of text.
-int bareWindow(int argc, char **argv, bool oneRow)
-{
-    QApplication application(argc, argv);
-    QMainWindow window;
-    auto *list = new QListView(&window);
-    const QStringList rows = oneRow ? QStringList{QStringLiteral("Amazing Grace")} : QStringList{};
-    list->setModel(new QStringListModel(rows, &window));
-    window.setCentralWidget(list);
-    window.resize(1000, 700);
-    QuitOnPaint quit;
-    window.installEventFilter(&quit);
-    window.show();
-    return application.exec();
-}
-
 int programWindow(int argc, char **argv)
 {
     QApplication application(argc, argv);
@@ -73,68 +51,31 @@ int programWindow(int argc, char **argv)
     endProcess(application.exec());
 }
 
-struct ChildTimes
-{
-    double shownMs = -1; // to the first paint
-    double endedMs = -1; // to the end of the process
-};
-
-ChildTimes runChild(const char *mode, const QProcessEnvironment &environment)
-{
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
-    ChildTimes times;
-    while (!child.canReadLine() && child.waitForReadyRead(60000)) { }
-    if (child.canReadLine() && child.readLine().startsWith("painted"))
-        times.shownMs = double(clock.nsecsElapsed()) / 1e6;
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
-        return {};
-    times.endedMs = double(clock.nsecsElapsed()) / 1e6;
-    return times;
-}
-
 void BM_StartupToWindowShown(benchmark::State &state)
 {
     QTemporaryDir work;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUILLORY_SETTINGS"),
-                       work.filePath(QStringLiteral("settings.ini")));
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // One start of each first, so that neither pays for reading its libraries from disk.
-    runChild("--bare-window", environment);
-    runChild("--text-window", environment);
-    runChild("--program-window", environment);
-
+    const QProcessEnvironment environment
+        = childEnvironment(work.filePath(QStringLiteral("settings.ini")));
     std::vector<double> floorMs, textFloorMs, programMs, floorEndMs, programEndMs;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        ChildTimes bare, text, program;
-        if (floorFirst) {
-            bare = runChild("--bare-window", environment);
-            text = runChild("--text-window", environment);
-            program = runChild("--program-window", environment);
-        } else {
-            program = runChild("--program-window", environment);
-            text = runChild("--text-window", environment);
-            bare = runChild("--bare-window", environment);
+    const auto run = [&](const char *mode, std::vector<double> &shown, std::vector<double> *ended,
+                         bool counted) {
+        const ChildTimes times = runChild({QString::fromLatin1(mode)}, environment, "painted");
+        if (counted) {
+            shown.push_back(times.markedMs);
+            if (ended)
+                ended->push_back(times.endedMs);
         }
-        floorFirst = !floorFirst;
-        if (bare.shownMs < 0 || text.shownMs < 0 || program.shownMs < 0 || bare.endedMs < 0
-            || program.endedMs < 0) {
-            state.SkipWithError("a window process failed");
-            return;
-        }
-        floorMs.push_back(bare.shownMs);
-        textFloorMs.push_back(text.shownMs);
-        programMs.push_back(program.shownMs);
-        floorEndMs.push_back(bare.endedMs);
-        programEndMs.push_back(program.endedMs);
-        state.SetIterationTime(program.shownMs / 1e3);
-    }
+        return times.endedMs >= 0;
+    };
+    if (!runInTurns(
+            state,
+            {[&](bool counted) { return run("--bare-window", floorMs, &floorEndMs, counted); },
+             [&](bool counted) { return run("--text-window", textFloorMs, nullptr, counted); },
+             [&](bool counted) {
+                 return run("--program-window", programMs, &programEndMs, counted);
+             }},
+            [&] { return programMs.back(); }))
+        return;
     // Medians: on a shared machine a round now and then waits for the processor.
     const double floorMedian = median(floorMs), programMedian = median(programMs);
     state.counters["floor_ms"] = floorMedian;
@@ -153,10 +94,17 @@ BENCHMARK(BM_StartupToWindowShown)->Iterations(21)->UseManualTime()->Unit(benchm
 
 int main(int argc, char **argv)
 {
+    // The bare window's list is empty, so it never sets up a font; the text window's shows one
+    // line.
+    const auto watch = [](QMainWindow &window) {
+        auto *quit = new QuitOnPaint;
+        quit->setParent(&window);
+        window.installEventFilter(quit);
+    };
     if (argc == 2 && std::strcmp(argv[1], "--bare-window") == 0)
-        return bareWindow(argc, argv, false);
+        return bareWindow(argc, argv, {}, watch);
     if (argc == 2 && std::strcmp(argv[1], "--text-window") == 0)
-        return bareWindow(argc, argv, true);
+        return bareWindow(argc, argv, {QStringLiteral("Amazing Grace")}, watch);
     if (argc == 2 && std::strcmp(argv[1], "--program-window") == 0)
         return programWindow(argc, argv);
     QCoreApplication application(argc, argv);

@@ -229,8 +229,7 @@ void GlobalDataManager::updateSource(const QString &name, const SourceEntry &ent
 
 bool GlobalDataManager::sourceExists(const QString &name) const
 {
-    return std::any_of(settings.sources.cbegin(), settings.sources.cend(),
-                       [&](const SourceEntry &e) { return e.name == name; });
+    return sourceEntry(name) != nullptr;
 }
 
 const SourceEntry *GlobalDataManager::sourceEntry(const QString &name) const

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <atomic>
-#include <compare>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -66,7 +65,7 @@ public:
             return {};
         return QStringView(m_title.constData() + m_title.size() + 1, m_fileNameSize);
     }
-    void setTitle(const QString &title) { setTitleAndFileName(title, fileName()); }
+    void setTitle(const QString &title) { setTitleAndFileName(title, fileNameView()); }
     void setFileName(const QString &fileName) { setTitleAndFileName(m_title, fileName); }
     void setTitleAndFileName(QStringView title, QStringView fileName);
 
@@ -231,15 +230,6 @@ public:
         return a.m_item == b.m_item;
     }
     friend bool operator==(const SetlistItemPtr &a, std::nullptr_t) noexcept { return !a.m_item; }
-    friend std::strong_ordering operator<=>(const SetlistItemPtr &a,
-                                            const SetlistItemPtr &b) noexcept
-    {
-        return std::compare_three_way()(a.m_item, b.m_item);
-    }
-    friend size_t qHash(const SetlistItemPtr &item, size_t seed = 0) noexcept
-    {
-        return ::qHash(item.m_item, seed);
-    }
 
     // A new entry, made as SetlistItem's constructors make it.
     template<typename... Args>
@@ -335,12 +325,3 @@ bool sameSetlistName(const QString &a, const QString &b);
 } // namespace quillory
 
 Q_DECLARE_TYPEINFO(quillory::SetlistItemPtr, Q_RELOCATABLE_TYPE);
-
-template<>
-struct std::hash<quillory::SetlistItemPtr>
-{
-    size_t operator()(const quillory::SetlistItemPtr &item) const noexcept
-    {
-        return std::hash<quillory::SetlistItem *>()(item.get());
-    }
-};

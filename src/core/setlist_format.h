@@ -64,8 +64,9 @@ private:
     // For each name of a song in a subfolder, the one before it in its part with the same base
     // name, or -1: a list for every base name would be a block for nearly every song.
     std::vector<qsizetype> m_sameBase;
-    // Places in m_songs sorted by own file name, for the prefix search; made when first
-    // needed, since the lines of most setlists name their songs exactly.
+    // Places in m_songs sorted by own file name, for the prefix search: sorted beside the
+    // indexing where threads are left for it, else when first needed, since the lines of most
+    // setlists name their songs exactly.
     mutable std::vector<qsizetype> m_byFileName;
     mutable std::once_flag m_sorted;
 };

@@ -477,14 +477,16 @@ void SongSearchIndex::update(const std::shared_ptr<Source> &library)
         bookIds.append(text_pool::idOf(book->name));
     m_texts.reserve(songs.size());
     QList<TextId> books;
+    QByteArray title;
     for (const SetlistItemPtr &song : songs) {
         books.clear();
+        title.clear();
+        appendFoldedForSearch(title, song->title());
         const auto [first, last] = std::equal_range(memberships.cbegin(), memberships.cend(),
                                                     Membership(song.get(), 0), bySong);
         for (auto it = first; it != last; ++it)
             books.append(bookIds[it->second]);
-        m_texts.append(foldForSearch(song->title()).toUtf8(), song->artistId(), song->keyId(),
-                       books);
+        m_texts.append(title, song->artistId(), song->keyId(), books);
     }
     m_texts.squeeze();
 }
@@ -499,10 +501,13 @@ void SongSearchIndex::appendTextOf(const SetlistItem &item, SearchTexts &texts)
         }
     }
     const auto found = m_rowOf.constFind(&item);
-    if (found != m_rowOf.cend())
+    if (found != m_rowOf.cend()) {
         texts.appendRow(m_texts, *found);
-    else
-        texts.append(foldForSearch(item.title()).toUtf8(), item.artistId(), item.keyId());
+        return;
+    }
+    QByteArray title;
+    appendFoldedForSearch(title, item.title());
+    texts.append(title, item.artistId(), item.keyId());
 }
 
 } // namespace quillory

@@ -28,18 +28,10 @@ char16_t unitOf(Char c)
     return char16_t(std::make_unsigned_t<Char>(c));
 }
 
-// isSpaceChar, with the ASCII characters that nearly every line holds told here.
-bool isSpace(char16_t c)
-{
-    if (c < 0x80)
-        return c == u' ' || (c >= 0x09 && c <= 0x0D);
-    return isSpaceChar(c);
-}
-
 // White space of the directive patterns: what "\s" matches in ECMAScript (U+0085 is not part of it).
 bool isPatternSpace(char16_t c)
 {
-    return c != 0x85 && isSpace(c);
+    return c != 0x85 && isSpaceChar(c);
 }
 
 // What "." matches in ECMAScript: anything but a line terminator.
@@ -53,9 +45,9 @@ Units<Char> trimmedUnits(Units<Char> text)
 {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && isSpace(unitOf(text[begin])))
+    while (begin < end && isSpaceChar(unitOf(text[begin])))
         ++begin;
-    while (end > begin && isSpace(unitOf(text[end - 1])))
+    while (end > begin && isSpaceChar(unitOf(text[end - 1])))
         --end;
     return text.substr(begin, end - begin);
 }

@@ -195,9 +195,7 @@ bool readSongs(const QString &folder, SourceLoad &load, const std::atomic<bool> 
     }
 
     // Songs and books are met in the order of the listing, as one thread reading file by file
-    // would meet them: that order makes the books' order and settles equal titles. Every list is
-    // then filled once in title order, the books from the sorted songs (sorting per song would
-    // make a large folder quadratic).
+    // would meet them: that order makes the books' order and settles equal titles.
     std::vector<ReadSong *> readOf;
     readOf.reserve(songs.size());
     std::vector<QStringView> titles;

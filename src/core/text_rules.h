@@ -8,8 +8,16 @@
 
 namespace quillory {
 
-// White space that song and setlist files may hold around their text, U+FEFF included.
-bool isSpaceChar(char16_t c);
+// White space beyond ASCII that song and setlist files may hold, U+FEFF included.
+bool isWideSpaceChar(char16_t c);
+// White space that song and setlist files may hold around their text; the ASCII characters that
+// nearly every line holds are told here, where a reader of many lines can inline them.
+inline bool isSpaceChar(char16_t c)
+{
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    return c >= 0x85 && isWideSpaceChar(c);
+}
 // The text without that white space at either end.
 QStringView trimmedView(QStringView text);
 QString trimmed(QStringView text);

@@ -295,6 +295,7 @@ private Q_SLOTS:
             theme::setShade(*qApp, theme::Shade::Light);
         });
         f.addToSetlist({0, 3}); // energies 5 and 8
+        // The first grab draws the picture; the second is shown from it and must look the same.
         const QImage before = picture(curve);
         QCOMPARE(picture(curve), before);
 

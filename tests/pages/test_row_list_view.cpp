@@ -260,17 +260,17 @@ private Q_SLOTS:
         delegate->setParent(view);
         view->setItemDelegate(delegate);
         view->viewport()->repaint();
+        // The rows in view and their places, worked out from the row height alone.
+        const int h = view->rowHeight();
+        const int width = view->viewport()->width();
+        const int first = scroll / h;
+        const int last = std::min(rows - 1, (scroll + view->viewport()->height() - 1) / h);
         QSet<int> inView;
-        for (int row = 0; row < rows; ++row) {
-            const QRect rect = view->visualRect(m_model->index(row));
-            if (rect.intersects(view->viewport()->rect()))
-                inView.insert(row);
-            if (rect.top() > view->viewport()->height())
-                break;
-        }
+        for (int row = first; row <= last; ++row)
+            inView.insert(row);
         QCOMPARE(delegate->painted, inView);
-        for (const int row : std::as_const(inView))
-            QCOMPARE(delegate->rects.value(row), view->visualRect(m_model->index(row)));
+        for (int row = first; row <= last; ++row)
+            QCOMPARE(delegate->rects.value(row), QRect(0, row * h - scroll, width, h));
     }
 
     void themeDrawsFrameAndBackground_data()

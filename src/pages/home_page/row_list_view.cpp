@@ -218,7 +218,6 @@ RowListView::RowListView(QWidget *parent)
     setAutoScroll(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(int(kRowHeight));
     setItemDelegate(new RowDelegate(this));
     m_scrollTimer.setInterval(40);
     connect(&m_scrollTimer, &QTimer::timeout, this, &RowListView::autoScroll);
